@@ -1,0 +1,57 @@
+# Sourced by the scripts that run Windows programs under Wine. It keeps one Wine
+# prefix per purpose inside the build tree and starts a private Xvfb when there
+# is no display. Everything here is idempotent and safe to call from parallel
+# test processes.
+
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko: their installers would pop up dialogs and slow the first start.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win64
+
+# ensure_prefix DIR: create the prefix once, with "Segoe UI" (which Wine lacks)
+# mapped to a font that has the Vietnamese glyphs.
+ensure_prefix() {
+  local prefix=$1
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    if [ ! -f "$prefix/.brivan-ready" ]; then
+      WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1
+      WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+        /v 'Segoe UI' /t REG_SZ /d 'DejaVu Sans' /f >/dev/null 2>&1
+      WINEPREFIX=$prefix wineserver -w
+      touch "$prefix/.brivan-ready"
+    fi
+  ) 9>"$prefix.lock"
+  export WINEPREFIX=$prefix
+}
+
+# ensure_display: when DISPLAY is unset, start Xvfb on a free display number and
+# export DISPLAY; the caller stops it with stop_display.
+BRIVAN_XVFB_PID=
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    BRIVAN_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$BRIVAN_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_display() {
+  if [ -n "$BRIVAN_XVFB_PID" ]; then
+    kill "$BRIVAN_XVFB_PID" 2>/dev/null
+    wait "$BRIVAN_XVFB_PID" 2>/dev/null
+    BRIVAN_XVFB_PID=
+    unset DISPLAY
+  fi
+}

@@ -1,0 +1,51 @@
+#include "main/startup_plan.h"
+
+#include <algorithm>
+
+namespace brivan {
+
+WindowRect initial_window_rect(unsigned system_dpi, int screen_width, int screen_height) {
+  const int d = static_cast<int>(std::max(system_dpi, 96u));
+  const int width = std::min(d * 1280 / 96, screen_width - 40);
+  const int height = std::min(d * 820 / 96, screen_height - 80);
+  return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
+}
+
+std::string debug_optional_path(const std::optional<std::string>& path) {
+  if (!path) return "None";
+  std::string out = "Some(\"";
+  for (char c : *path) {
+    if (c == '\\' || c == '"') out.push_back('\\');
+    out.push_back(c);
+  }
+  out += "\")";
+  return out;
+}
+
+std::deque<std::string> build_autostart_queue(const Config& config) {
+  std::deque<std::string> queue;
+  const auto queued = [&](const std::string& id) { return std::find(queue.begin(), queue.end(), id) != queue.end(); };
+  if (config.selected) {
+    const auto it = std::find_if(config.accounts.begin(), config.accounts.end(),
+                                 [&](const Account& a) { return a.id == *config.selected; });
+    if (it != config.accounts.end() && it->autostart) queue.push_back(it->id);
+  }
+  for (const Account& a : config.accounts) {
+    if (a.autostart && !queued(a.id)) queue.push_back(a.id);
+  }
+  return queue;
+}
+
+void fix_selection(Config& config) {
+  const bool names_account =
+      config.selected && std::any_of(config.accounts.begin(), config.accounts.end(),
+                                     [&](const Account& a) { return a.id == *config.selected; });
+  if (names_account) return;
+  if (config.accounts.empty()) {
+    config.selected.reset();
+  } else {
+    config.selected = config.accounts.front().id;
+  }
+}
+
+}  // namespace brivan

@@ -1,0 +1,32 @@
+#pragma once
+// The decisions of start-up that need no window: where the main window goes,
+// what the Zalo.exe log line says, which accounts open on their own, and which
+// account is selected.
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "main/config.h"
+
+namespace brivan {
+
+struct WindowRect {
+  int x, y, width, height;
+  bool operator==(const WindowRect&) const = default;
+};
+
+// 1280 × 820 at 96 DPI, scaled with the system DPI, kept 40 px narrower and 80 px
+// lower than the screen, centred.
+WindowRect initial_window_rect(unsigned system_dpi, int screen_width, int screen_height);
+
+// "None", or Some("path") with backslashes and quotes escaped.
+std::string debug_optional_path(const std::optional<std::string>& path);
+
+// The selected account first when it opens on its own, then every other such
+// account in list order, each id once. Reads `selected` as it is in the file.
+std::deque<std::string> build_autostart_queue(const Config& config);
+
+// A selection that names no account falls back to the first account, or to none.
+void fix_selection(Config& config);
+
+}  // namespace brivan

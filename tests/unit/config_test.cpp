@@ -1,0 +1,157 @@
+#include "main/config.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brivan {
+namespace {
+
+using ::testing::HasSubstr;
+
+Config parsed(std::string_view text) {
+  ConfigParse p = parse_config(text);
+  EXPECT_TRUE(p.config) << p.error;
+  return p.config.value_or(Config{});
+}
+
+std::string error_of(std::string_view text) {
+  ConfigParse p = parse_config(text);
+  EXPECT_FALSE(p.config) << text;
+  return p.error;
+}
+
+const char kOneAccount[] =
+    "{\n"
+    "  \"accounts\": [\n"
+    "    {\n"
+    "      \"id\": \"acc1718000000000\",\n"
+    "      \"name\": \"Shop Hoa Mai\",\n"
+    "      \"color\": 11,\n"
+    "      \"autostart\": false,\n"
+    "      \"muted\": true\n"
+    "    }\n"
+    "  ],\n"
+    "  \"zalo_path\": \"C:\\\\Zalo\\\\Zalo.exe\",\n"
+    "  \"embed\": false,\n"
+    "  \"selected\": \"acc1718000000000\",\n"
+    "  \"notify\": false,\n"
+    "  \"hide_content\": true,\n"
+    "  \"close_to_tray\": false,\n"
+    "  \"tray_hint_shown\": true,\n"
+    "  \"sidebar_collapsed\": true\n"
+    "}";
+
+TEST(ConfigFile, ReadsEveryFieldAndWritesTheSameBytesBack) {
+  const Config c = parsed(kOneAccount);
+  ASSERT_EQ(c.accounts.size(), 1u);
+  EXPECT_EQ(c.accounts[0], (Account{"acc1718000000000", "Shop Hoa Mai", 11, false, true}));
+  EXPECT_EQ(c.zalo_path, R"(C:\Zalo\Zalo.exe)");
+  EXPECT_FALSE(c.embed);
+  EXPECT_EQ(c.selected, "acc1718000000000");
+  EXPECT_FALSE(c.notify);
+  EXPECT_TRUE(c.hide_content);
+  EXPECT_FALSE(c.close_to_tray);
+  EXPECT_TRUE(c.tray_hint_shown);
+  EXPECT_TRUE(c.sidebar_collapsed);
+  const std::string written = serialize_config(c);
+  EXPECT_EQ(written, kOneAccount);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n') + 1, 19);
+}
+
+TEST(ConfigFile, DefaultsAreWrittenInElevenLines) {
+  EXPECT_EQ(serialize_config(Config{}),
+            "{\n"
+            "  \"accounts\": [],\n"
+            "  \"zalo_path\": null,\n"
+            "  \"embed\": true,\n"
+            "  \"selected\": null,\n"
+            "  \"notify\": true,\n"
+            "  \"hide_content\": false,\n"
+            "  \"close_to_tray\": true,\n"
+            "  \"tray_hint_shown\": false,\n"
+            "  \"sidebar_collapsed\": false\n"
+            "}");
+}
+
+TEST(ConfigFile, EscapesTextsAndKeepsVietnameseUnescaped) {
+  Config c;
+  c.accounts.push_back({"a\x01", "Nguyễn \"Tí\" \\ \t\b\f\r\n\x1f", 0, true, false});
+  const std::string written = serialize_config(c);
+  EXPECT_THAT(written, HasSubstr(R"("id": "a\u0001")"));
+  EXPECT_THAT(written, HasSubstr(R"("name": "Nguyễn \"Tí\" \\ \t\b\f\r\n\u001f")"));
+  EXPECT_EQ(parsed(written), c);
+}
+
+TEST(ConfigFile, MissingKeysTakeTheirDefaultsAndUnknownKeysAreSkipped) {
+  const Config c = parsed(R"({"accounts":[{"name":"Zalo 1","id":"a","future":{"x":[1,2,{"y":null}]}}],
+                              "zalo_path":null,"newer_setting":[true,-1.5e3,"x"],"theme":{"a":{"a":1}}})");
+  ASSERT_EQ(c.accounts.size(), 1u);
+  EXPECT_EQ(c.accounts[0], (Account{"a", "Zalo 1", 0, true, false}));
+  Config expected;
+  expected.accounts = c.accounts;
+  EXPECT_EQ(c, expected);
+  EXPECT_EQ(parsed("{}"), Config{});
+  EXPECT_EQ(parsed(" \t\r\n{}\r\n "), Config{});
+}
+
+TEST(ConfigFile, ArrayFormFillsFieldsInDeclaredOrder) {
+  const Config c = parsed(R"([[["a","A",3],["b","B",1,false,true]],"C:\\z.exe",false])");
+  ASSERT_EQ(c.accounts.size(), 2u);
+  EXPECT_EQ(c.accounts[0], (Account{"a", "A", 3, true, false}));
+  EXPECT_EQ(c.accounts[1], (Account{"b", "B", 1, false, true}));
+  EXPECT_EQ(c.zalo_path, R"(C:\z.exe)");
+  EXPECT_FALSE(c.embed);
+  EXPECT_TRUE(c.notify);
+}
+
+TEST(ConfigFile, StringEscapesAndLargestColour) {
+  const Config c = parsed(R"({"accounts":[{"id":"\u0041\ud83d\ude00","name":"\u1ec7\/","color":18446744073709551615}]})");
+  EXPECT_EQ(c.accounts[0].id, "A😀");
+  EXPECT_EQ(c.accounts[0].name, "ệ/");
+  EXPECT_EQ(c.accounts[0].color, 18446744073709551615ull);
+}
+
+TEST(ConfigFile, BrokenFilesNameTheProblemWithLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "dòng 1, cột 1: tệp rỗng"},
+      {"\xEF\xBB\xBF{}", "dòng 1, cột 1: tệp bắt đầu bằng dấu BOM"},
+      {"{\n  \"embed\": tru\n}", "dòng 2, cột "},
+      {"{} x", "dòng 1, cột 4: JSON sai cú pháp"},
+      {"{\"notify\": true", "JSON kết thúc giữa chừng"},
+      {"{\n  \"embed\": null\n}", "dòng 2, cột 3: \"embed\" phải là true hoặc false"},
+      {"{\"notify\": 1}", "\"notify\" phải là true hoặc false"},
+      {"{\"notify\": \"true\"}", "\"notify\" phải là true hoặc false"},
+      {"{\n\"notify\": true,\n  \"notify\": true}", "dòng 3, cột 3: khóa \"notify\" xuất hiện hai lần"},
+      {"{\"zalo_path\": 5}", "\"zalo_path\" phải là một chuỗi hoặc null"},
+      {"{\"accounts\": {}}", "\"accounts\" phải là một mảng"},
+      {"{\"accounts\": [1]}", "tài khoản phải là một đối tượng JSON"},
+      {"{\"accounts\": [\n  {\"name\": \"x\"}]}", "dòng 2, cột 3: tài khoản thiếu \"id\""},
+      {"{\"accounts\": [{\"id\": \"x\"}]}", "tài khoản thiếu \"name\""},
+      {"{\"accounts\": [{\"id\": null, \"name\": \"x\"}]}", "\"id\" phải là một chuỗi"},
+      {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"color\": -1}]}", "\"color\" phải là số nguyên không âm"},
+      {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"color\": 1.0}]}", "\"color\" phải là số nguyên không âm"},
+      {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"color\": 1e2}]}", "\"color\" phải là số nguyên không âm"},
+      {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"color\": 18446744073709551616}]}",
+       "\"color\" phải là số nguyên không âm"},
+      {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"id\": \"b\"}]}", "khóa \"id\" xuất hiện hai lần"},
+      {"{\"accounts\": [[\"a\"]]}", "tài khoản thiếu \"name\""},
+      {"{\"accounts\": [[\"a\",\"b\",0,true,false,1]]}", "tài khoản dạng mảng có hơn 5 phần tử"},
+      {"[[],null,true,null,true,false,true,false,false,0]", "cấu hình dạng mảng có hơn 9 phần tử"},
+      {"[[],null,null]", "\"embed\" phải là true hoặc false"},
+      {"\"text\"", "cấu hình phải là một đối tượng JSON"},
+      {"{/*c*/}", "JSON sai cú pháp"},
+      {"{\"a\":1,}", "JSON sai cú pháp"},
+  };
+  for (const Case& c : cases) EXPECT_THAT(error_of(c.text), HasSubstr(c.error)) << c.text;
+}
+
+TEST(ConfigFile, ColumnsCountCharactersNotBytes) {
+  EXPECT_THAT(error_of("{\"tên\": 1, \"embed\": 0}"), HasSubstr("dòng 1, cột 12:"));
+}
+
+}  // namespace
+}  // namespace brivan
