@@ -1,0 +1,92 @@
+# The Windows side: Brivan.exe, the stand-in messenger, the Windows-side and
+# end-to-end tests, and the start-up benchmark. ctest runs the test programs
+# through the cross-compiling emulator (Wine) when cross-compiling.
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+if(MINGW)
+  # Brivan.exe must run without the MinGW runtime DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# The icon is drawn by a small generator from committed source. When
+# cross-compiling it is built with the host's compiler, so no Wine runs at build time.
+set(ICON_GEN_SOURCE ${CMAKE_SOURCE_DIR}/res/icon_gen.cpp)
+if(CMAKE_CROSSCOMPILING)
+  find_program(BRIVAN_HOST_CXX NAMES c++ g++ REQUIRED)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon_gen
+    COMMAND ${BRIVAN_HOST_CXX} -std=c++20 -O2 ${ICON_GEN_SOURCE} -o ${CMAKE_BINARY_DIR}/icon_gen
+    DEPENDS ${ICON_GEN_SOURCE} VERBATIM)
+  set(ICON_GEN_COMMAND ${CMAKE_BINARY_DIR}/icon_gen)
+  set(ICON_GEN_DEPENDS ${CMAKE_BINARY_DIR}/icon_gen)
+else()
+  add_executable(icon_gen ${ICON_GEN_SOURCE})
+  set(ICON_GEN_COMMAND icon_gen)
+  set(ICON_GEN_DEPENDS icon_gen)
+endif()
+set(RES_DIR ${CMAKE_BINARY_DIR}/res)
+file(MAKE_DIRECTORY ${RES_DIR})
+add_custom_command(OUTPUT ${RES_DIR}/brivan.ico
+  COMMAND ${ICON_GEN_COMMAND} ${RES_DIR}/brivan.ico
+  DEPENDS ${ICON_GEN_DEPENDS} VERBATIM)
+configure_file(res/brivan.manifest ${RES_DIR}/brivan.manifest COPYONLY)
+configure_file(res/version.h.in ${RES_DIR}/version.h @ONLY)
+set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico;${RES_DIR}/brivan.manifest")
+
+# Win32 code shared by Brivan.exe and its tests.
+add_library(brivan_win STATIC
+  src/base/file_win.cpp
+  src/main/data_dir_win.cpp
+  src/main/log_win.cpp
+  src/main/config_store_win.cpp
+  src/main/app_state_win.cpp
+  src/main/main_window_win.cpp
+  src/session/locate_zalo_win.cpp
+)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 shell32 ole32 advapi32 user32 gdi32)
+
+add_executable(Brivan WIN32 src/main/startup_win.cpp res/brivan.rc)
+target_link_libraries(Brivan PRIVATE brivan_win)
+target_include_directories(Brivan PRIVATE ${RES_DIR})
+target_link_options(Brivan PRIVATE -municode)
+
+# The stand-in messenger, named as the real program is.
+add_executable(standin WIN32 tests/standin/standin_win.cpp)
+target_link_libraries(standin PRIVATE brivan_win)
+target_link_options(standin PRIVATE -municode)
+set_target_properties(standin PROPERTIES OUTPUT_NAME Zalo RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/standin)
+
+# What the tests share: temporary folders, launching Brivan.exe with its own
+# data folder, waiting for windows and files.
+add_library(test_harness STATIC tests/harness/harness_win.cpp)
+target_include_directories(test_harness PUBLIC tests)
+target_link_libraries(test_harness PUBLIC brivan_win GTest::gmock)
+
+add_executable(win_tests
+  tests/win/main_win.cpp
+  tests/win/data_dir_win_test.cpp
+  tests/win/log_win_test.cpp
+  tests/win/config_store_win_test.cpp
+  tests/win/locate_zalo_win_test.cpp
+  tests/win/resources_win_test.cpp
+)
+target_link_libraries(win_tests PRIVATE test_harness version)
+add_dependencies(win_tests Brivan)
+add_test(NAME win_tests COMMAND win_tests)
+
+add_executable(e2e_tests
+  tests/win/main_win.cpp
+  tests/e2e/startup_e2e_test.cpp
+)
+target_link_libraries(e2e_tests PRIVATE test_harness)
+add_dependencies(e2e_tests Brivan standin)
+add_test(NAME e2e_tests COMMAND e2e_tests)
+# Brivan is single-instance per Wine prefix, so end-to-end runs never overlap.
+set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+set_tests_properties(win_tests PROPERTIES TIMEOUT 300)
+
+add_executable(minimal_window WIN32 bench/minimal_window_win.cpp)
+target_link_options(minimal_window PRIVATE -municode)
+add_executable(startup_bench bench/startup_bench_win.cpp)
+target_link_libraries(startup_bench PRIVATE test_harness)
+add_dependencies(startup_bench Brivan minimal_window)

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the native unit
+# tests, the same under sanitizers, and the Windows-side and end-to-end tests under
+# Wine on a private Xvfb display.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+scripts/setup.sh || exit 1
+scripts/build.sh || exit 1
+
+source scripts/wine-env.sh
+# Always a private 1920 × 1080 display: the end-to-end tests place windows on it,
+# and none of them should pop up on a desktop someone is using.
+unset DISPLAY
+ensure_prefix "$root/build/wine/prefix"
+ensure_display || exit 1
+trap 'wineserver -k 2>/dev/null; stop_display' EXIT
+
+status=0
+for tree in native asan win; do
+  echo "== $tree tests"
+  (cd "build/$tree" && ctest --output-on-failure -j2) || status=1
+done
+exit $status

@@ -1,0 +1,69 @@
+#pragma once
+// One owner for every Windows handle: a move-only wrapper that closes it. Shaped
+// after wil's unique_any: unique_handle treats null as invalid (job objects,
+// processes, mutexes), unique_hfile treats INVALID_HANDLE_VALUE as invalid (files).
+#include <windows.h>
+
+#include <utility>
+
+namespace brivan {
+
+template <class Traits>
+class unique_any {
+ public:
+  using pointer = typename Traits::pointer;
+
+  unique_any() = default;
+  explicit unique_any(pointer h) : h_(h) {}
+  unique_any(const unique_any&) = delete;
+  unique_any& operator=(const unique_any&) = delete;
+  unique_any(unique_any&& other) noexcept : h_(std::exchange(other.h_, Traits::invalid())) {}
+  unique_any& operator=(unique_any&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.h_, Traits::invalid()));
+    return *this;
+  }
+  ~unique_any() { reset(); }
+
+  void reset(pointer h = Traits::invalid()) {
+    if (h_ != Traits::invalid()) Traits::close(h_);
+    h_ = h;
+  }
+  pointer get() const { return h_; }
+  // For out-parameters: the old handle is closed first.
+  pointer* put() {
+    reset();
+    return &h_;
+  }
+  explicit operator bool() const { return h_ != Traits::invalid(); }
+
+ private:
+  pointer h_ = Traits::invalid();
+};
+
+struct handle_traits {
+  using pointer = HANDLE;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::CloseHandle(h); }
+};
+struct hfile_traits {
+  using pointer = HANDLE;
+  static pointer invalid() { return INVALID_HANDLE_VALUE; }
+  static void close(pointer h) { ::CloseHandle(h); }
+};
+struct hkey_traits {
+  using pointer = HKEY;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::RegCloseKey(h); }
+};
+struct hmodule_traits {
+  using pointer = HMODULE;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::FreeLibrary(h); }
+};
+
+using unique_handle = unique_any<handle_traits>;
+using unique_hfile = unique_any<hfile_traits>;
+using unique_hkey = unique_any<hkey_traits>;
+using unique_hmodule = unique_any<hmodule_traits>;
+
+}  // namespace brivan

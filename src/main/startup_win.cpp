@@ -1,0 +1,122 @@
+// Brivan's entry point: one copy per Windows session, the windows, the
+// configuration, the located Zalo.exe, then the message loop.
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+
+#include <memory>
+
+#include "base/cmdline.h"
+#include "base/unique_handle_win.h"
+#include "base/wide_win.h"
+#include "main/app_state_win.h"
+#include "main/config_store_win.h"
+#include "main/log_win.h"
+#include "main/main_window_win.h"
+#include "main/startup_plan.h"
+#include "session/locate_zalo_win.h"
+#include "version.h"
+
+namespace brivan {
+namespace {
+
+constexpr wchar_t kSingleInstanceMutex[] = L"Local\\MirtelSoftware.Brivan.SingleInstance";
+constexpr char kProductName[] = "Brivan";
+constexpr char kVersion[] = BRIVAN_VERSION_TEXT;
+
+bool started_in_tray() {
+  const wchar_t* line = GetCommandLineW();
+  return has_tray_switch(split_command_line(reinterpret_cast<const char16_t*>(line)));
+}
+
+// A second copy shows the first one's window, even from the tray, and leaves.
+void hand_over_to_running_copy() {
+  if (HWND first = FindWindowW(kMainWindowClass, nullptr)) {
+    ShowWindow(first, SW_SHOW);
+    ShowWindow(first, SW_RESTORE);
+    SetForegroundWindow(first);
+  }
+}
+
+void start_gdiplus() {
+  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);  // kept for the whole run
+}
+
+HWND create_tooltip(HWND owner, HINSTANCE instance) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                             0, 0, owner, nullptr, instance, nullptr);
+  if (!tip) return nullptr;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = owner;
+  tool.uId = 1;
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 400);
+  return tip;
+}
+
+int run(HINSTANCE instance) {
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const bool tray_start = started_in_tray();
+
+  // Held until the process ends.
+  unique_handle single_instance(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    hand_over_to_running_copy();
+    return 0;
+  }
+
+  log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");
+  start_gdiplus();
+
+  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  register_window_classes(instance, icon);
+
+  const WindowRect rect =
+      initial_window_rect(GetDpiForSystem(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  HWND main = CreateWindowExW(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect.x,
+                              rect.y, rect.width, rect.height, nullptr, nullptr, instance, nullptr);
+  // The first layout gives the pane its real size.
+  HWND pane = CreateWindowExW(0, kPaneWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                              0, 0, 10, 10, main, nullptr, instance, nullptr);
+
+  auto state = std::make_unique<AppState>();
+  state->config = load_config();
+  state->zalo_exe = locate_zalo(state->config.zalo_path);
+  log_line("Zalo.exe: " + debug_optional_path(state->zalo_exe));
+  state->dpi = std::max(GetDpiForWindow(main), 96u);
+  // Accounts open on their own only when Zalo.exe was found at start.
+  if (state->zalo_exe) state->autostart_queue = build_autostart_queue(state->config);
+  fix_selection(state->config);
+  // In the past, so that the first automatic open happens on the first tick.
+  state->last_autostart = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  state->tooltip = create_tooltip(main, instance);
+  state->main_window = main;
+  state->pane_window = pane;
+  state->hidden_in_tray = tray_start;
+  app_state_cell().put(std::move(state));
+
+  if (!tray_start) {
+    ShowWindow(main, SW_SHOW);
+    UpdateWindow(main);
+  }
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  log_line(std::string(kProductName) + " đã thoát");
+  return 0;
+}
+
+}  // namespace
+}  // namespace brivan
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return brivan::run(instance); }

@@ -1,0 +1,153 @@
+// Brivan.exe started as a user would start it, observed from outside.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using test::Brivan;
+using test::TempDir;
+
+constexpr char kStartLine[] = "=== Brivan 0.3.3 khởi động ===";
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string window_title(HWND window) {
+  wchar_t title[256];
+  const int n = GetWindowTextW(window, title, 256);
+  return from_wide(title, static_cast<std::size_t>(n));
+}
+
+TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
+  TempDir local;
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_EQ(window_title(main), "Brivan – nhiều tài khoản Zalo");
+  // Windows adds WS_CLIPSIBLINGS to every top-level window.
+  EXPECT_EQ(GetWindowLongW(main, GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS),
+            static_cast<LONG>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN));
+  RECT r;
+  GetWindowRect(main, &r);
+  // The test display is 1920 × 1080 at 96 DPI.
+  EXPECT_EQ(r.left, 320);
+  EXPECT_EQ(r.top, 130);
+  EXPECT_EQ(r.right - r.left, 1280);
+  EXPECT_EQ(r.bottom - r.top, 820);
+
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(pane, GWL_STYLE)),
+            static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+
+  ASSERT_TRUE(brivan.wait_for_log("Zalo.exe: None"));
+  EXPECT_THAT(brivan.log(), HasSubstr(std::string("  ") + kStartLine + "\r\n"));
+  // Defaults are not written until something changes.
+  EXPECT_FALSE(fs::exists(brivan.data_dir() / L"config.json"));
+
+  EXPECT_EQ(brivan.close(), 0u);
+  EXPECT_THAT(brivan.log(), ::testing::EndsWith("  Brivan đã thoát\r\n"));
+}
+
+TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindow) {
+  TempDir local;
+  Brivan first(local.path(), L"--tray");
+  HWND main = first.wait_for_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(first.wait_for_log("Zalo.exe:"));
+  Sleep(300);  // give a wrongly shown window the time to appear
+  EXPECT_FALSE(IsWindowVisible(main));
+
+  test::Process second(test::brivan_exe(), L"", {{L"LOCALAPPDATA", local.path().wstring()}});
+  EXPECT_EQ(second.wait_exit(), 0u);
+  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_EQ(count(first.log(), kStartLine), 1u);
+  EXPECT_EQ(first.close(), 0u);
+}
+
+TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
+  TempDir local;
+  Brivan first(local.path());
+  HWND main = first.wait_for_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  ShowWindow(main, SW_MINIMIZE);
+  ASSERT_TRUE(test::wait_until([&] { return IsIconic(main) != FALSE; }));
+
+  // The second copy has its own data folder, so anything it wrote would show there.
+  TempDir other;
+  test::Process second(test::brivan_exe(), L"--tray", {{L"LOCALAPPDATA", other.path().wstring()}});
+  EXPECT_EQ(second.wait_exit(), 0u);
+  EXPECT_TRUE(test::wait_until([&] { return !IsIconic(main) && IsWindowVisible(main); }));
+  EXPECT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }));
+  EXPECT_FALSE(fs::exists(other.path() / L"Brivan" / L"log.txt"));
+  EXPECT_EQ(first.close(), 0u);
+}
+
+TEST(Startup, BrokenConfigIsLoggedCopiedAndLeftUntouched) {
+  TempDir local;
+  const fs::path dir = local.path() / L"Brivan";
+  fs::create_directories(dir);
+  const std::string broken = "\xEF\xBB\xBF{\"accounts\": []}";
+  std::ofstream(dir / L"config.json", std::ios::binary) << broken;
+  Brivan brivan(local.path());
+  ASSERT_TRUE(brivan.wait_for_log("Zalo.exe:"));
+  EXPECT_THAT(brivan.log(), HasSubstr("config.json lỗi, dùng mặc định: dòng 1, cột 1: tệp bắt đầu bằng dấu BOM"));
+  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
+  EXPECT_EQ(brivan.close(), 0u);
+  EXPECT_EQ(test::read_text(dir / L"config.json"), broken);
+}
+
+TEST(Startup, TakesOverTheOldDataFolder) {
+  TempDir local;
+  fs::create_directories(local.path() / L"Quintab");
+  std::ofstream(local.path() / L"Quintab" / L"config.json", std::ios::binary) << "{\"notify\": false}";
+  Brivan brivan(local.path());
+  ASSERT_TRUE(brivan.wait_for_log(kStartLine));
+  EXPECT_FALSE(fs::exists(local.path() / L"Quintab"));
+  EXPECT_EQ(test::read_text(local.path() / L"Brivan" / L"config.json"), "{\"notify\": false}");
+  EXPECT_THAT(brivan.log(), Not(HasSubstr("config.json lỗi")));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+TEST(Startup, WithoutLocalAppDataTheDataFolderIsInTheTemporaryFolder) {
+  TempDir temp;
+  test::Process brivan(test::brivan_exe(), L"",
+                       {{L"LOCALAPPDATA", std::nullopt}, {L"TMP", temp.path().wstring()},
+                        {L"TEMP", temp.path().wstring()}});
+  const fs::path log = temp.path() / L"Brivan" / L"log.txt";
+  ASSERT_TRUE(test::wait_until([&] { return test::read_text(log).find("Zalo.exe:") != std::string::npos; }));
+  PostMessageW(test::find_process_window(brivan.pid(), L"BrivanMain"), WM_CLOSE, 0, 0);
+  EXPECT_EQ(brivan.wait_exit(), 0u);
+}
+
+TEST(Startup, LogsTheLocatedZaloInDebugForm) {
+  TempDir local;
+  const fs::path zalo = local.path() / L"Programs" / L"Zalo" / L"Zalo.exe";
+  fs::create_directories(zalo.parent_path());
+  fs::copy_file(test::standin_exe(), zalo);
+  Brivan brivan(local.path());
+  std::string escaped;
+  for (char c : from_wide(zalo.wstring())) {
+    if (c == '\\' || c == '"') escaped.push_back('\\');
+    escaped.push_back(c);
+  }
+  EXPECT_TRUE(brivan.wait_for_log("Zalo.exe: Some(\"" + escaped + "\")\r\n")) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+}  // namespace
+}  // namespace brivan

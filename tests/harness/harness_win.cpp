@@ -1,0 +1,152 @@
+#include "harness/harness_win.h"
+
+#include <atomic>
+#include <thread>
+
+#include "base/file_win.h"
+
+namespace brivan::test {
+
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(25ms);
+  }
+  return true;
+}
+
+TempDir::TempDir() {
+  static std::atomic<unsigned> counter{0};
+  wchar_t base[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, base);
+  path_ = std::filesystem::path(base) /
+          (L"brivan-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path bin_dir() {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return std::filesystem::path(self).parent_path();
+}
+
+std::filesystem::path brivan_exe() { return bin_dir() / L"Brivan.exe"; }
+std::filesystem::path standin_exe() { return bin_dir() / L"standin" / L"Zalo.exe"; }
+
+std::wstring environment_block(const EnvChanges& changes) {
+  std::vector<std::wstring> entries;
+  wchar_t* current = GetEnvironmentStringsW();
+  for (const wchar_t* p = current; *p; p += wcslen(p) + 1) entries.emplace_back(p);
+  FreeEnvironmentStringsW(current);
+
+  const auto name_of = [](const std::wstring& entry) {
+    // "=C:=C:\dir" entries keep their leading "=" in the name.
+    return entry.substr(0, entry.find(L'=', 1));
+  };
+  for (const auto& [name, value] : changes) {
+    std::erase_if(entries, [&](const std::wstring& e) { return _wcsicmp(name_of(e).c_str(), name.c_str()) == 0; });
+    if (value) entries.push_back(name + L"=" + *value);
+  }
+  std::wstring block;
+  for (const std::wstring& e : entries) block += e + L'\0';
+  block += L'\0';
+  return block;
+}
+
+Process::Process(const std::filesystem::path& exe, const std::wstring& arguments, const EnvChanges& changes) {
+  std::wstring command = L"\"" + exe.wstring() + L"\"";
+  if (!arguments.empty()) command += L" " + arguments;
+  std::wstring env = environment_block(changes);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, env.data(),
+                     nullptr, &si, &pi)) {
+    process_.reset(pi.hProcess);
+    unique_handle thread(pi.hThread);
+    pid_ = pi.dwProcessId;
+  }
+}
+
+Process::~Process() { terminate(); }
+
+bool Process::running() const { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> Process::wait_exit(std::chrono::milliseconds limit) const {
+  if (!process_ || WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+void Process::terminate() {
+  if (running()) {
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), 5000);
+  }
+}
+
+HWND find_process_window(DWORD pid, const wchar_t* window_class) {
+  struct Search {
+    DWORD pid;
+    const wchar_t* window_class;
+    HWND found;
+  } search{pid, window_class, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[256];
+        if (owner == s->pid && GetClassNameW(window, name, 256) && wcscmp(name, s->window_class) == 0) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string read_text(const std::filesystem::path& path) { return read_file(path).value_or(""); }
+
+Brivan::Brivan(const std::filesystem::path& local_app_data, const std::wstring& arguments, EnvChanges more)
+    : data_dir_(local_app_data / L"Brivan"), process_([&] {
+        more.insert(more.begin(), {L"LOCALAPPDATA", local_app_data.wstring()});
+        return Process(brivan_exe(), arguments, more);
+      }()) {}
+
+Brivan::~Brivan() {
+  if (process_.running()) close();
+}
+
+HWND Brivan::wait_for_main_window() {
+  HWND found = nullptr;
+  wait_until([&] { return (found = find_process_window(process_.pid(), L"BrivanMain")) != nullptr; });
+  return found;
+}
+
+std::string Brivan::log() const { return read_text(data_dir_ / L"log.txt"); }
+
+bool Brivan::wait_for_log(const std::string& text) {
+  return wait_until([&] { return log().find(text) != std::string::npos; });
+}
+
+std::optional<DWORD> Brivan::close() {
+  if (HWND main = wait_for_main_window()) PostMessageW(main, WM_CLOSE, 0, 0);
+  auto code = process_.wait_exit();
+  process_.terminate();
+  return code;
+}
+
+}  // namespace brivan::test

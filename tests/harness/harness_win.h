@@ -1,0 +1,90 @@
+#pragma once
+// What the Windows-side and end-to-end tests share: fresh folders, Brivan.exe
+// started with its own data folder, and waiting for windows, files and exits.
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/unique_handle_win.h"
+
+namespace brivan::test {
+
+using namespace std::chrono_literals;
+
+// Polls until the condition holds; false when the limit passed first.
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s);
+
+// A new empty folder under the temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The folder holding the test programs, Brivan.exe and standin\Zalo.exe.
+std::filesystem::path bin_dir();
+std::filesystem::path brivan_exe();
+std::filesystem::path standin_exe();
+
+// Changes to this process's environment for a child: a value sets the variable,
+// nothing removes it. Names compare without regard to letter case.
+using EnvChanges = std::vector<std::pair<std::wstring, std::optional<std::wstring>>>;
+std::wstring environment_block(const EnvChanges& changes);
+
+// A child process that is ended if it still runs when the object goes away.
+class Process {
+ public:
+  Process(const std::filesystem::path& exe, const std::wstring& arguments, const EnvChanges& changes);
+  ~Process();
+  Process(Process&&) = default;
+
+  DWORD pid() const { return pid_; }
+  bool running() const;
+  std::optional<DWORD> wait_exit(std::chrono::milliseconds limit = 20s) const;
+  void terminate();
+
+ private:
+  unique_handle process_;
+  DWORD pid_ = 0;
+};
+
+// The visible-or-not top-level window of that class owned by the process.
+HWND find_process_window(DWORD pid, const wchar_t* window_class);
+
+// Brivan.exe running with LOCALAPPDATA pointed at `local_app_data`.
+class Brivan {
+ public:
+  explicit Brivan(const std::filesystem::path& local_app_data, const std::wstring& arguments = L"",
+                  EnvChanges more = {});
+  ~Brivan();
+
+  Process& process() { return process_; }
+  std::filesystem::path data_dir() const { return data_dir_; }
+  // Waits for the BrivanMain window; null when it did not come.
+  HWND wait_for_main_window();
+  std::string log() const;
+  // Waits until the log holds the text.
+  bool wait_for_log(const std::string& text);
+  // Asks the main window to close and waits for the process; its exit code.
+  std::optional<DWORD> close();
+
+ private:
+  std::filesystem::path data_dir_;
+  Process process_;
+};
+
+std::string read_text(const std::filesystem::path& path);
+
+}  // namespace brivan::test

@@ -1,0 +1,54 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "harness/harness_win.h"
+#include "main/log_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+void fill(const fs::path& file, std::size_t bytes) {
+  std::ofstream(file, std::ios::binary) << std::string(bytes, 'x');
+}
+
+TEST(Log, AppendsUtf8LinesWithoutByteOrderMark) {
+  TempDir dir;
+  append_log_line(dir.path(), "Tin mới ở Shop Hoa Mai (acc1)");
+  append_log_line(dir.path(), "hai\ndòng");
+  const std::string log = test::read_text(dir.path() / L"log.txt");
+  EXPECT_TRUE(std::regex_match(log, std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  Tin mới ở Shop Hoa Mai \\(acc1\\)\r\n"
+                                               "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  hai\ndòng\r\n")))
+      << log;
+}
+
+TEST(Log, RotatesOnlyPastOneMillionBytes) {
+  TempDir dir;
+  const fs::path log = dir.path() / L"log.txt", old = dir.path() / L"log.old.txt";
+  std::ofstream(old, std::ios::binary) << "previous rotation";
+
+  fill(log, 1'000'000);
+  append_log_line(dir.path(), "a");
+  EXPECT_GT(fs::file_size(log), 1'000'000u);
+  EXPECT_EQ(test::read_text(old), "previous rotation");
+
+  fill(log, 1'000'001);
+  append_log_line(dir.path(), "b");
+  EXPECT_EQ(fs::file_size(old), 1'000'001u);
+  EXPECT_THAT(test::read_text(log), ::testing::EndsWith("  b\r\n"));
+  EXPECT_LT(fs::file_size(log), 100u);
+}
+
+TEST(Log, AMissingFolderLosesTheLineQuietly) {
+  TempDir dir;
+  append_log_line(dir.path() / L"gone", "lost");
+  EXPECT_FALSE(fs::exists(dir.path() / L"gone"));
+}
+
+}  // namespace
+}  // namespace brivan
