@@ -5,8 +5,8 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../scripts/wine-env.sh"
-ensure_prefix "${BRIVAN_WINE_PREFIX:-$here/../build/wine/prefix}"
 ensure_display || exit 1
+ensure_prefix "${BRIVAN_WINE_PREFIX:-$here/../build/wine/prefix}"
 wine "$@"
 rc=$?
 # A display we started ourselves must outlive every Wine process that uses it.

@@ -11,6 +11,10 @@ scripts/setup.sh
 scripts/build.sh win
 
 source scripts/wine-env.sh
+# The display comes first: Wine's desktop binds to the display of the first
+# program that starts it.
+display_was_set=${DISPLAY:+yes}
+ensure_display
 ensure_prefix "$root/build/wine/run-prefix"
 local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
 zalo_dir="$(winepath -u "$local_app_data" 2>/dev/null)/Programs/Zalo"
@@ -19,11 +23,10 @@ cp build/win/bin/standin/Zalo.exe "$zalo_dir/Zalo.exe"
 
 mkdir -p build/screenshots
 shot="$root/build/screenshots/brivan.png"
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "$display_was_set" ]; then
   (sleep 5 && import -window root "$shot" && echo "Screenshot: $shot") &
   wine build/win/bin/Brivan.exe
 else
-  ensure_display
   wine build/win/bin/Brivan.exe &
   sleep 5
   import -window root "$shot"

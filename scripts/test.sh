@@ -13,8 +13,8 @@ source scripts/wine-env.sh
 # Always a private 1920 × 1080 display: the end-to-end tests place windows on it,
 # and none of them should pop up on a desktop someone is using.
 unset DISPLAY
-ensure_prefix "$root/build/wine/prefix"
 ensure_display || exit 1
+ensure_prefix "$root/build/wine/prefix"
 trap 'wineserver -k 2>/dev/null; stop_display' EXIT
 
 status=0

@@ -9,7 +9,8 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
 
 # ensure_prefix DIR: create the prefix once, with "Segoe UI" (which Wine lacks)
-# mapped to a font that has the Vietnamese glyphs.
+# mapped to a font that has the Vietnamese glyphs, and with Wine drawing window
+# frames itself, since Xvfb has no window manager to draw them.
 ensure_prefix() {
   local prefix=$1
   mkdir -p "$(dirname "$prefix")"
@@ -19,6 +20,8 @@ ensure_prefix() {
       WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1
       WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
         /v 'Segoe UI' /t REG_SZ /d 'DejaVu Sans' /f >/dev/null 2>&1
+      WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' \
+        /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       WINEPREFIX=$prefix wineserver -w
       touch "$prefix/.brivan-ready"
     fi
