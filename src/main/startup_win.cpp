@@ -66,6 +66,7 @@ int run(HINSTANCE instance) {
   const bool tray_start = started_in_tray();
 
   // Held until the process ends.
+  SetLastError(ERROR_SUCCESS);
   unique_handle single_instance(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     hand_over_to_running_copy();
