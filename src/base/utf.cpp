@@ -129,6 +129,24 @@ std::string utf16_to_utf8(std::u16string_view units) {
   return out;
 }
 
+std::u32string utf8_to_utf32(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t cp;
+    out.push_back(decode_utf8(text, pos, cp) ? cp : kReplacement);
+  }
+  return out;
+}
+
+std::string utf32_to_utf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t cp : text) append_utf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
+  return out;
+}
+
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

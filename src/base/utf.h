@@ -18,6 +18,10 @@ std::u16string utf8_to_utf16(std::string_view text);
 std::string utf16_to_utf8(const char16_t* units, std::size_t max_units);
 std::string utf16_to_utf8(std::u16string_view units);
 
+// Code points, for work on characters (case mapping). Ill-formed UTF-8 becomes U+FFFD.
+std::u32string utf8_to_utf32(std::string_view text);
+std::string utf32_to_utf8(std::u32string_view text);
+
 // ASCII-only lower-casing. Enough for comparisons with ASCII patterns such as
 // "zalo" or ".exe": no other character lower-cases to an ASCII letter there.
 std::string ascii_lower(std::string_view text);

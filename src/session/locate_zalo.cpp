@@ -1,6 +1,7 @@
 #include "session/locate_zalo.h"
 
 #include "base/utf.h"
+#include "base/win_path.h"
 
 namespace brivan {
 namespace {
@@ -14,11 +15,6 @@ std::string strip_quotes(std::string s) {
 
 bool ends_with(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string file_name(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void add_uninstall_candidates(const ZaloSearchHost& host, UninstallRoot root, std::vector<std::string>& out) {
@@ -37,12 +33,6 @@ void add_uninstall_candidates(const ZaloSearchHost& host, UninstallRoot root, st
 }
 
 }  // namespace
-
-std::string join_path(const std::string& base, const std::string& component) {
-  if (base.empty()) return component;
-  const char last = base.back();
-  return last == '\\' || last == '/' ? base + component : base + '\\' + component;
-}
 
 std::optional<std::string> locate_zalo(const std::optional<std::string>& configured, const ZaloSearchHost& host) {
   // Whatever existing file the user chose is taken as it is, name unchecked.

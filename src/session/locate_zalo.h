@@ -25,9 +25,6 @@ class ZaloSearchHost {
                                                      const char* value_name) const = 0;
 };
 
-// Joins a path component with a backslash unless the base already ends in a separator.
-std::string join_path(const std::string& base, const std::string& component);
-
 std::optional<std::string> locate_zalo(const std::optional<std::string>& configured, const ZaloSearchHost& host);
 
 }  // namespace brivan

@@ -1,0 +1,11 @@
+#pragma once
+// Case mapping from the Unicode data, independent of any C library locale.
+#include <string>
+#include <string_view>
+
+namespace brivan {
+
+// Full upper-casing: "ß" becomes "SS", "ǆ" becomes "Ǆ", "ệ" becomes "Ệ".
+std::string unicode_upper(std::string_view utf8);
+
+}  // namespace brivan

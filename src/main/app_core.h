@@ -1,0 +1,45 @@
+#pragma once
+// The part of the UI thread's state that needs no window handles: settings,
+// sessions, unread marks, automatic opening. The Win32 state record extends it.
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "main/config.h"
+#include "session/session.h"
+
+namespace brivan {
+
+struct AppCore {
+  Config config;
+  // The Zalo.exe to launch; empty while Zalo PC has not been found.
+  std::optional<std::string> zalo_exe;
+  bool hidden_in_tray = false;
+  unsigned dpi = 96;
+
+  std::map<std::string, Session> sessions;
+  // The message of each account's last failed open, shown in the content pane.
+  std::map<std::string, std::string> open_errors;
+  // Accounts still to open on their own after start-up, front first.
+  std::deque<std::string> autostart_queue;
+  MonotonicTime last_autostart;
+  // What the sidebar shows for each account; a change means a repaint.
+  std::string status_signature;
+
+  std::set<std::string> unread_accounts;
+  // When a Zalo window of the account asked the taskbar to flash.
+  std::map<std::string, MonotonicTime> flash_pending_since;
+
+  // The sidebar row shown first.
+  unsigned scroll = 0;
+};
+
+// The first account with exactly this id.
+std::optional<std::size_t> account_index(const std::vector<Account>& accounts, const std::string& id);
+
+// `selected`, when it names an account.
+std::optional<std::string> selected_account_id(const AppCore& core);
+
+}  // namespace brivan

@@ -1,0 +1,133 @@
+#include "session/supervision.h"
+
+#include <chrono>
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Ended {
+  std::string id;
+  std::optional<std::string> message;
+};
+
+struct TickView {
+  std::optional<std::string> selected;
+  bool embed;
+};
+
+// Step 2 for one session; returns the id of an account that showed itself in
+// attached mode, or tells that the session ended.
+void supervise(const std::string& id, Session& s, const TickView& view, SessionDesktop& desktop, MonotonicTime now,
+               std::vector<Ended>& ended, std::optional<std::string>& switch_to) {
+  const bool selected = view.selected == id;
+  const std::vector<std::uint32_t> pids = desktop.job_process_ids(s);
+  if (pids.empty()) {
+    const long long seconds = session_seconds(s, now);
+    std::optional<std::string> message;
+    // A Zalo that refuses to run beside another copy ends at once without a window.
+    if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
+    desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) + "s, từng có cửa sổ: " +
+                (s.had_window ? "true" : "false") + ")");
+    ended.push_back({id, std::move(message)});
+    return;
+  }
+
+  if (s.window && !desktop.window_exists(s.window)) {
+    desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
+    s.window = 0;
+    s.host_mode = HostMode::Unhosted;
+  }
+
+  if (!s.window) {
+    if (auto candidate = desktop.find_session_window(pids, false, std::nullopt)) {
+      desktop.adopt_window(s, *candidate, selected);
+    }
+    return;
+  }
+
+  const bool visible = desktop.window_visible(s.window);
+  if (selected && !visible && desktop.main_window_visible()) {
+    ++s.hidden_ticks;
+    if (auto other = desktop.find_session_window(pids, false, s.window)) {
+      desktop.log(id + ": cửa sổ chính bị ẩn, chuyển sang cửa sổ mới '" + other->title + "'");
+      desktop.release_window(s);
+      desktop.adopt_window(s, *other, true);
+    } else if (s.hidden_ticks > 4) {
+      // Zalo keeps hiding its only window: show it again about every 2 seconds.
+      s.hidden_ticks = 0;
+      desktop.show_hosted_window(s.window);
+    }
+  } else if (selected) {
+    s.hidden_ticks = 0;
+    if (desktop.window_minimised_or_maximised(s.window)) {
+      desktop.restore_window(s.window);
+      desktop.show_hosted_window(s.window);
+    } else if (!view.embed && !desktop.main_window_minimised() && desktop.main_window_visible() &&
+               !desktop.left_button_down() && desktop.window_off_pane(s.window)) {
+      // Not while the mouse button is down: the user may be dragging the main window.
+      desktop.show_hosted_window(s.window);
+    }
+  } else if (view.embed) {
+    if (!visible && desktop.main_window_visible()) desktop.park_hosted_window(s.window);
+  } else if (visible) {
+    desktop.log(id + ": Zalo tự hiện cửa sổ, chuyển tab");
+    switch_to = id;
+  }
+}
+
+}  // namespace
+
+long long session_seconds(const Session& session, MonotonicTime now) {
+  return std::chrono::duration_cast<std::chrono::seconds>(now - session.started).count();
+}
+
+void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
+  const TickView view{selected_account_id(core), core.config.embed};
+
+  std::vector<Ended> ended;
+  std::optional<std::string> switch_to;
+  for (auto& [id, session] : core.sessions) supervise(id, session, view, desktop, now, ended, switch_to);
+
+  for (Ended& e : ended) {
+    core.sessions.erase(e.id);  // closes the job, ending anything left in it
+    if (e.message) core.open_errors[e.id] = std::move(*e.message);
+  }
+
+  if (switch_to) desktop.select_account_by_id(*switch_to);
+
+  if (!core.autostart_queue.empty() && now - core.last_autostart > 1500ms) {
+    const std::string id = core.autostart_queue.front();
+    core.autostart_queue.pop_front();
+    if (account_index(core.config.accounts, id)) desktop.launch_session(id);
+    core.last_autostart = now;
+  }
+
+  std::string signature = build_status_signature(core, now);
+  if (signature != core.status_signature) {
+    core.status_signature = std::move(signature);
+    desktop.repaint();
+  }
+}
+
+std::string build_status_signature(const AppCore& core, MonotonicTime now) {
+  std::string out;
+  for (const Account& a : core.config.accounts) {
+    out += std::to_string(a.id.size()) + ":" + a.id;  // ids may hold any character
+    const auto it = core.sessions.find(a.id);
+    if (it == core.sessions.end()) {
+      out += core.open_errors.count(a.id) ? "|error;" : "|none;";
+      continue;
+    }
+    const Session& s = it->second;
+    out += s.status == SessionStatus::Running ? "|running" : "|starting";
+    out += s.window ? "|window" : "|no-window";
+    out += "|" + std::to_string(s.unread_count);
+    if (!s.window && session_seconds(s, now) > 20) out += "|waiting";
+    out += ";";
+  }
+  return out;
+}
+
+}  // namespace brivan

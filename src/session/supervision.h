@@ -1,0 +1,59 @@
+#pragma once
+// Every 400 ms the tick keeps the program's picture of each running Zalo true:
+// it notices ended sessions, adopts new windows, replaces hidden ones, corrects
+// what Zalo did to its window on its own, opens queued accounts one at a time,
+// and asks for a repaint only when what the sidebar shows has changed.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/app_core.h"
+
+namespace brivan {
+
+inline constexpr char kEarlyExitMessage[] =
+    "Zalo đã tự thoát ngay sau khi mở. Có thể Zalo không cho chạy nhiều phiên cùng lúc trên máy này. "
+    "Bạn thử bấm \"Thử lại\"; nếu vẫn lỗi, hãy cập nhật Zalo PC lên bản mới nhất.";
+
+// What the tick asks of the desktop and of the rest of the program. Brivan.exe
+// passes the Win32 adapter; tests pass a fake.
+class SessionDesktop {
+ public:
+  virtual ~SessionDesktop() = default;
+
+  virtual std::vector<std::uint32_t> job_process_ids(const Session& session) = 0;
+  virtual std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids,
+                                                             bool allow_hidden_titled,
+                                                             std::optional<WindowId> exclude) = 0;
+  virtual bool window_exists(WindowId window) = 0;
+  virtual bool window_visible(WindowId window) = 0;
+  virtual bool window_minimised_or_maximised(WindowId window) = 0;
+  // Whether the window's screen rectangle differs from the pane's on any edge.
+  virtual bool window_off_pane(WindowId window) = 0;
+  virtual bool main_window_visible() = 0;
+  virtual bool main_window_minimised() = 0;
+  virtual bool left_button_down() = 0;
+
+  // Hosting, in the current display mode.
+  virtual void adopt_window(Session& session, const WindowCandidate& candidate, bool selected) = 0;
+  virtual void release_window(Session& session) = 0;
+  virtual void restore_window(WindowId window) = 0;
+  virtual void show_hosted_window(WindowId window) = 0;
+  virtual void park_hosted_window(WindowId window) = 0;
+
+  virtual void launch_session(const std::string& account_id) = 0;
+  virtual void select_account_by_id(const std::string& account_id) = 0;
+  virtual void repaint() = 0;
+  virtual void log(const std::string& line) = 0;
+};
+
+void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now);
+
+// A summary of what the sidebar and pane show for each account, in list order.
+std::string build_status_signature(const AppCore& core, MonotonicTime now);
+
+// Whole seconds since the session started.
+long long session_seconds(const Session& session, MonotonicTime now);
+
+}  // namespace brivan

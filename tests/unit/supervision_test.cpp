@@ -1,0 +1,310 @@
+#include "session/supervision.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct FakeWindow {
+  std::uint32_t pid;
+  bool visible = true;
+  bool minimised = false;
+  bool off_pane = false;
+  std::string title = "Zalo";
+  std::string window_class = "Chrome_WidgetWin_1";
+};
+
+// A desktop of windows and job processes that records what the tick did to it.
+class FakeDesktop : public SessionDesktop {
+ public:
+  std::map<std::uint32_t, std::vector<std::uint32_t>> jobs;  // session pid → processes in its job
+  std::map<WindowId, FakeWindow> windows;
+  bool main_visible = true, main_minimised = false, button_down = false, embed = true;
+  std::vector<std::string> calls, logs;
+
+  std::vector<std::uint32_t> job_process_ids(const Session& s) override { return jobs[s.pid]; }
+  std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden,
+                                                     std::optional<WindowId> exclude) override {
+    calls.push_back("find");
+    std::vector<TopLevelWindow> all;
+    for (const auto& [id, w] : windows) {
+      TopLevelWindow t;
+      t.window = id;
+      t.pid = w.pid;
+      t.visible = w.visible;
+      t.width = 800;
+      t.height = 600;
+      t.window_class = w.window_class;
+      t.title = w.title;
+      all.push_back(t);
+    }
+    return pick_session_window(all, pids, allow_hidden, exclude);
+  }
+  bool window_exists(WindowId w) override { return windows.count(w) > 0; }
+  bool window_visible(WindowId w) override { return windows.at(w).visible; }
+  bool window_minimised_or_maximised(WindowId w) override { return windows.at(w).minimised; }
+  bool window_off_pane(WindowId w) override { return windows.at(w).off_pane; }
+  bool main_window_visible() override { return main_visible; }
+  bool main_window_minimised() override { return main_minimised; }
+  bool left_button_down() override { return button_down; }
+  void adopt_window(Session& s, const WindowCandidate& c, bool selected) override {
+    mark_adopted(s, c.window, 0, 0);
+    s.host_mode = embed ? HostMode::Embedded : HostMode::Attached;
+    calls.push_back("adopt " + std::to_string(c.window) + (selected ? " selected" : ""));
+  }
+  void release_window(Session& s) override {
+    s.host_mode = HostMode::Unhosted;
+    calls.push_back("release " + std::to_string(s.window));
+  }
+  void restore_window(WindowId w) override {
+    windows.at(w).minimised = false;
+    calls.push_back("restore " + std::to_string(w));
+  }
+  void show_hosted_window(WindowId w) override {
+    windows.at(w).visible = true;
+    calls.push_back("show " + std::to_string(w));
+  }
+  void park_hosted_window(WindowId w) override {
+    windows.at(w).visible = true;
+    calls.push_back("park " + std::to_string(w));
+  }
+  void launch_session(const std::string& id) override { calls.push_back("launch " + id); }
+  void select_account_by_id(const std::string& id) override { calls.push_back("select " + id); }
+  void repaint() override { calls.push_back("repaint"); }
+  void log(const std::string& line) override { logs.push_back(line); }
+
+  // The calls of interest, without the searches and repaints.
+  std::vector<std::string> actions() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls) {
+      if (c != "find" && c != "repaint") out.push_back(c);
+    }
+    return out;
+  }
+};
+
+class Tick : public ::testing::Test {
+ protected:
+  Tick() {
+    core.config.accounts = {{"a", "A"}, {"b", "B"}, {"c", "C"}};
+    core.config.selected = "a";
+    core.last_autostart = t0 - 10s;
+  }
+  Session& add_session(const std::string& id, std::uint32_t pid, MonotonicTime started) {
+    Session s{started, JobHandle(nullptr, [](void*) {})};
+    s.pid = pid;
+    desktop.jobs[pid] = {pid};
+    return core.sessions.emplace(id, std::move(s)).first->second;
+  }
+  void tick(MonotonicTime at) {
+    desktop.embed = core.config.embed;
+    session_tick(core, desktop, at);
+  }
+
+  MonotonicTime t0 = MonotonicTime(1000h);
+  AppCore core;
+  FakeDesktop desktop;
+};
+
+TEST_F(Tick, EndedSessionsAndTheEarlyExitMessage) {
+  struct Case {
+    std::chrono::seconds after;
+    bool had_window;
+    bool message;
+  };
+  const Case cases[] = {{5s, false, true}, {19s, false, true}, {20s, false, false}, {25s, false, false},
+                        {5s, true, false}};
+  for (const Case& c : cases) {
+    core.sessions.clear();
+    core.open_errors.clear();
+    Session& s = add_session("b", 7, t0);
+    s.had_window = c.had_window;
+    desktop.jobs[7].clear();
+    tick(t0 + c.after);
+    EXPECT_FALSE(core.sessions.count("b"));
+    EXPECT_EQ(core.open_errors.count("b") == 1, c.message) << c.after.count() << "s";
+    if (c.message) {
+      EXPECT_EQ(core.open_errors["b"], kEarlyExitMessage);
+    }
+  }
+  EXPECT_EQ(desktop.logs.front(), "Phiên b đã thoát (sau 5s, từng có cửa sổ: false)");
+  EXPECT_EQ(desktop.logs.back(), "Phiên b đã thoát (sau 5s, từng có cửa sổ: true)");
+}
+
+TEST_F(Tick, EndingClosesTheJob) {
+  static int closed = 0;
+  Session s{t0, JobHandle(reinterpret_cast<void*>(1), [](void*) { ++closed; })};
+  s.pid = 7;
+  desktop.jobs[7] = {7};
+  core.sessions.emplace("b", std::move(s));
+  tick(t0 + 1s);
+  EXPECT_EQ(closed, 0);
+  desktop.jobs[7].clear();
+  tick(t0 + 2s);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
+  add_session("a", 1, t0);
+  add_session("b", 2, t0);
+  tick(t0);
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  desktop.windows[100] = {1};
+  desktop.windows[200] = {2};
+  tick(t0 + 1s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("adopt 100 selected", "adopt 200"));
+  EXPECT_EQ(core.sessions.at("a").status, SessionStatus::Running);
+  EXPECT_TRUE(core.sessions.at("b").had_window);
+}
+
+TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
+  Session& s = add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick(t0);
+  desktop.windows.erase(100);
+  desktop.calls.clear();
+  tick(t0 + 1s);
+  EXPECT_EQ(s.window, 0u);
+  EXPECT_EQ(s.host_mode, HostMode::Unhosted);
+  EXPECT_EQ(s.status, SessionStatus::Running);
+  EXPECT_THAT(desktop.calls, ::testing::Contains("find"));
+  EXPECT_EQ(desktop.logs.back(), "Cửa sổ của a đã đóng, tìm cửa sổ mới");
+  desktop.windows[101] = {1};
+  tick(t0 + 2s);
+  EXPECT_EQ(s.window, 101u);
+}
+
+TEST_F(Tick, HiddenSelectedWindowIsReplacedByAnotherOne) {
+  Session& s = add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick(t0);
+  desktop.windows[100].visible = false;
+  desktop.windows[101] = {1, true, false, false, "Zalo - mới"};
+  desktop.calls.clear();
+  tick(t0 + 1s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("release 100", "adopt 101 selected"));
+  EXPECT_EQ(s.window, 101u);
+  EXPECT_EQ(desktop.logs.back(), "a: cửa sổ chính bị ẩn, chuyển sang cửa sổ mới 'Zalo - mới'");
+}
+
+TEST_F(Tick, HiddenSelectedWindowWithoutReplacementIsShownOnTheFifthTick) {
+  Session& s = add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick(t0);
+  desktop.windows[100].visible = false;
+  desktop.calls.clear();
+  for (int i = 1; i <= 4; ++i) tick(t0 + i * 400ms);
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_EQ(s.hidden_ticks, 4u);
+  tick(t0 + 2000ms);
+  EXPECT_THAT(desktop.actions(), ElementsAre("show 100"));
+  EXPECT_EQ(s.hidden_ticks, 0u);
+  // While the main window is hidden in the tray nothing is counted.
+  desktop.windows[100].visible = false;
+  desktop.main_visible = false;
+  tick(t0 + 2400ms);
+  EXPECT_EQ(s.hidden_ticks, 0u);
+}
+
+TEST_F(Tick, MinimisedSelectedWindowIsRestoredAndShown) {
+  add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick(t0);
+  desktop.windows[100].minimised = true;
+  desktop.calls.clear();
+  tick(t0 + 1s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("restore 100", "show 100"));
+}
+
+TEST_F(Tick, AttachedSelectedWindowFollowsThePaneExceptWhileDragging) {
+  core.config.embed = false;
+  add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick(t0);
+  desktop.windows[100].off_pane = true;
+  desktop.button_down = true;
+  desktop.calls.clear();
+  tick(t0 + 1s);
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  desktop.main_minimised = true;
+  desktop.button_down = false;
+  tick(t0 + 2s);
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  desktop.main_minimised = false;
+  tick(t0 + 3s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("show 100"));
+}
+
+TEST_F(Tick, EmbeddedHiddenOtherWindowIsParkedAgain) {
+  add_session("b", 2, t0);
+  desktop.windows[200] = {2};
+  tick(t0);
+  desktop.windows[200].visible = false;
+  desktop.calls.clear();
+  tick(t0 + 1s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("park 200"));
+}
+
+TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
+  core.config.embed = false;
+  add_session("b", 2, t0);
+  add_session("c", 3, t0);
+  desktop.windows[200] = {2};
+  desktop.windows[300] = {3};
+  tick(t0);
+  desktop.calls.clear();
+  tick(t0 + 1s);  // both are visible and not selected
+  EXPECT_THAT(desktop.actions(), ElementsAre("select c"));
+  EXPECT_THAT(desktop.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
+}
+
+TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsApart) {
+  core.autostart_queue = {"a", "gone", "b", "c"};
+  std::vector<std::pair<long long, std::string>> launches;
+  for (int i = 0; i < 20; ++i) {
+    desktop.calls.clear();
+    tick(t0 + i * 400ms);
+    for (const auto& c : desktop.actions()) launches.emplace_back(i * 400, c);
+  }
+  // "gone" names no account: it uses up its turn.
+  EXPECT_EQ(launches, (std::vector<std::pair<long long, std::string>>{
+                          {0, "launch a"}, {3200, "launch b"}, {4800, "launch c"}}));
+  EXPECT_TRUE(core.autostart_queue.empty());
+}
+
+TEST_F(Tick, RepaintsOnlyWhenTheStatusSignatureChanges) {
+  tick(t0);
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 1);
+  tick(t0 + 1s);
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 1);
+  Session& s = add_session("a", 1, t0);
+  tick(t0 + 2s);
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 2);
+  tick(t0 + 20s);  // exactly 20 s without a window: not waiting yet
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 2);
+  tick(t0 + 21s);
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 3);
+  s.unread_count = 3;
+  tick(t0 + 22s);
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 4);
+}
+
+TEST(StatusSignature, RecordsWhatTheSidebarShows) {
+  const MonotonicTime now(100h);
+  AppCore core;
+  core.config.accounts = {{"a", "A"}, {"b", "B"}, {"c", "C"}};
+  Session s{now - 30s, JobHandle(nullptr, [](void*) {})};
+  core.sessions.emplace("a", std::move(s));
+  core.open_errors["b"] = "x";
+  EXPECT_EQ(build_status_signature(core, now), "1:a|starting|no-window|0|waiting;1:b|error;1:c|none;");
+}
+
+}  // namespace
+}  // namespace brivan
