@@ -41,7 +41,11 @@ add_library(brivan_win STATIC
   src/main/config_store_win.cpp
   src/main/app_state_win.cpp
   src/main/main_window_win.cpp
+  src/session/hosting_win.cpp
+  src/session/launch_win.cpp
   src/session/locate_zalo_win.cpp
+  src/session/session_commands_win.cpp
+  src/session/window_search_win.cpp
 )
 target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 shell32 ole32 advapi32 user32 gdi32)
 
@@ -77,6 +81,7 @@ add_test(NAME win_tests COMMAND win_tests)
 add_executable(e2e_tests
   tests/win/main_win.cpp
   tests/e2e/startup_e2e_test.cpp
+  tests/e2e/sessions_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 add_dependencies(e2e_tests Brivan standin)

@@ -1,38 +1,44 @@
 #pragma once
-// Everything the UI thread knows while Brivan runs, in one record that lives in a
-// cell owned by the UI thread (see StateCell for the borrowing rule).
+// Everything the UI thread knows while Brivan runs: the portable core plus the
+// windows. It lives in a cell owned by the UI thread (see StateCell for the rule
+// by which handlers borrow it).
 #include <windows.h>
 
-#include <chrono>
-#include <deque>
-#include <optional>
-#include <string>
-
-#include "main/config.h"
+#include "main/app_core.h"
 #include "main/state_cell.h"
 
 namespace brivan {
 
-using MonotonicTime = std::chrono::steady_clock::time_point;
-
-struct AppState {
-  Config config;
-  // The Zalo.exe to launch; empty while Zalo PC has not been found.
-  std::optional<std::string> zalo_exe;
-  bool hidden_in_tray = false;
-  unsigned dpi = 96;
-
+struct AppState : AppCore {
   // Windows destroy themselves; these are not owners.
   HWND main_window = nullptr;
   HWND pane_window = nullptr;
   HWND tooltip = nullptr;
-
-  // Accounts still to open on their own after start-up, front first.
-  std::deque<std::string> autostart_queue;
-  MonotonicTime last_autostart;
 };
 
 // The UI thread's cell; empty until start-up has built the state.
 StateCell<AppState>& app_state_cell();
+
+// Private messages of the main window.
+inline constexpr UINT WM_APP_TRAY = WM_APP + 10;
+inline constexpr UINT WM_APP_WATCHER = WM_APP + 11;
+inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
+
+inline constexpr UINT_PTR TICK_TIMER = 1;
+inline constexpr UINT kTickMilliseconds = 400;
+
+// Operations that several parts of the program share; all on the UI thread with
+// the state borrowed.
+std::optional<HWND> selected_session_window(const AppState& state);
+// The window that may receive the keyboard focus: the selected account's, in
+// embedded mode only.
+HWND selected_zalo_window(const AppState& state);
+bool app_in_view(const AppState& state);
+void select_account(AppState& state, std::size_t index);
+void select_account_by_id(AppState& state, const std::string& id);
+void show_main_window(AppState& state);
+void reposition_sessions(AppState& state);
+void request_focus(HWND main_window);
+void repaint(const AppState& state);
 
 }  // namespace brivan

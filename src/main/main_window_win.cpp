@@ -1,19 +1,116 @@
 #include "main/main_window_win.h"
 
+#include <algorithm>
+
+#include "main/app_state_win.h"
+#include "main/main_layout.h"
+#include "session/hosting_win.h"
+#include "session/session_commands_win.h"
+#include "session/window_id_win.h"
+#include "session/window_search_win.h"
+
 namespace brivan {
 namespace {
+
+// Registered message ids; 0 until registered. Only the UI thread reads them.
+thread_local UINT wm_shellhook = 0;
+
+StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
+
+// A plain background until the sidebar and pane draw themselves.
+void paint_background(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EndPaint(window, &ps);
+}
+
+// A Zalo window asked the taskbar to flash: remember when, so the tick can treat
+// it as a new message if the watcher does not report one.
+void record_flash(HWND flashing) {
+  auto state = borrow();
+  if (!state || !flashing || flashing == state->main_window) return;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(flashing, &pid);
+  for (const auto& [id, session] : state->sessions) {
+    const auto pids = job_process_ids(session.job.get());
+    if (to_hwnd(session.window) != flashing && std::find(pids.begin(), pids.end(), pid) == pids.end()) continue;
+    if (selected_account_id(*state) == id && app_in_view(*state)) return;
+    if (state->unread_accounts.count(id) || state->flash_pending_since.count(id)) return;
+    state->flash_pending_since[id] = std::chrono::steady_clock::now();
+    return;
+  }
+}
+
+LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
+  if (LOWORD(wparam) == HSHELL_FLASH) record_flash(reinterpret_cast<HWND>(lparam));
+  return 0;
+}
 
 LRESULT on_destroy() {
   PostQuitMessage(0);
   return 0;
 }
 
-// A plain background until the sidebar and pane draw themselves.
+// The attached Zalo window follows every move and resize of the main window.
+void follow_main_window() {
+  auto state = borrow();
+  if (state && !state->config.embed) reposition_sessions(*state);
+}
+
+LRESULT on_size() {
+  if (auto state = borrow()) layout(*state);
+  return 0;
+}
+
+void on_activate(WPARAM wparam) {
+  auto state = borrow();
+  if (!state) return;
+  if (LOWORD(wparam) != WA_INACTIVE) {
+    request_focus(state->main_window);
+  } else {
+    unfocus_hosted_window(selected_zalo_window(*state));
+  }
+}
+
+LRESULT on_set_focus() {
+  if (auto state = borrow()) request_focus(state->main_window);
+  return 0;
+}
+
 LRESULT on_paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  EndPaint(window, &ps);
+  paint_background(window);
+  return 0;
+}
+
+LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
+  const Size min = minimum_window_size(GetDpiForWindow(window));
+  auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+  info->ptMinTrackSize = {min.width, min.height};
+  return 0;
+}
+
+LRESULT on_timer(WPARAM id) {
+  if (id != TICK_TIMER) return 0;
+  if (auto state = borrow()) run_session_tick(*state);
+  return 0;
+}
+
+LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
+  if (auto state = borrow()) state->dpi = LOWORD(wparam);
+  // Applied even when the state is busy.
+  const RECT* r = reinterpret_cast<const RECT*>(lparam);
+  SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+LRESULT on_focus_zalo(HWND window) {
+  auto state = borrow();
+  // Not while a dialog or message box of ours has the main window disabled.
+  if (state && GetForegroundWindow() == window && IsWindowEnabled(window)) {
+    focus_hosted_window(selected_zalo_window(*state));
+  }
   return 0;
 }
 
@@ -33,18 +130,46 @@ void register_window_classes(HINSTANCE instance, HICON icon) {
 
   WNDCLASSEXW pane{};
   pane.cbSize = sizeof pane;
-  pane.lpfnWndProc = DefWindowProcW;
+  pane.lpfnWndProc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+    if (message == WM_PAINT) return on_paint(window);
+    if (message == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(window, message, wparam, lparam);
+  };
   pane.hInstance = instance;
   pane.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   pane.lpszClassName = kPaneWindowClass;
   RegisterClassExW(&pane);
 }
 
+void register_shell_hook(HWND main) {
+  wm_shellhook = RegisterWindowMessageW(L"SHELLHOOK");
+  RegisterShellHookWindow(main);
+}
+
+void layout(AppState& state) {
+  RECT client{};
+  GetClientRect(state.main_window, &client);
+  const WindowRect r = pane_rect(client.right, client.bottom, state.dpi, state.config.sidebar_collapsed);
+  MoveWindow(state.pane_window, r.x, r.y, r.width, r.height, TRUE);
+  reposition_sessions(state);
+  repaint(state);
+}
+
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (wm_shellhook && message == wm_shellhook) return on_shell_hook(wparam, lparam);
   switch (message) {
     case WM_DESTROY: return on_destroy();
-    case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGED: follow_main_window(); break;
+    case WM_SIZE: return on_size();
+    case WM_ACTIVATE: on_activate(wparam); break;
+    case WM_SETFOCUS: return on_set_focus();
     case WM_PAINT: return on_paint(window);
+    case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
+    case WM_GETMINMAXINFO: return on_get_min_max_info(window, lparam);
+    case WM_TIMER: return on_timer(wparam);
+    case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
+    case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

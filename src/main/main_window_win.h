@@ -4,12 +4,21 @@
 
 namespace brivan {
 
+struct AppState;
+
 inline constexpr wchar_t kMainWindowClass[] = L"BrivanMain";
 inline constexpr wchar_t kPaneWindowClass[] = L"BrivanPane";
 inline constexpr wchar_t kMainWindowTitle[] = L"Brivan \u2013 nhi\u1ec1u t\u00e0i kho\u1ea3n Zalo";
 
 // Registers BrivanMain (with the program's icon) and then BrivanPane.
 void register_window_classes(HINSTANCE instance, HICON icon);
+
+// Asks for the shell's notifications (a Zalo window flashing its taskbar button).
+void register_shell_hook(HWND main);
+
+// Places the content pane right of the sidebar and below the top bar, then the
+// hosted Zalo window with it.
+void layout(AppState& state);
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -103,10 +103,14 @@ int run(HINSTANCE instance) {
   state->hidden_in_tray = tray_start;
   app_state_cell().put(std::move(state));
 
+  register_shell_hook(main);
+  if (auto borrowed = app_state_cell().try_borrow()) layout(*borrowed);
+
   if (!tray_start) {
     ShowWindow(main, SW_SHOW);
     UpdateWindow(main);
   }
+  SetTimer(main, TICK_TIMER, kTickMilliseconds, nullptr);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

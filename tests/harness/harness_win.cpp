@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/file_win.h"
+#include "main/config_store_win.h"
 
 namespace brivan::test {
 
@@ -147,6 +148,53 @@ std::optional<DWORD> Brivan::close() {
   auto code = process_.wait_exit();
   process_.terminate();
   return code;
+}
+
+void write_config(const std::filesystem::path& local_app_data, const Config& config) {
+  std::filesystem::create_directories(local_app_data / L"Brivan");
+  save_config_to(local_app_data / L"Brivan", config);
+}
+
+std::filesystem::path profile_of(const std::filesystem::path& local_app_data, const std::string& account_id) {
+  return local_app_data / L"Brivan" / L"profiles" / std::filesystem::u8path(account_id);
+}
+
+void write_standin_script(const std::filesystem::path& local_app_data, const std::string& account_id,
+                          const std::string& script) {
+  const auto profile = profile_of(local_app_data, account_id);
+  std::filesystem::create_directories(profile);
+  write_file(profile / L"standin.txt", script, false);
+}
+
+std::string standin_record(const std::filesystem::path& local_app_data, const std::string& account_id) {
+  return read_text(profile_of(local_app_data, account_id) / L"standin-record.txt");
+}
+
+std::vector<DWORD> launched_pids(const std::string& log) {
+  std::vector<DWORD> pids;
+  const std::string marker = "Đã mở Zalo pid=";
+  for (auto at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    pids.push_back(std::stoul(log.substr(at + marker.size())));
+  }
+  return pids;
+}
+
+bool process_alive(DWORD pid) {
+  unique_handle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
+  return process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+RECT window_rect(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+RECT client_rect_on_screen(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
 
 }  // namespace brivan::test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/unique_handle_win.h"
+#include "main/config.h"
 
 namespace brivan::test {
 
@@ -86,5 +87,26 @@ class Brivan {
 };
 
 std::string read_text(const std::filesystem::path& path);
+
+// A config.json for Brivan under local_app_data\Brivan, with accounts that use
+// the stand-in messenger as their Zalo.exe.
+void write_config(const std::filesystem::path& local_app_data, const Config& config);
+
+// The stand-in's script for an account, in the profile folder Brivan will give it.
+void write_standin_script(const std::filesystem::path& local_app_data, const std::string& account_id,
+                          const std::string& script);
+
+// What the stand-in recorded at its start: command_line=, cwd= and NAME=value lines.
+std::string standin_record(const std::filesystem::path& local_app_data, const std::string& account_id);
+
+// The process ids of the "Đã mở Zalo pid=" lines of a log, in order.
+std::vector<DWORD> launched_pids(const std::string& log);
+
+// Whether a process with that id still runs.
+bool process_alive(DWORD pid);
+
+// Screen rectangles, for comparing where windows are.
+RECT window_rect(HWND window);
+RECT client_rect_on_screen(HWND window);
 
 }  // namespace brivan::test

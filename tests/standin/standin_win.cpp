@@ -1,28 +1,45 @@
 // A stand-in for Zalo PC, built as Zalo.exe, that behaves as the real one does
 // from Brivan's side: one top-level unowned window of class "Chrome_WidgetWin_1".
+//
 // It records what it was started with in standin-record.txt inside the profile
-// folder it was given (its USERPROFILE), so tests can check the launch.
+// folder it was given (its USERPROFILE), so tests can check the launch, and it
+// follows the script standin.txt in that folder, one command a line, read at start
+// and polled for new lines, so each account can behave differently:
+//   window [title]        show the main window (the default without a script)
+//   hiddenwindow title    create the main window hidden, with a title
+//   splash / closesplash  a small window of another class
+//   sleep ms              wait before the next command
+//   exit [code]           end the process
+//   child                 run the rest of the script in a new process, then exit
+//   hide, show, minimise, maximise, destroy, title text
+//   hang                  stop pumping messages
 #include <windows.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "base/file_win.h"
 #include "base/utf.h"
+#include "base/wide_win.h"
 
 namespace {
 
-std::string utf8(const wchar_t* text) {
-  return brivan::utf16_to_utf8(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(-1));
-}
+using brivan::to_wide;
 
-std::wstring profile_folder() {
-  wchar_t buffer[32768];
-  const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", buffer, 32768);
-  return n > 0 && n < 32768 ? std::wstring(buffer, n) : std::wstring();
-}
+constexpr wchar_t kMainClass[] = L"Chrome_WidgetWin_1";
+constexpr wchar_t kSplashClass[] = L"ZaloSplash";
+
+std::wstring g_profile;
+std::size_t g_next_line = 0;
+DWORD g_resume_at = 0;
+HWND g_main = nullptr;
+HWND g_splash = nullptr;
+
+std::string utf8(const wchar_t* text) { return brivan::from_wide(text, static_cast<std::size_t>(-1)); }
 
 // command_line=…, cwd=…, then env= and one NAME=value line per variable.
-void write_record(const std::wstring& profile) {
+void write_record() {
   std::string record = "command_line=" + utf8(GetCommandLineW()) + "\n";
   wchar_t cwd[32768];
   GetCurrentDirectoryW(32768, cwd);
@@ -30,35 +47,127 @@ void write_record(const std::wstring& profile) {
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* p = block; *p; p += wcslen(p) + 1) record += utf8(p) + "\n";
   FreeEnvironmentStringsW(block);
+  brivan::write_file(g_profile + L"\\standin-record.txt", record, /*flush=*/false);
+}
 
-  brivan::write_file(profile + L"\\standin-record.txt", record, /*flush=*/false);
+std::vector<std::string> script_lines() {
+  const auto text = g_profile.empty() ? std::nullopt : brivan::read_file(g_profile + L"\\standin.txt");
+  if (!text) return {"window Zalo"};
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  // Only whole lines count: a line still being written has no line end yet.
+  for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = text->substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+HWND create_window(const wchar_t* cls, const std::string& title, int w, int h, bool visible) {
+  HWND window = CreateWindowExW(0, cls, to_wide(title).c_str(), WS_OVERLAPPEDWINDOW, 200, 150, w, h, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (visible) ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+void start_child(std::size_t from_line) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --script-from " + std::to_wstring(from_line);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+}
+
+// Runs one command; false when the script must pause (sleep).
+bool run(const std::string& line) {
+  const auto space = line.find(' ');
+  const std::string verb = line.substr(0, space);
+  const std::string arg = space == std::string::npos ? "" : line.substr(space + 1);
+  if (verb == "window" || verb == "hiddenwindow") {
+    if (!g_main) g_main = create_window(kMainClass, arg.empty() ? "Zalo" : arg, 1000, 700, verb == "window");
+  } else if (verb == "splash") {
+    g_splash = create_window(kSplashClass, "Zalo", 400, 300, true);
+  } else if (verb == "closesplash") {
+    DestroyWindow(g_splash);
+    g_splash = nullptr;
+  } else if (verb == "sleep") {
+    g_resume_at = GetTickCount() + static_cast<DWORD>(std::stoul(arg));
+    return false;
+  } else if (verb == "exit") {
+    ExitProcess(arg.empty() ? 0 : std::stoul(arg));
+  } else if (verb == "child") {
+    start_child(g_next_line);
+    ExitProcess(0);
+  } else if (verb == "hide") {
+    ShowWindow(g_main, SW_HIDE);
+  } else if (verb == "show") {
+    ShowWindow(g_main, SW_SHOW);
+  } else if (verb == "minimise") {
+    ShowWindow(g_main, SW_MINIMIZE);
+  } else if (verb == "maximise") {
+    ShowWindow(g_main, SW_MAXIMIZE);
+  } else if (verb == "destroy") {
+    HWND gone = g_main;
+    g_main = nullptr;
+    DestroyWindow(gone);
+  } else if (verb == "title") {
+    SetWindowTextW(g_main, to_wide(arg).c_str());
+  } else if (verb == "hang") {
+    Sleep(INFINITE);
+  }
+  return true;
+}
+
+void CALLBACK poll_script(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_resume_at && static_cast<LONG>(GetTickCount() - g_resume_at) < 0) return;
+  g_resume_at = 0;
+  const std::vector<std::string> lines = script_lines();
+  while (g_next_line < lines.size()) {
+    if (!run(lines[g_next_line++])) return;
+  }
 }
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
+  // Closing the main window by hand ends the stand-in, as closing Zalo does.
+  if (message == WM_CLOSE && window == g_main) PostQuitMessage(0);
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void register_class(const wchar_t* name, COLORREF background) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = window_proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = CreateSolidBrush(background);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
 }
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  const std::wstring profile = profile_folder();
-  if (!profile.empty()) write_record(profile);
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  if (auto profile = brivan::environment_variable(L"USERPROFILE")) g_profile = *profile;
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const bool child = argc == 3 && wcscmp(argv[1], L"--script-from") == 0;
+  if (child) {
+    g_next_line = std::wcstoul(argv[2], nullptr, 10);
+  } else if (!g_profile.empty()) {
+    write_record();
+  }
+  LocalFree(argv);
 
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = window_proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = CreateSolidBrush(RGB(0xE8, 0xF1, 0xFD));
-  wc.lpszClassName = L"Chrome_WidgetWin_1";
-  RegisterClassExW(&wc);
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"Zalo", WS_OVERLAPPEDWINDOW, 200, 150, 1000, 700, nullptr,
-                                nullptr, instance, nullptr);
-  ShowWindow(window, SW_SHOW);
+  register_class(kMainClass, RGB(0xE8, 0xF1, 0xFD));
+  register_class(kSplashClass, RGB(0x00, 0x68, 0xFF));
+  poll_script(nullptr, 0, 0, 0);
+  SetTimer(nullptr, 0, 50, poll_script);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -1,0 +1,128 @@
+#include "session/launch_win.h"
+
+#include <filesystem>
+
+#include "base/unique_handle_win.h"
+#include "base/wide_win.h"
+#include "base/win_path.h"
+#include "main/app_state_win.h"
+#include "main/data_dir_win.h"
+#include "main/log_win.h"
+#include "session/environment_block.h"
+#include "session/locate_zalo_win.h"
+
+namespace brivan {
+namespace {
+
+// The folders Zalo expects under a user profile, each created with its parents.
+constexpr const wchar_t* kProfileFolders[] = {
+    L"AppData\\Roaming", L"AppData\\Local\\Temp", L"AppData\\LocalLow", L"Documents",
+    L"Downloads",        L"Desktop",              L"Pictures",
+};
+
+// Creates the folder and any missing parents; the error code of the first failure.
+DWORD create_folder_tree(const std::filesystem::path& folder) {
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return ERROR_SUCCESS;
+  DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) {
+    const DWORD a = GetFileAttributesW(folder.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+  }
+  if (error != ERROR_PATH_NOT_FOUND || folder.parent_path() == folder) return error;
+  if (DWORD parent = create_folder_tree(folder.parent_path())) return parent;
+  return CreateDirectoryW(folder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+}
+
+std::vector<std::u16string> own_environment() {
+  std::vector<std::u16string> entries;
+  wchar_t* block = GetEnvironmentStringsW();
+  if (!block) return entries;
+  for (const wchar_t* p = block; *p; p += wcslen(p) + 1) {
+    entries.emplace_back(reinterpret_cast<const char16_t*>(p));
+  }
+  FreeEnvironmentStringsW(block);
+  return entries;
+}
+
+// Starts Zalo suspended inside a new kill-on-close job; the job, or the message.
+struct Started {
+  JobHandle job;
+  DWORD pid = 0;
+  std::string error;
+};
+
+Started failure(std::string message) { return {make_job_handle(nullptr), 0, std::move(message)}; }
+
+Started start_in_job(const std::string& zalo, const std::filesystem::path& profile) {
+  for (const wchar_t* sub : kProfileFolders) {
+    if (DWORD e = create_folder_tree(profile / sub)) {
+      return failure("Không tạo được thư mục dữ liệu: " + system_error_text(e));
+    }
+  }
+  std::u16string env = build_environment_block(own_environment(), from_wide(profile.wstring()));
+  std::wstring command = L"\"" + to_wide(zalo) + L"\"";
+  const auto folder = parent_folder(zalo);
+  const std::wstring working = folder ? to_wide(*folder) : std::wstring();
+
+  JobHandle job = make_job_handle(CreateJobObjectW(nullptr, nullptr));
+  if (!job) return failure("Không tạo được Job Object");
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+  SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                      env.data(), folder ? working.c_str() : nullptr, &si, &pi)) {
+    // The job closes with `job` going out of scope; nothing is left open.
+    return failure("Không mở được Zalo.exe (mã lỗi " + std::to_string(GetLastError()) + ")");
+  }
+  unique_handle process(pi.hProcess), thread(pi.hThread);
+  if (!AssignProcessToJobObject(job.get(), process.get())) {
+    log_line("AssignProcessToJobObject lỗi " + std::to_string(GetLastError()));
+  }
+  ResumeThread(thread.get());
+  return {std::move(job), pi.dwProcessId, {}};
+}
+
+}  // namespace
+
+JobHandle make_job_handle(HANDLE job) {
+  return JobHandle(job, [](void* h) { CloseHandle(h); });
+}
+
+std::string system_error_text(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = n ? from_wide(text, n) : "mã lỗi " + std::to_string(code);
+  LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+void launch_session(AppState& state, const std::string& id) {
+  if (state.sessions.count(id)) return;
+  if (!state.zalo_exe) state.zalo_exe = locate_zalo(state.config.zalo_path);
+  if (!state.zalo_exe) {
+    repaint(state);  // the pane then shows where to get Zalo PC
+    return;
+  }
+  state.open_errors.erase(id);
+
+  const std::filesystem::path profile = account_dir(id);
+  Started started = start_in_job(*state.zalo_exe, profile);
+  if (started.job) {
+    log_line("Đã mở Zalo pid=" + std::to_string(started.pid) + " profile=" + from_wide(profile.wstring()));
+    Session s{std::chrono::steady_clock::now(), std::move(started.job)};
+    s.pid = started.pid;
+    state.sessions.emplace(id, std::move(s));
+  } else {
+    log_line("Lỗi mở " + id + ": " + started.error);
+    state.open_errors[id] = started.error;
+  }
+  repaint(state);
+}
+
+}  // namespace brivan

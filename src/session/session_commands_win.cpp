@@ -1,0 +1,133 @@
+#include "session/session_commands_win.h"
+
+#include <algorithm>
+
+#include "main/app_state_win.h"
+#include "main/config_store_win.h"
+#include "main/log_win.h"
+#include "session/hosting_win.h"
+#include "session/launch_win.h"
+#include "session/supervision.h"
+#include "session/window_id_win.h"
+#include "session/window_search_win.h"
+
+namespace brivan {
+namespace {
+
+// The tick's view of Windows and of the rest of the program.
+class WindowsDesktop : public SessionDesktop {
+ public:
+  explicit WindowsDesktop(AppState& state) : state_(state) {}
+
+  std::vector<std::uint32_t> job_process_ids(const Session& s) override {
+    return brivan::job_process_ids(s.job.get());
+  }
+  std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,
+                                                     std::optional<WindowId> exclude) override {
+    return brivan::find_session_window(pids, allow_hidden_titled, exclude);
+  }
+  bool window_exists(WindowId w) override { return IsWindow(to_hwnd(w)); }
+  bool window_visible(WindowId w) override { return IsWindowVisible(to_hwnd(w)); }
+  bool window_minimised_or_maximised(WindowId w) override { return IsIconic(to_hwnd(w)) || IsZoomed(to_hwnd(w)); }
+  bool window_off_pane(WindowId w) override {
+    RECT window{}, pane{};
+    GetWindowRect(to_hwnd(w), &window);
+    GetWindowRect(state_.pane_window, &pane);
+    return !EqualRect(&window, &pane);
+  }
+  bool main_window_visible() override { return IsWindowVisible(state_.main_window); }
+  bool main_window_minimised() override { return IsIconic(state_.main_window); }
+  bool left_button_down() override { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+
+  void adopt_window(Session& s, const WindowCandidate& candidate, bool selected) override {
+    brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected);
+  }
+  void release_window(Session& s) override { brivan::release_window(s); }
+  void restore_window(WindowId w) override { ShowWindow(to_hwnd(w), SW_RESTORE); }
+  void show_hosted_window(WindowId w) override {
+    brivan::show_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window, state_.main_window);
+  }
+  void park_hosted_window(WindowId w) override {
+    brivan::park_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window);
+  }
+
+  void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
+  void select_account_by_id(const std::string& id) override { brivan::select_account_by_id(state_, id); }
+  void repaint() override { brivan::repaint(state_); }
+  void log(const std::string& line) override { log_line(line); }
+
+ private:
+  AppState& state_;
+};
+
+std::string pid_list(const std::vector<std::uint32_t>& pids) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < pids.size(); ++i) out += (i ? ", " : "") + std::to_string(pids[i]);
+  return out + "]";
+}
+
+}  // namespace
+
+void run_session_tick(AppState& state) {
+  WindowsDesktop desktop(state);
+  session_tick(state, desktop, std::chrono::steady_clock::now());
+}
+
+void open_session(AppState& state, const std::string& id) {
+  state.open_errors.erase(id);
+  launch_session(state, id);
+}
+
+void stop_session(AppState& state, const std::string& id) {
+  std::erase(state.autostart_queue, id);
+  if (auto node = state.sessions.extract(id)) {
+    Session& s = node.mapped();
+    if (s.window) ShowWindow(to_hwnd(s.window), SW_HIDE);
+    TerminateJobObject(s.job.get(), 0);
+    for (int i = 0; i < 30 && !job_process_ids(s.job.get()).empty(); ++i) Sleep(100);
+    s.job.reset();
+    log_line("Đã tắt phiên " + id);
+  }
+  state.open_errors.erase(id);
+  state.unread_accounts.erase(id);
+  repaint(state);
+}
+
+void restart_session(AppState& state, const std::string& id) {
+  stop_session(state, id);
+  launch_session(state, id);
+}
+
+void reattach_session(AppState& state, const std::string& id) {
+  const auto it = state.sessions.find(id);
+  if (it != state.sessions.end()) {
+    Session& s = it->second;
+    if (s.window && IsWindow(to_hwnd(s.window))) release_window(s);
+    s.window = 0;
+    const auto pids = job_process_ids(s.job.get());
+    if (auto candidate = find_session_window(pids, true, std::nullopt)) {
+      if (!candidate->visible) ShowWindow(to_hwnd(candidate->window), SW_SHOW);
+      adopt_window(s, *candidate, state.config.embed, state.pane_window, state.main_window,
+                   selected_account_id(state) == id);
+    } else {
+      log_line("Gắn lại: không tìm thấy cửa sổ nào của " + id + " (pids " + pid_list(pids) + ")");
+    }
+  }
+  repaint(state);
+}
+
+void set_display_mode(AppState& state, bool embedded) {
+  if (state.config.embed == embedded) return;
+  state.config.embed = embedded;
+  save_config(state.config);
+  for (auto& [id, s] : state.sessions) {
+    if (!s.window || !IsWindow(to_hwnd(s.window))) continue;
+    release_window(s);
+    host_window(s, embedded, state.pane_window, state.main_window);
+  }
+  reposition_sessions(state);
+  log_line(std::string("Đổi chế độ hiển thị: ") + display_mode_name(embedded));
+  repaint(state);
+}
+
+}  // namespace brivan

@@ -1,0 +1,21 @@
+#pragma once
+// The session commands and the 400 ms supervision tick, on the UI thread.
+#include <string>
+
+namespace brivan {
+
+struct AppState;
+
+void run_session_tick(AppState& state);
+
+// Open and retry: forget the last failure, then launch.
+void open_session(AppState& state, const std::string& account_id);
+// Ends the account's Zalo and waits up to 3 s for its processes to go.
+void stop_session(AppState& state, const std::string& account_id);
+void restart_session(AppState& state, const std::string& account_id);
+// Looks for the session's window again, hidden ones with a title included.
+void reattach_session(AppState& state, const std::string& account_id);
+// Switches between embedding windows in the pane and attaching them over it.
+void set_display_mode(AppState& state, bool embedded);
+
+}  // namespace brivan

@@ -1,0 +1,165 @@
+// Accounts opened by Brivan.exe with the stand-in messenger as Zalo.exe.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using test::Brivan;
+using test::TempDir;
+
+bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
+
+std::string rect_text(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+Config accounts(std::initializer_list<const char*> ids, bool embed = true) {
+  Config c;
+  for (const char* id : ids) c.accounts.push_back({id, std::string("Tài khoản ") + id});
+  c.zalo_path = from_wide(test::standin_exe().wstring());
+  c.embed = embed;
+  return c;
+}
+
+// The top-level or child window of class Chrome_WidgetWin_1 that belongs to the process.
+HWND zalo_window(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } s{pid, nullptr};
+  const auto visit = [](HWND w, LPARAM p) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t cls[64];
+    if (owner == s->pid && GetClassNameW(w, cls, 64) && wcscmp(cls, L"Chrome_WidgetWin_1") == 0) {
+      s->found = w;
+      return FALSE;
+    }
+    return TRUE;
+  };
+  EnumWindows(visit, reinterpret_cast<LPARAM>(&s));
+  if (!s.found) {
+    // Embedded windows are children of the pane, not top-level.
+    HWND main = FindWindowW(L"BrivanMain", nullptr);
+    HWND pane = main ? FindWindowExW(main, nullptr, L"BrivanPane", nullptr) : nullptr;
+    if (pane) EnumChildWindows(pane, visit, reinterpret_cast<LPARAM>(&s));
+  }
+  return s.found;
+}
+
+TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
+  TempDir local;
+  Config config = accounts({"a", "b", "c"});
+  config.selected = "b";
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_NE(main, nullptr);
+
+  // The selected account first, then the others in list order, about 1.6 s apart.
+  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> opened;
+  ASSERT_TRUE(test::wait_until([&] {
+    for (const char* id : {"a", "b", "c"}) {
+      const bool seen = std::any_of(opened.begin(), opened.end(), [&](const auto& o) { return o.first == id; });
+      if (!seen && !test::standin_record(local.path(), id).empty()) opened.emplace_back(id, std::chrono::steady_clock::now());
+    }
+    return opened.size() == 3;
+  }));
+  ASSERT_EQ(opened[0].first, "b");
+  ASSERT_EQ(opened[1].first, "a");
+  ASSERT_EQ(opened[2].first, "c");
+  EXPECT_GE(opened[1].second - opened[0].second, std::chrono::milliseconds(1300));
+  EXPECT_GE(opened[2].second - opened[1].second, std::chrono::milliseconds(1300));
+
+  const std::vector<DWORD> pids = test::launched_pids(brivan.log());
+  ASSERT_EQ(pids.size(), 3u);
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+  HWND b = nullptr, a = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (b = zalo_window(pids[0])) && GetParent(b) == pane; }));
+  EXPECT_FALSE(GetWindowLongPtrW(b, GWL_STYLE) & WS_CAPTION);
+  EXPECT_TRUE(test::wait_until([&] { return test::window_rect(b) == test::client_rect_on_screen(pane); }))
+      << rect_text(test::window_rect(b)) << " vs " << rect_text(test::client_rect_on_screen(pane));
+
+  // Another account's window waits left of the pane's client area, full-sized.
+  ASSERT_TRUE(test::wait_until([&] { return (a = zalo_window(pids[1])) && GetParent(a) == pane; }));
+  const RECT pane_client = test::client_rect_on_screen(pane);
+  const int w = std::max<int>(pane_client.right - pane_client.left, 400);
+  EXPECT_TRUE(test::wait_until([&] { return test::window_rect(a).left - pane_client.left == -(w + 200); }))
+      << rect_text(test::window_rect(a));
+  EXPECT_TRUE(IsWindowVisible(a));
+
+  // Each stand-in saw its own profile.
+  const std::string record = test::standin_record(local.path(), "b");
+  const std::string profile = from_wide((local.path() / L"Brivan" / L"profiles" / L"b").wstring());
+  EXPECT_THAT(record, HasSubstr("command_line=\"" + from_wide(test::standin_exe().wstring()) + "\"\n"));
+  EXPECT_THAT(record, HasSubstr("cwd=" + from_wide(test::standin_exe().parent_path().wstring()) + "\n"));
+  for (const std::string& line :
+       {"USERPROFILE=" + profile, "APPDATA=" + profile + "\\AppData\\Roaming", "LOCALAPPDATA=" + profile + "\\AppData\\Local",
+        "TEMP=" + profile + "\\AppData\\Local\\Temp", "TMP=" + profile + "\\AppData\\Local\\Temp",
+        "HOMEDRIVE=" + profile.substr(0, 2), "HOMEPATH=" + profile.substr(2), "QUINTAB_PROFILE=" + profile}) {
+    EXPECT_THAT(record, HasSubstr("\n" + line + "\n"));
+  }
+  EXPECT_TRUE(fs::is_directory(local.path() / L"Brivan" / L"profiles" / L"b" / L"AppData" / L"LocalLow"));
+
+  // Ending Brivan ends every Zalo it started.
+  EXPECT_EQ(brivan.close(), 0u);
+  for (DWORD pid : pids) EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid); })) << pid;
+}
+
+TEST(Sessions, ZaloThatExitsAtOnceIsReported) {
+  TempDir local;
+  test::write_config(local.path(), accounts({"quick"}));
+  test::write_standin_script(local.path(), "quick", "exit\n");
+  Brivan brivan(local.path());
+  EXPECT_TRUE(brivan.wait_for_log("Phiên quick đã thoát (sau 0s, từng có cửa sổ: false)"));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+TEST(Sessions, WindowShownByAChildProcessIsFound) {
+  TempDir local;
+  test::write_config(local.path(), accounts({"tree"}));
+  test::write_standin_script(local.path(), "tree", "splash\nchild\nsleep 800\nwindow Zalo\nclosesplash\n");
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_TRUE(brivan.wait_for_log("Đã mở Zalo pid="));
+  const DWORD launcher = test::launched_pids(brivan.log()).at(0);
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(launcher); }));
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+  EXPECT_TRUE(test::wait_until([&] {
+    HWND w = FindWindowExW(pane, nullptr, L"Chrome_WidgetWin_1", nullptr);
+    return w && test::window_rect(w) == test::client_rect_on_screen(pane);
+  }));
+  EXPECT_THAT(brivan.log(), HasSubstr("class='Chrome_WidgetWin_1' title='Zalo' (nhúng)"));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+TEST(Sessions, AttachedWindowIsOwnedByTheMainWindowAndFollowsIt) {
+  TempDir local;
+  Config config = accounts({"x"}, /*embed=*/false);
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+  ASSERT_TRUE(brivan.wait_for_log("Đã mở Zalo pid="));
+  const DWORD pid = test::launched_pids(brivan.log()).at(0);
+  HWND zalo = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (zalo = zalo_window(pid)) && GetWindow(zalo, GW_OWNER) == main; }));
+  EXPECT_TRUE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
+  EXPECT_TRUE(test::wait_until([&] { return test::window_rect(zalo) == test::window_rect(pane); }));
+
+  SetWindowPos(main, nullptr, 100, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(test::wait_until([&] { return test::window_rect(zalo) == test::window_rect(pane); }))
+      << rect_text(test::window_rect(zalo)) << " vs " << rect_text(test::window_rect(pane));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+}  // namespace
+}  // namespace brivan
