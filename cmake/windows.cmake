@@ -73,9 +73,10 @@ add_executable(win_tests
   tests/win/config_store_win_test.cpp
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
+  tests/win/sessions_win_test.cpp
 )
 target_link_libraries(win_tests PRIVATE test_harness version)
-add_dependencies(win_tests Brivan)
+add_dependencies(win_tests Brivan standin)
 add_test(NAME win_tests COMMAND win_tests)
 
 add_executable(e2e_tests

@@ -16,14 +16,14 @@ ensure_prefix() {
   mkdir -p "$(dirname "$prefix")"
   (
     flock 9
-    if [ ! -f "$prefix/.brivan-ready" ]; then
+    if [ ! -f "$prefix/.brivan-ready-2" ]; then
       WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1
       WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
         /v 'Segoe UI' /t REG_SZ /d 'DejaVu Sans' /f >/dev/null 2>&1
       WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' \
         /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       WINEPREFIX=$prefix wineserver -w
-      touch "$prefix/.brivan-ready"
+      touch "$prefix/.brivan-ready-2"
     fi
   ) 9>"$prefix.lock"
   export WINEPREFIX=$prefix

@@ -11,6 +11,7 @@
 //   sleep ms              wait before the next command
 //   exit [code]           end the process
 //   child                 run the rest of the script in a new process, then exit
+//   spawnidle             start a second process that only idles (a process tree)
 //   hide, show, minimise, maximise, destroy, title text
 //   hang                  stop pumping messages
 #include <windows.h>
@@ -101,6 +102,8 @@ bool run(const std::string& line) {
     return false;
   } else if (verb == "exit") {
     ExitProcess(arg.empty() ? 0 : std::stoul(arg));
+  } else if (verb == "spawnidle") {
+    start_child(static_cast<std::size_t>(-1));
   } else if (verb == "child") {
     start_child(g_next_line);
     ExitProcess(0);
@@ -158,7 +161,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const bool child = argc == 3 && wcscmp(argv[1], L"--script-from") == 0;
   if (child) {
-    g_next_line = std::wcstoul(argv[2], nullptr, 10);
+    g_next_line = std::wcstoull(argv[2], nullptr, 10);
   } else if (!g_profile.empty()) {
     write_record();
   }

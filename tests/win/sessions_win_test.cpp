@@ -1,0 +1,196 @@
+// The session commands and hosting against real job objects and stand-in windows,
+// hosted by a main window and pane that this test program creates.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/file_win.h"
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+#include "main/app_state_win.h"
+#include "main/data_dir_win.h"
+#include "main/main_window_win.h"
+#include "session/hosting_win.h"
+#include "session/launch_win.h"
+#include "session/session_commands_win.h"
+#include "session/window_id_win.h"
+#include "session/window_search_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+class SessionCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool registered = false;
+    if (!registered) register_window_classes(GetModuleHandleW(nullptr), nullptr);
+    registered = true;
+    state.main_window = CreateWindowExW(0, kMainWindowClass, L"test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+                                        100, 100, 1280, 820, nullptr, nullptr, nullptr, nullptr);
+    state.pane_window = CreateWindowExW(0, kPaneWindowClass, nullptr,
+                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 10, 10,
+                                        state.main_window, nullptr, nullptr, nullptr);
+    layout(state);
+    state.zalo_exe = from_wide(test::standin_exe().wstring());
+    state.config.accounts = {{id + "1", "Một"}, {id + "2", "Hai"}};
+    state.config.selected = id + "1";
+  }
+  void TearDown() override {
+    state.sessions.clear();  // closing the jobs ends the stand-ins
+    DestroyWindow(state.main_window);
+  }
+  void script(const std::string& account, const std::string& text) {
+    fs::create_directories(account_dir(account));
+    write_file(account_dir(account) / L"standin.txt", text, false);
+  }
+  bool tick_until(const std::function<bool()>& done) {
+    return test::wait_until([&] {
+      pump();
+      run_session_tick(state);
+      return done();
+    });
+  }
+  HWND window_of(const std::string& account) {
+    auto it = state.sessions.find(account);
+    return it == state.sessions.end() ? nullptr : to_hwnd(it->second.window);
+  }
+  std::string log() { return test::read_text(data_dir() / L"log.txt"); }
+
+  // Account ids unique to the test, so their folders and log lines do not mix.
+  const std::string id = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  AppState state;
+};
+
+TEST_F(SessionCommands, FailedLaunchIsRecordedOnceAndLeavesNoSession) {
+  state.zalo_exe = from_wide((test::bin_dir() / L"gone" / L"Zalo.exe").wstring());
+  open_session(state, id + "1");
+  open_session(state, id + "1");
+  EXPECT_TRUE(state.sessions.empty());
+  EXPECT_EQ(state.open_errors.size(), 1u);
+  EXPECT_THAT(state.open_errors[id + "1"], HasSubstr("Không mở được Zalo.exe (mã lỗi "));
+  EXPECT_THAT(log(), HasSubstr("Lỗi mở " + id + "1: Không mở được Zalo.exe (mã lỗi "));
+}
+
+TEST_F(SessionCommands, ProfileFolderThatCannotBeCreatedIsReported) {
+  fs::create_directories(account_dir(id + "1"));
+  write_file(account_dir(id + "1") / L"AppData", "a file in the way", false);
+  launch_session(state, id + "1");
+  EXPECT_TRUE(state.sessions.empty());
+  EXPECT_THAT(state.open_errors[id + "1"], HasSubstr("Không tạo được thư mục dữ liệu: "));
+}
+
+TEST_F(SessionCommands, LaunchingAnAccountThatRunsDoesNothing) {
+  launch_session(state, id + "1");
+  ASSERT_EQ(state.sessions.size(), 1u);
+  const auto pid = state.sessions.at(id + "1").pid;
+  launch_session(state, id + "1");
+  EXPECT_EQ(state.sessions.at(id + "1").pid, pid);
+  EXPECT_EQ(test::launched_pids(log()).back(), pid);
+}
+
+TEST_F(SessionCommands, StopEndsTheWholeProcessTreeWithinThreeSeconds) {
+  script(id + "1", "spawnidle\nwindow Zalo\n");
+  state.autostart_queue = {id + "2", id + "1", id + "2"};
+  state.last_autostart = std::chrono::steady_clock::now() + 1h;  // the ticks here open nothing on their own
+  launch_session(state, id + "1");
+  const auto& session = state.sessions.at(id + "1");
+  std::vector<std::uint32_t> pids;
+  ASSERT_TRUE(tick_until([&] { return (pids = job_process_ids(session.job.get())).size() == 2 && window_of(id + "1"); }));
+
+  const auto before = std::chrono::steady_clock::now();
+  stop_session(state, id + "1");
+  EXPECT_LE(std::chrono::steady_clock::now() - before, 3500ms);
+  for (auto pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
+  EXPECT_TRUE(state.sessions.empty());
+  EXPECT_EQ(state.autostart_queue, (std::deque<std::string>{id + "2", id + "2"}));
+  EXPECT_THAT(log(), HasSubstr("Đã tắt phiên " + id + "1"));
+}
+
+TEST_F(SessionCommands, RestartStartsAFreshZalo) {
+  launch_session(state, id + "1");
+  const auto first = state.sessions.at(id + "1").pid;
+  restart_session(state, id + "1");
+  ASSERT_EQ(state.sessions.count(id + "1"), 1u);
+  EXPECT_NE(state.sessions.at(id + "1").pid, first);
+  EXPECT_FALSE(test::process_alive(first));
+}
+
+TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
+  script(id + "1", "hiddenwindow Zalo đang ẩn\n");
+  launch_session(state, id + "1");
+  for (int i = 0; i < 10; ++i) tick_until([] { return true; });
+  EXPECT_EQ(window_of(id + "1"), nullptr);  // the tick takes only visible windows
+  ASSERT_TRUE(test::wait_until([&] {
+    reattach_session(state, id + "1");
+    return window_of(id + "1") != nullptr;
+  }));
+  HWND zalo = window_of(id + "1");
+  EXPECT_TRUE(IsWindowVisible(zalo));
+  EXPECT_EQ(GetParent(zalo), state.pane_window);
+  EXPECT_THAT(log(), HasSubstr("title='Zalo đang ẩn' (nhúng)"));
+}
+
+TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain) {
+  launch_session(state, id + "1");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
+  HWND zalo = window_of(id + "1");
+  EXPECT_EQ(GetParent(zalo), state.pane_window);
+  EXPECT_FALSE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
+
+  set_display_mode(state, false);
+  pump();
+  EXPECT_EQ(GetAncestor(zalo, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetWindow(zalo, GW_OWNER), state.main_window);
+  EXPECT_TRUE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
+  EXPECT_FALSE(GetWindowLongPtrW(zalo, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  const RECT attached = test::window_rect(zalo), pane = test::window_rect(state.pane_window);
+  EXPECT_TRUE(EqualRect(&attached, &pane));
+  EXPECT_FALSE(state.config.embed);
+
+  const auto switches = [&] {
+    const std::string text = log();
+    std::size_t n = 0;
+    for (auto at = text.find("Đổi chế độ hiển thị"); at != std::string::npos; at = text.find("Đổi chế độ hiển thị", at + 1)) ++n;
+    return n;
+  };
+  const std::size_t logged = switches();
+  set_display_mode(state, false);  // already in force: nothing, not even a log line
+  EXPECT_EQ(switches(), logged);
+
+  set_display_mode(state, true);
+  pump();
+  EXPECT_EQ(GetParent(zalo), state.pane_window);
+  EXPECT_EQ(GetWindow(zalo, GW_OWNER), nullptr);
+  EXPECT_THAT(log(), HasSubstr("Đổi chế độ hiển thị: nhúng"));
+}
+
+TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
+  launch_session(state, id + "2");  // not the selected account
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "2") != nullptr; }));
+  HWND zalo = window_of(id + "2");
+  struct Case {
+    int pane_width, pane_height, x, width, height;
+  };
+  for (const Case& c : {Case{300, 200, -600, 400, 300}, Case{1000, 700, -1200, 1000, 700}}) {
+    MoveWindow(state.pane_window, 248, 56, c.pane_width, c.pane_height, TRUE);
+    park_hosted_window(zalo, true, state.pane_window);
+    RECT r{};
+    GetWindowRect(zalo, &r);
+    MapWindowPoints(nullptr, state.pane_window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, c.x);
+    EXPECT_EQ(r.right - r.left, c.width);
+    EXPECT_EQ(r.bottom - r.top, c.height);
+    EXPECT_TRUE(IsWindowVisible(zalo));
+  }
+}
+
+}  // namespace
+}  // namespace brivan
