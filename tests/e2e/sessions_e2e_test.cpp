@@ -65,19 +65,19 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   ASSERT_NE(main, nullptr);
 
   // The selected account first, then the others in list order, about 1.6 s apart.
-  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> opened;
+  // Brivan logs each launch right after creating the process, so the moment a
+  // line appears tells when the account was opened.
+  std::vector<std::chrono::steady_clock::time_point> opened;
   ASSERT_TRUE(test::wait_until([&] {
-    for (const char* id : {"a", "b", "c"}) {
-      const bool seen = std::any_of(opened.begin(), opened.end(), [&](const auto& o) { return o.first == id; });
-      if (!seen && !test::standin_record(local.path(), id).empty()) opened.emplace_back(id, std::chrono::steady_clock::now());
-    }
+    while (opened.size() < test::launched_pids(brivan.log()).size()) opened.push_back(std::chrono::steady_clock::now());
     return opened.size() == 3;
   }));
-  ASSERT_EQ(opened[0].first, "b");
-  ASSERT_EQ(opened[1].first, "a");
-  ASSERT_EQ(opened[2].first, "c");
-  EXPECT_GE(opened[1].second - opened[0].second, std::chrono::milliseconds(1300));
-  EXPECT_GE(opened[2].second - opened[1].second, std::chrono::milliseconds(1300));
+  const std::string log = brivan.log();
+  const auto order = [&](const char* id) { return log.find(std::string("\\profiles\\") + id + "\r\n"); };
+  EXPECT_LT(order("b"), order("a"));
+  EXPECT_LT(order("a"), order("c"));
+  EXPECT_GE(opened[1] - opened[0], std::chrono::milliseconds(1300));
+  EXPECT_GE(opened[2] - opened[1], std::chrono::milliseconds(1300));
 
   const std::vector<DWORD> pids = test::launched_pids(brivan.log());
   ASSERT_EQ(pids.size(), 3u);

@@ -52,6 +52,20 @@ TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(pane, GWL_STYLE)),
             static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+  // The pane fills the client area right of the sidebar and below the top bar.
+  RECT client, pane_rect;
+  GetClientRect(main, &client);
+  GetWindowRect(pane, &pane_rect);
+  MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&pane_rect), 2);
+  EXPECT_EQ(pane_rect.left, 248);
+  EXPECT_EQ(pane_rect.top, 56);
+  EXPECT_EQ(pane_rect.right, client.right);
+  EXPECT_EQ(pane_rect.bottom, client.bottom);
+  // The window cannot be made smaller than 860 × 600 at 96 DPI.
+  MINMAXINFO limits{};
+  SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, 860);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 600);
 
   ASSERT_TRUE(brivan.wait_for_log("Zalo.exe: None"));
   EXPECT_THAT(brivan.log(), HasSubstr(std::string("  ") + kStartLine + "\r\n"));

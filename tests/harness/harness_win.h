@@ -52,6 +52,7 @@ class Process {
   Process(Process&&) = default;
 
   DWORD pid() const { return pid_; }
+  HANDLE handle() const { return process_.get(); }
   bool running() const;
   std::optional<DWORD> wait_exit(std::chrono::milliseconds limit = 20s) const;
   void terminate();
