@@ -97,11 +97,7 @@ bool is_valid_utf8(std::string_view text) {
 std::u16string utf8_to_utf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t cp;
-    append_utf16(out, decode_utf8(text, pos, cp) ? cp : kReplacement);
-  }
+  for (char32_t cp : utf8_to_utf32(text)) append_utf16(out, cp);
   return out;
 }
 
