@@ -5,6 +5,8 @@
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 if(MINGW)
+  # GCC 12 reports std::string concatenation falsely under -O2 (its bug 105329).
+  add_compile_options(-Wno-restrict)
   # Brivan.exe must run without the MinGW runtime DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
@@ -30,11 +32,11 @@ add_custom_command(OUTPUT ${RES_DIR}/brivan.ico
   COMMAND ${ICON_GEN_COMMAND} ${RES_DIR}/brivan.ico
   DEPENDS ${ICON_GEN_DEPENDS} VERBATIM)
 configure_file(res/brivan.manifest ${RES_DIR}/brivan.manifest COPYONLY)
-configure_file(res/version.h.in ${RES_DIR}/version.h @ONLY)
 set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico;${RES_DIR}/brivan.manifest")
 
 # Win32 code shared by Brivan.exe and its tests.
 add_library(brivan_win STATIC
+  src/actions/popup_win.cpp
   src/base/file_win.cpp
   src/main/data_dir_win.cpp
   src/main/log_win.cpp
@@ -46,8 +48,13 @@ add_library(brivan_win STATIC
   src/session/locate_zalo_win.cpp
   src/session/session_commands_win.cpp
   src/session/window_search_win.cpp
+  src/ui/canvas_win.cpp
+  src/ui/ui_win.cpp
 )
 target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 shell32 ole32 advapi32 user32 gdi32)
+# Web addresses the program opens; a build can point them elsewhere.
+set(BRIVAN_ZALO_DOWNLOAD_URL "https://zalo.me/pc" CACHE STRING "The Zalo PC download page")
+target_compile_definitions(brivan_win PRIVATE BRIVAN_ZALO_DOWNLOAD_URL="${BRIVAN_ZALO_DOWNLOAD_URL}")
 
 add_executable(Brivan WIN32 src/main/startup_win.cpp res/brivan.rc)
 target_link_libraries(Brivan PRIVATE brivan_win)

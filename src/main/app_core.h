@@ -9,6 +9,7 @@
 
 #include "main/config.h"
 #include "session/session.h"
+#include "ui/hit.h"
 
 namespace brivan {
 
@@ -34,6 +35,14 @@ struct AppCore {
 
   // The sidebar row shown first.
   unsigned scroll = 0;
+  // Where the account list was last painted: the wheel scrolls only over it.
+  Rect list_rect;
+  // Clickable areas of the last paint of the main window and of the pane, and
+  // what the mouse is over in each.
+  std::vector<HitRegion> hit_regions;
+  std::vector<HitRegion> pane_hit_regions;
+  HitTarget hover;
+  HitTarget pane_hover;
 };
 
 // The first account with exactly this id.

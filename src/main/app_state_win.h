@@ -4,8 +4,11 @@
 // by which handlers borrow it).
 #include <windows.h>
 
+#include <memory>
+
 #include "main/app_core.h"
 #include "main/state_cell.h"
+#include "ui/canvas_win.h"
 
 namespace brivan {
 
@@ -14,6 +17,8 @@ struct AppState : AppCore {
   HWND main_window = nullptr;
   HWND pane_window = nullptr;
   HWND tooltip = nullptr;
+  // The fonts for the current DPI.
+  std::unique_ptr<FontSet> fonts;
 };
 
 // The UI thread's cell; empty until start-up has built the state.

@@ -8,6 +8,7 @@
 #include "session/session_commands_win.h"
 #include "session/window_id_win.h"
 #include "session/window_search_win.h"
+#include "ui/ui_win.h"
 
 namespace brivan {
 namespace {
@@ -16,14 +17,6 @@ namespace {
 thread_local UINT wm_shellhook = 0;
 
 StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
-
-// A plain background until the sidebar and pane draw themselves.
-void paint_background(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  EndPaint(window, &ps);
-}
 
 // A Zalo window asked the taskbar to flash: remember when, so the tick can treat
 // it as a new message if the watcher does not report one.
@@ -79,7 +72,8 @@ LRESULT on_set_focus() {
 }
 
 LRESULT on_paint(HWND window) {
-  paint_background(window);
+  // A paint that found the state busy is asked for again.
+  if (!paint_main_window(window)) InvalidateRect(window, nullptr, FALSE);
   return 0;
 }
 
@@ -97,7 +91,10 @@ LRESULT on_timer(WPARAM id) {
 }
 
 LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
-  if (auto state = borrow()) state->dpi = LOWORD(wparam);
+  if (auto state = borrow()) {
+    state->dpi = LOWORD(wparam);
+    state->fonts = std::make_unique<FontSet>(state->dpi);
+  }
   // Applied even when the state is busy.
   const RECT* r = reinterpret_cast<const RECT*>(lparam);
   SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
@@ -130,11 +127,7 @@ void register_window_classes(HINSTANCE instance, HICON icon) {
 
   WNDCLASSEXW pane{};
   pane.cbSize = sizeof pane;
-  pane.lpfnWndProc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
-    if (message == WM_PAINT) return on_paint(window);
-    if (message == WM_ERASEBKGND) return 1;
-    return DefWindowProcW(window, message, wparam, lparam);
-  };
+  pane.lpfnWndProc = pane_window_proc;
   pane.hInstance = instance;
   pane.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   pane.lpszClassName = kPaneWindowClass;
@@ -167,7 +160,13 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_PAINT: return on_paint(window);
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_GETMINMAXINFO: return on_get_min_max_info(window, lparam);
+    case WM_SETCURSOR: return on_main_set_cursor(window, wparam, lparam);
     case WM_TIMER: return on_timer(wparam);
+    case WM_MOUSEMOVE: on_main_mouse_move(window, lparam); return 0;
+    case WM_MOUSELEAVE: on_main_mouse_leave(); return 0;
+    case WM_LBUTTONUP: on_main_button_up(false, lparam); return 0;
+    case WM_RBUTTONUP: on_main_button_up(true, lparam); return 0;
+    case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
   }

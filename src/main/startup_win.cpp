@@ -13,16 +13,14 @@
 #include "main/config_store_win.h"
 #include "main/log_win.h"
 #include "main/main_window_win.h"
+#include "main/product.h"
 #include "main/startup_plan.h"
 #include "session/locate_zalo_win.h"
-#include "version.h"
 
 namespace brivan {
 namespace {
 
 constexpr wchar_t kSingleInstanceMutex[] = L"Local\\MirtelSoftware.Brivan.SingleInstance";
-constexpr char kProductName[] = "Brivan";
-constexpr char kVersion[] = BRIVAN_VERSION_TEXT;
 
 bool started_in_tray() {
   const wchar_t* line = GetCommandLineW();
@@ -95,6 +93,7 @@ int run(HINSTANCE instance) {
   // Accounts open on their own only when Zalo.exe was found at start.
   if (state->zalo_exe) state->autostart_queue = build_autostart_queue(state->config);
   fix_selection(state->config);
+  state->fonts = std::make_unique<FontSet>(state->dpi);
   // In the past, so that the first automatic open happens on the first tick.
   state->last_autostart = std::chrono::steady_clock::now() - std::chrono::seconds(10);
   state->tooltip = create_tooltip(main, instance);

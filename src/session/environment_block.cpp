@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "base/unicode_case.h"
+#include "base/unicode.h"
 #include "base/utf.h"
 #include "base/win_path.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/unicode_case.h"
+#include "base/unicode.h"
 #include "base/utf.h"
 
 namespace brivan {

@@ -8,4 +8,7 @@ namespace brivan {
 // Full upper-casing: "ß" becomes "SS", "ǆ" becomes "Ǆ", "ệ" becomes "Ệ".
 std::string unicode_upper(std::string_view utf8);
 
+// The White_Space property: ASCII blanks, no-break spaces, ideographic space, …
+bool is_unicode_space(char32_t cp);
+
 }  // namespace brivan

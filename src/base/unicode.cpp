@@ -1,4 +1,4 @@
-#include "base/unicode_case.h"
+#include "base/unicode.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,7 +17,20 @@ constexpr UpperMapping kUpper[] = {
 #include "base/unicode_case_data.inc"
 };
 
+struct SpaceRange {
+  char32_t first, last;
+};
+
+constexpr SpaceRange kSpaces[] = {
+#include "base/unicode_space_data.inc"
+};
+
 }  // namespace
+
+bool is_unicode_space(char32_t cp) {
+  return std::any_of(std::begin(kSpaces), std::end(kSpaces),
+                     [cp](const SpaceRange& r) { return cp >= r.first && cp <= r.last; });
+}
 
 std::string unicode_upper(std::string_view utf8) {
   std::u32string out;

@@ -1,0 +1,39 @@
+#include "actions/popup_win.h"
+
+#include <shellapi.h>
+
+#include "base/wide_win.h"
+
+namespace brivan {
+
+std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return 0;
+  for (const MenuItem& item : items) {
+    if (item.id == 0) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING;
+    if (item.checked) flags |= MF_CHECKED;
+    if (!item.enabled) flags |= MF_GRAYED;
+    AppendMenuW(menu, flags, item.id, to_wide(item.label).c_str());
+  }
+  // Without this the menu would not close when the user clicks elsewhere.
+  SetForegroundWindow(owner);
+  const auto chosen = static_cast<std::uint32_t>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
+  PostMessageW(owner, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  return chosen;
+}
+
+int message_box(HWND owner, const std::string& text, UINT type) {
+  return MessageBoxW(owner, to_wide(text).c_str(), L"Brivan", type);
+}
+
+void shell_open(HWND owner, const std::string& target) {
+  ShellExecuteW(owner, L"open", to_wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace brivan

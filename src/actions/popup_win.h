@@ -1,0 +1,28 @@
+#pragma once
+// Menus, questions and links, shared by every part that needs one. Each runs a
+// modal loop or hands work to the shell, so callers must not hold the state.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brivan {
+
+struct MenuItem {
+  std::string label;
+  std::uint32_t id = 0;  // 0 is a separator
+  bool checked = false;
+  bool enabled = true;
+};
+
+// The chosen command id, or 0 when the menu was dismissed.
+std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y);
+
+// MessageBoxW with the caption "Brivan"; the id of the button pressed.
+int message_box(HWND owner, const std::string& text, UINT type);
+
+// Opens a web address, a settings page or a folder with the shell.
+void shell_open(HWND owner, const std::string& target);
+
+}  // namespace brivan

@@ -1,0 +1,124 @@
+#include "ui/content_pane.h"
+
+#include <algorithm>
+
+#include "main/product.h"
+#include "session/supervision.h"
+
+namespace brivan {
+
+PaneScreen pane_screen(const AppCore& core, MonotonicTime now) {
+  const std::string product = kProductName;
+  if (!core.zalo_exe) {
+    return {"Chưa tìm thấy Zalo PC trên máy",
+            product + " dùng chính ứng dụng Zalo PC gốc. Hãy cài Zalo PC, hoặc chỉ cho " + product +
+                " biết vị trí file Zalo.exe.",
+            {{"Tải Zalo PC", ButtonId::DownloadZalo, true}, {"Chọn Zalo.exe…", ButtonId::ChooseZaloExe, false}}};
+  }
+  if (core.config.accounts.empty()) {
+    return {"Chào mừng bạn đến với " + product,
+            "Mỗi tài khoản Zalo chạy trong một vùng dữ liệu riêng, không lẫn vào nhau. Thêm tài khoản đầu tiên rồi "
+            "quét mã QR để đăng nhập.",
+            {{"Thêm tài khoản", ButtonId::AddAccount, true}}};
+  }
+  const auto id = selected_account_id(core);
+  if (!id) return {"Chọn một tài khoản ở bên trái", "", {}};
+  const Account& account = core.config.accounts[*account_index(core.config.accounts, *id)];
+  if (const auto it = core.sessions.find(*id); it != core.sessions.end()) {
+    const Session& s = it->second;
+    if (s.window && core.config.embed) return {};
+    if (s.window) {
+      return {"Zalo đang hiển thị ở chế độ cửa sổ gắn kèm",
+              "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo " + product + ".", {}};
+    }
+    if (session_seconds(s, now) >= 20) {
+      return {"Chưa thấy cửa sổ Zalo",
+              "Zalo có thể đang chạy ẩn dưới khay hệ thống (góc phải thanh Taskbar). Bấm \"Gắn lại cửa sổ\" để đưa "
+              "Zalo vào đây.",
+              {{"Gắn lại cửa sổ", ButtonId::Reattach, true}, {"Khởi động lại", ButtonId::Restart, false}}};
+    }
+    return {"Đang mở Zalo cho " + account.name + "…",
+            "Lần đầu mở có thể mất vài giây. Nếu là tài khoản mới, hãy quét mã QR bằng ứng dụng Zalo trên điện "
+            "thoại.",
+            {}};
+  }
+  if (const auto it = core.open_errors.find(*id); it != core.open_errors.end()) {
+    return {"Không mở được Zalo", it->second, {{"Thử lại", ButtonId::Open, true}}};
+  }
+  return {account.name + " đang tắt", "Mở Zalo để tiếp tục nhận và gửi tin nhắn cho tài khoản này.",
+          {{"Mở Zalo", ButtonId::Open, true}}};
+}
+
+void paint_top_bar(Painter& p, AppCore& core, int S, int R) {
+  const int B = p.px(56);
+  p.canvas.fill_rect({S, 0, R, B}, theme::kWhite);
+  p.canvas.fill_rect({S, B - 1, R, B}, theme::kSeparator);
+
+  // Buttons from the right: "Cài đặt", then the selected account's commands.
+  std::vector<PaneButton> buttons = {{"Cài đặt", ButtonId::Settings, false}};
+  const auto id = selected_account_id(core);
+  if (id && core.sessions.count(*id)) {
+    buttons.push_back({"Tắt", ButtonId::Stop, false});
+    buttons.push_back({"Khởi động lại", ButtonId::Restart, false});
+    buttons.push_back({"Gắn lại cửa sổ", ButtonId::Reattach, false});
+  } else if (id) {
+    buttons.push_back({"Mở Zalo", ButtonId::Open, false});
+  }
+  const int top = (B - p.px(34)) / 2;
+  int left = R - p.px(16) + p.px(8);
+  for (const PaneButton& b : buttons) {
+    left -= p.px(8) + button_width(p, b.label);
+    draw_button(p, left, top, b.label, b.id, false, core.hover == HitTarget::button_of(b.id), core.hit_regions);
+  }
+  if (!id) return;
+
+  // The name keeps px(150) free before the buttons, but is never narrower than px(40).
+  const std::string& name = core.config.accounts[*account_index(core.config.accounts, *id)].name;
+  const int x = S + p.px(20);
+  const int name_w = std::max(std::min(left - x - p.px(150), p.canvas.text_width(name, Font::AccountName)), p.px(40));
+  p.canvas.queue_text({x, 0, x + name_w, B}, name, Font::AccountName, theme::kText, TextFormat::LeftEllipsis);
+
+  const std::string pill = "Dữ liệu riêng";
+  const int pw = p.canvas.text_width(pill, Font::Small) + p.px(18), ph = p.px(22);
+  const int px_left = x + name_w + p.px(10), py = (B - ph) / 2;
+  if (px_left + pw < left - p.px(8)) {
+    p.canvas.fill_round_rect(px_left, py, pw, ph, ph / 2, theme::kPill);
+    p.canvas.queue_text({px_left, py, px_left + pw, py + ph}, pill, Font::Small, theme::kPillText, TextFormat::Centred);
+  }
+}
+
+void paint_pane(Painter& p, AppCore& core, int Wc, int Hc, MonotonicTime now) {
+  core.pane_hit_regions.clear();
+  p.canvas.fill_rect({0, 0, Wc, Hc}, theme::kPaneBackground);
+  const PaneScreen screen = pane_screen(core, now);
+  if (screen.title.empty()) return;
+
+  const int w = std::min(Wc - p.px(40), p.px(480)), x = (Wc - w) / 2;
+  const int icon = p.px(56), icon_x = (Wc - icon) / 2, y0 = Hc / 2 - p.px(110);
+  p.canvas.fill_round_rect(icon_x, y0, icon, icon, p.px(16), theme::kSelected);
+  p.canvas.fill_round_rect(icon_x + p.px(20), y0 + p.px(14), p.px(24), p.px(17), p.px(8), theme::kBubble);
+  p.canvas.fill_round_rect(icon_x + p.px(12), y0 + p.px(23), p.px(26), p.px(19), p.px(9), theme::kAccent);
+
+  const int t = y0 + icon + p.px(18);
+  p.canvas.queue_text({x, t, x + w, t + p.px(30)}, screen.title, Font::Large, theme::kText,
+                      TextFormat::CentredEllipsis);
+  int buttons_top = t + p.px(38);
+  if (!screen.body.empty()) {
+    const int b = t + p.px(38);
+    const int h = p.canvas.wrapped_text_height(screen.body, Font::Body, w);
+    p.canvas.queue_text({x, b, x + w, b + h}, screen.body, Font::Body, theme::kMuted, TextFormat::Wrapped);
+    buttons_top = b + h + p.px(22);
+  }
+
+  int total = 0;
+  for (const PaneButton& b : screen.buttons) total += button_width(p, b.label);
+  if (!screen.buttons.empty()) total += p.px(10) * static_cast<int>(screen.buttons.size() - 1);
+  int left = (Wc - total) / 2;
+  for (const PaneButton& b : screen.buttons) {
+    left += draw_button(p, left, buttons_top, b.label, b.id, b.primary, core.pane_hover == HitTarget::button_of(b.id),
+                        core.pane_hit_regions) +
+            p.px(10);
+  }
+}
+
+}  // namespace brivan

@@ -1,0 +1,34 @@
+#pragma once
+// Right of the sidebar: the top bar (the selected account's name and the session
+// commands) and the content pane, which hosts the Zalo window or says what is
+// going on.
+#include <string>
+#include <vector>
+
+#include "main/app_core.h"
+#include "ui/draw_kit.h"
+
+namespace brivan {
+
+struct PaneButton {
+  std::string label;
+  ButtonId id;
+  bool primary;
+  bool operator==(const PaneButton&) const = default;
+};
+
+struct PaneScreen {
+  std::string title;  // empty: the pane shows only its background
+  std::string body;
+  std::vector<PaneButton> buttons;
+};
+
+PaneScreen pane_screen(const AppCore& core, MonotonicTime now);
+
+// The top bar from the sidebar's right edge S to the client's right edge R.
+void paint_top_bar(Painter& p, AppCore& core, int sidebar_right, int client_right);
+
+// The pane's notice for a client area of Wc × Hc; registers its buttons.
+void paint_pane(Painter& p, AppCore& core, int width, int height, MonotonicTime now);
+
+}  // namespace brivan

@@ -1,0 +1,25 @@
+#pragma once
+// The account list on the left of the main window, expanded (248 units, names,
+// status lines, buttons with labels, footer) or collapsed (72 units, avatars only).
+#include <string>
+
+#include "main/app_core.h"
+#include "ui/draw_kit.h"
+
+namespace brivan {
+
+struct AccountStatus {
+  std::string label;
+  Colour dot;
+  Colour text;
+};
+
+AccountStatus account_status(const AppCore& core, const Account& account);
+
+// Paints the sidebar for a client area of height H, registers its hit regions,
+// stores the list rectangle and clamps the scroll offset.
+void paint_sidebar(Painter& p, AppCore& core, int height);
+
+int sidebar_width(const AppCore& core, unsigned dpi);
+
+}  // namespace brivan

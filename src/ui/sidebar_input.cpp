@@ -1,0 +1,52 @@
+#include "ui/sidebar_input.h"
+
+#include "ui/px.h"
+#include "ui/sidebar.h"
+
+namespace brivan {
+namespace {
+
+std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t) {
+  const bool collapsed = core.config.sidebar_collapsed;
+  if (t.is_button(ButtonId::ToggleSidebar)) return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
+  if (!collapsed) return std::nullopt;
+  if (t.is_button(ButtonId::AddAccount)) return "Thêm tài khoản";
+  if (t.is_button(ButtonId::Coffee)) return "Mời Brivan ly cà phê";
+  if (t.kind == HitTarget::Kind::AccountRow && t.row < core.config.accounts.size()) {
+    const Account& a = core.config.accounts[t.row];
+    return a.name + " — " + account_status(core, a).label;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+HoverChange on_mouse_move(AppCore& core, int x, int y, unsigned dpi) {
+  const HitTarget t = hit_test(core.hit_regions, x, y);
+  if (t == core.hover) return {};
+  core.hover = t;
+  HoverChange change{true, std::nullopt};
+  const auto text = tooltip_text(core, t);
+  const auto rect = region_of(core.hit_regions, t);
+  if (!text || !rect) return change;
+  const bool collapsed = core.config.sidebar_collapsed;
+  if (!collapsed && t.is_button(ButtonId::ToggleSidebar)) {
+    change.tooltip = Tooltip{*text, rect->right + px(6, dpi), rect->top};
+  } else {
+    change.tooltip = Tooltip{*text, px(collapsed ? 72 : 248, dpi) + px(6, dpi), (rect->top + rect->bottom) / 2 - px(12, dpi)};
+  }
+  return change;
+}
+
+bool on_wheel(AppCore& core, int delta, int x, int y) {
+  if (!core.list_rect.contains(x, y)) return false;
+  // One row per message, however large the delta; the paint clamps the end.
+  if (delta <= 0) {
+    ++core.scroll;
+  } else if (core.scroll > 0) {
+    --core.scroll;
+  }
+  return true;
+}
+
+}  // namespace brivan

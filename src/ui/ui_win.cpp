@@ -1,0 +1,247 @@
+#include "ui/ui_win.h"
+
+#include <windowsx.h>
+#include <commctrl.h>
+
+#include <chrono>
+
+#include "actions/popup_win.h"
+#include "base/wide_win.h"
+#include "main/app_state_win.h"
+#include "main/config_store_win.h"
+#include "main/main_window_win.h"
+#include "session/session_commands_win.h"
+#include "ui/canvas_win.h"
+#include "ui/content_pane.h"
+#include "ui/sidebar.h"
+#include "ui/sidebar_input.h"
+
+namespace brivan {
+namespace {
+
+StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
+
+void show_tooltip(const AppState& state, const Tooltip& tip) {
+  if (!state.tooltip) return;
+  POINT at{tip.x, tip.y};
+  ClientToScreen(state.main_window, &at);
+  std::wstring text = to_wide(tip.text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = state.main_window;
+  tool.uId = 1;
+  tool.lpszText = text.data();
+  SendMessageW(state.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(state.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(state.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void toggle_sidebar(AppState& state) {
+  state.config.sidebar_collapsed = !state.config.sidebar_collapsed;
+  save_config(state.config);
+  state.hover = {};
+  hide_tooltip(state);
+  layout(state);
+}
+
+// The click dispatcher of the main window and the pane. Links are opened after
+// the state is released, since the shell may run a message loop.
+void on_click(const HitTarget& target) {
+  std::string link;
+  HWND owner = nullptr;
+  {
+    auto state = borrow();
+    if (!state) return;
+    owner = state->main_window;
+    if (target.kind == HitTarget::Kind::AccountRow) {
+      select_account(*state, static_cast<std::size_t>(target.row));
+      return;
+    }
+    if (target.kind != HitTarget::Kind::Button) return;
+    const auto id = selected_account_id(*state);
+    switch (target.button) {
+      case ButtonId::Open:
+        if (id) open_session(*state, *id);
+        break;
+      case ButtonId::Stop:
+        if (id) stop_session(*state, *id);
+        break;
+      case ButtonId::Restart:
+        if (id) restart_session(*state, *id);
+        break;
+      case ButtonId::Reattach:
+        if (id) reattach_session(*state, *id);
+        break;
+      case ButtonId::ToggleSidebar:
+        toggle_sidebar(*state);
+        break;
+      case ButtonId::DownloadZalo:
+        link = BRIVAN_ZALO_DOWNLOAD_URL;
+        break;
+      default:
+        // The settings menu, the account dialog and the other links come with
+        // their own features.
+        break;
+    }
+  }
+  if (!link.empty()) shell_open(owner, link);
+}
+
+bool paint_pane(HWND window) {
+  return paint_double_buffered(window, [&](HDC dc, int width, int height) {
+    auto state = borrow();
+    if (!state) return false;
+    GdiCanvas canvas(dc, *state->fonts);
+    Painter p{canvas, state->dpi};
+    paint_pane(p, *state, width, height, std::chrono::steady_clock::now());
+    return true;
+  });
+}
+
+LRESULT on_pane_mouse_move(HWND window, LPARAM lparam) {
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  auto state = borrow();
+  if (!state) return 0;
+  const HitTarget t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+  if (!(t == state->pane_hover)) {
+    state->pane_hover = t;
+    InvalidateRect(window, nullptr, FALSE);
+  }
+  return 0;
+}
+
+LRESULT on_pane_mouse_leave(HWND window) {
+  auto state = borrow();
+  if (state && state->pane_hover) {
+    state->pane_hover = {};
+    InvalidateRect(window, nullptr, FALSE);
+  }
+  return 0;
+}
+
+LRESULT on_pane_button_up(LPARAM lparam) {
+  HitTarget t;
+  if (auto state = borrow()) t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+  if (t) on_click(t);
+  return 0;
+}
+
+void request_focus_from_pane() {
+  if (auto state = borrow()) request_focus(state->main_window);
+}
+
+}  // namespace
+
+void hide_tooltip(const AppState& state) {
+  if (!state.tooltip) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = state.main_window;
+  tool.uId = 1;
+  SendMessageW(state.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool paint_main_window(HWND window) {
+  return paint_double_buffered(window, [&](HDC dc, int width, int height) {
+    auto state = borrow();
+    if (!state) return false;
+    state->hit_regions.clear();
+    GdiCanvas canvas(dc, *state->fonts);
+    Painter p{canvas, state->dpi};
+    paint_sidebar(p, *state, height);
+    paint_top_bar(p, *state, sidebar_width(*state, state->dpi), width);
+    canvas.finish();
+    return true;
+  });
+}
+
+LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      // A paint that found the state busy is asked for again.
+      if (!paint_pane(window)) InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wparam) == window && LOWORD(lparam) == HTCLIENT) {
+        auto state = borrow();
+        if (state && state->pane_hover) {
+          SetCursor(LoadCursorW(nullptr, IDC_HAND));
+          return TRUE;
+        }
+      }
+      break;
+    case WM_MOUSEACTIVATE:
+      request_focus_from_pane();
+      return MA_ACTIVATE;
+    case WM_MOUSEMOVE: return on_pane_mouse_move(window, lparam);
+    case WM_MOUSELEAVE: return on_pane_mouse_leave(window);
+    case WM_LBUTTONUP: return on_pane_button_up(lparam);
+    case WM_PARENTNOTIFY:
+      // A click inside the embedded Zalo window reaches us only this way.
+      switch (LOWORD(wparam)) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case 0x0246:  // WM_POINTERDOWN
+          request_focus_from_pane();
+      }
+      return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT on_main_set_cursor(HWND window, WPARAM wparam, LPARAM lparam) {
+  if (reinterpret_cast<HWND>(wparam) == window && LOWORD(lparam) == HTCLIENT) {
+    auto state = borrow();
+    if (state && state->hover) {
+      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      return TRUE;
+    }
+  }
+  return DefWindowProcW(window, WM_SETCURSOR, wparam, lparam);
+}
+
+void on_main_mouse_move(HWND window, LPARAM lparam) {
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  auto state = borrow();
+  if (!state) return;
+  const HoverChange change = on_mouse_move(*state, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), state->dpi);
+  if (!change.changed) return;
+  InvalidateRect(window, nullptr, FALSE);
+  if (change.tooltip) {
+    show_tooltip(*state, *change.tooltip);
+  } else {
+    hide_tooltip(*state);
+  }
+}
+
+void on_main_mouse_leave() {
+  auto state = borrow();
+  if (!state) return;
+  hide_tooltip(*state);
+  if (state->hover) {
+    state->hover = {};
+    InvalidateRect(state->main_window, nullptr, FALSE);
+  }
+}
+
+void on_main_button_up(bool right, LPARAM lparam) {
+  HitTarget hit;
+  if (auto state = borrow()) {
+    hide_tooltip(*state);
+    hit = hit_test(state->hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+  }
+  if (!right) on_click(hit);  // the account menu of a right click comes with the account commands
+}
+
+void on_main_wheel(HWND window, WPARAM wparam, LPARAM lparam) {
+  POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  ScreenToClient(window, &point);
+  auto state = borrow();
+  if (state && on_wheel(*state, GET_WHEEL_DELTA_WPARAM(wparam), point.x, point.y)) repaint(*state);
+}
+
+}  // namespace brivan
