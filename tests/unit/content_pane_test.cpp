@@ -1,0 +1,134 @@
+#include "ui/content_pane.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_canvas.h"
+#include "session/supervision.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Pane : public ::testing::Test {
+ protected:
+  Pane() {
+    core.zalo_exe = "C:\\Zalo\\Zalo.exe";
+    core.config.accounts = {{"a", "Shop Hoa"}, {"b", "Cá nhân"}};
+    core.config.selected = "a";
+  }
+  Session& session(std::chrono::seconds age, WindowId window = 0) {
+    Session s{now - age, JobHandle(nullptr, [](void*) {})};
+    s.window = window;
+    return core.sessions.insert_or_assign("a", std::move(s)).first->second;
+  }
+  const MonotonicTime now = MonotonicTime(50h);
+  AppCore core;
+};
+
+TEST_F(Pane, ScreenForEveryCase) {
+  using B = std::vector<PaneButton>;
+  EXPECT_EQ(pane_screen(core, now).title, "Shop Hoa đang tắt");
+  EXPECT_EQ(pane_screen(core, now).buttons, (B{{"Mở Zalo", ButtonId::Open, true}}));
+
+  core.open_errors["a"] = "Không mở được Zalo.exe (mã lỗi 2)";
+  EXPECT_EQ(pane_screen(core, now).title, "Không mở được Zalo");
+  EXPECT_EQ(pane_screen(core, now).body, "Không mở được Zalo.exe (mã lỗi 2)");
+  EXPECT_EQ(pane_screen(core, now).buttons, (B{{"Thử lại", ButtonId::Open, true}}));
+
+  session(19s);
+  EXPECT_EQ(pane_screen(core, now).title, "Đang mở Zalo cho Shop Hoa…");
+  EXPECT_TRUE(pane_screen(core, now).buttons.empty());
+  session(20s);
+  EXPECT_EQ(pane_screen(core, now).title, "Chưa thấy cửa sổ Zalo");
+  EXPECT_EQ(pane_screen(core, now).buttons,
+            (B{{"Gắn lại cửa sổ", ButtonId::Reattach, true}, {"Khởi động lại", ButtonId::Restart, false}}));
+
+  session(5s, 42);
+  EXPECT_EQ(pane_screen(core, now).title, "");
+  core.config.embed = false;
+  EXPECT_EQ(pane_screen(core, now).title, "Zalo đang hiển thị ở chế độ cửa sổ gắn kèm");
+  EXPECT_EQ(pane_screen(core, now).body, "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo Brivan.");
+
+  core.config.selected = "gone";
+  EXPECT_EQ(pane_screen(core, now).title, "Chọn một tài khoản ở bên trái");
+  core.config.accounts.clear();
+  EXPECT_EQ(pane_screen(core, now).title, "Chào mừng bạn đến với Brivan");
+  core.zalo_exe.reset();  // missing Zalo wins over the welcome
+  EXPECT_EQ(pane_screen(core, now).title, "Chưa tìm thấy Zalo PC trên máy");
+  EXPECT_EQ(pane_screen(core, now).body,
+            "Brivan dùng chính ứng dụng Zalo PC gốc. Hãy cài Zalo PC, hoặc chỉ cho Brivan biết vị trí file Zalo.exe.");
+  EXPECT_EQ(pane_screen(core, now).buttons, (B{{"Tải Zalo PC", ButtonId::DownloadZalo, true},
+                                               {"Chọn Zalo.exe…", ButtonId::ChooseZaloExe, false}}));
+}
+
+TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
+  RecordingCanvas c;
+  Painter p{c, 96};
+  core.zalo_exe.reset();
+  paint_pane(p, core, 1032, 764, now);
+  const Text* title = c.text("Chưa tìm thấy Zalo PC trên máy");
+  ASSERT_NE(title, nullptr);
+  const int y0 = 764 / 2 - 110, t = y0 + 56 + 18;
+  EXPECT_EQ(title->rect, (Rect{(1032 - 480) / 2, t, (1032 - 480) / 2 + 480, t + 30}));
+  ASSERT_EQ(core.pane_hit_regions.size(), 2u);
+  const int w1 = 7 * 11 + 32, w2 = 7 * 14 + 32;
+  EXPECT_EQ(core.pane_hit_regions[0].rect.left, (1032 - (w1 + 10 + w2)) / 2);
+  EXPECT_EQ(core.pane_hit_regions[1].rect.left, core.pane_hit_regions[0].rect.right + 10);
+  // The body wraps in the content width; the buttons follow it px(22) lower.
+  const auto body = std::find_if(c.texts.begin(), c.texts.end(),
+                                 [](const Text& t) { return t.format == TextFormat::Wrapped; });
+  ASSERT_NE(body, c.texts.end());
+  EXPECT_EQ(core.pane_hit_regions[0].rect.top, body->rect.bottom + 22);
+
+  // A pane narrower than px(40): the text has no room, the buttons still centre.
+  RecordingCanvas narrow;
+  Painter q{narrow, 96};
+  paint_pane(q, core, 30, 764, now);
+  EXPECT_LE(narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.right -
+                narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.left,
+            0);
+  EXPECT_EQ(core.pane_hit_regions[0].rect.left, (30 - (w1 + 10 + w2)) / 2);
+}
+
+TEST_F(Pane, TopBarButtonsNameAndPill) {
+  RecordingCanvas c;
+  Painter p{c, 96};
+  session(5s, 42);
+  paint_top_bar(p, core, 248, 1280);
+  // From the right: settings, stop, restart, reattach.
+  ASSERT_EQ(core.hit_regions.size(), 4u);
+  EXPECT_EQ(core.hit_regions[0].target, HitTarget::button_of(ButtonId::Settings));
+  EXPECT_EQ(core.hit_regions[0].rect.right, 1280 - 16);
+  EXPECT_EQ(core.hit_regions[3].target, HitTarget::button_of(ButtonId::Reattach));
+  EXPECT_EQ(core.hit_regions[1].rect.right, core.hit_regions[0].rect.left - 8);
+  const Text* name = c.text("Shop Hoa");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->rect, (Rect{268, 0, 268 + 7 * 8, 56}));
+  EXPECT_TRUE(c.has_text("Dữ liệu riêng"));
+
+  // A long name keeps px(150) free before the buttons, where the pill still fits.
+  core.config.accounts[0].name = std::string(200, 'x');
+  core.hit_regions.clear();
+  RecordingCanvas d;
+  Painter q{d, 96};
+  paint_top_bar(q, core, 248, 1280);
+  const int leftmost = core.hit_regions.back().rect.left;
+  EXPECT_EQ(d.text(core.config.accounts[0].name)->rect.right, leftmost - 150);
+  EXPECT_EQ(d.text("Dữ liệu riêng")->rect.left, leftmost - 150 + 10);
+
+  // Without a session: "Mở Zalo" and "Cài đặt"; in a tiny window the name keeps px(40).
+  core.sessions.clear();
+  core.hit_regions.clear();
+  RecordingCanvas e;
+  Painter r{e, 96};
+  paint_top_bar(r, core, 248, 600);
+  ASSERT_EQ(core.hit_regions.size(), 2u);
+  EXPECT_EQ(core.hit_regions[1].target, HitTarget::button_of(ButtonId::Open));
+  const Text* squeezed = e.text(core.config.accounts[0].name);
+  EXPECT_EQ(squeezed->rect.right - squeezed->rect.left, 40);
+  EXPECT_FALSE(e.has_text("Dữ liệu riêng"));  // it would come closer than px(8) to the buttons
+}
+
+}  // namespace
+}  // namespace brivan

@@ -1,0 +1,206 @@
+#include "ui/sidebar.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "recording_canvas.h"
+#include "ui/sidebar_input.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Sidebar : public ::testing::Test {
+ protected:
+  void accounts(int n) {
+    core.config.accounts.clear();
+    for (int i = 0; i < n; ++i) core.config.accounts.push_back({"a" + std::to_string(i), "Zalo " + std::to_string(i)});
+    core.config.selected = "a0";
+  }
+  Session& running(const std::string& id, std::uint32_t unread = 0) {
+    Session s{MonotonicTime{}, JobHandle(nullptr, [](void*) {})};
+    s.window = 1;
+    s.status = SessionStatus::Running;
+    s.unread_count = unread;
+    return core.sessions.emplace(id, std::move(s)).first->second;
+  }
+  RecordingCanvas paint(int height, unsigned dpi = 96) {
+    RecordingCanvas c;
+    Painter p{c, dpi};
+    core.hit_regions.clear();
+    paint_sidebar(p, core, height);
+    return c;
+  }
+  std::vector<HitRegion> rows() const {
+    std::vector<HitRegion> out;
+    for (const auto& r : core.hit_regions) {
+      if (r.target.kind == HitTarget::Kind::AccountRow) out.push_back(r);
+    }
+    return out;
+  }
+  AppCore core;
+};
+
+TEST_F(Sidebar, ExpandedRowsAt96And144Dpi) {
+  accounts(3);
+  paint(800);
+  ASSERT_EQ(rows().size(), 3u);
+  EXPECT_EQ(rows()[0].rect, (Rect{10, 90, 238, 142}));
+  EXPECT_EQ(rows()[2].rect, (Rect{10, 202, 238, 254}));
+  EXPECT_EQ(core.list_rect, (Rect{0, 90, 248, 800 - 98 - 8 - 34 - 10}));
+
+  paint(1200, 144);
+  EXPECT_EQ(rows()[1].rect, (Rect{15, 135 + 84, 372 - 15, 135 + 84 + 84 - 6}));
+  EXPECT_EQ(core.list_rect.right, 372);
+}
+
+TEST_F(Sidebar, StatusLabelsAndColours) {
+  accounts(7);
+  core.config.accounts[2].muted = true;
+  core.config.accounts[6].muted = true;
+  running("a1");
+  running("a2");
+  Session& opening = running("a3");
+  opening.window = 0;
+  core.open_errors["a4"] = "x";
+  core.autostart_queue = {"a5"};
+  core.unread_accounts = {"a0"};
+  struct Case {
+    int index;
+    const char* label;
+    Colour dot, text;
+  };
+  const Case cases[] = {
+      {0, "Có tin nhắn mới", theme::kGreen, theme::kRed},
+      {1, "Đang chạy", theme::kGreen, theme::kMuted},
+      {2, "Đang chạy · Tắt báo", theme::kGreen, theme::kMuted},
+      {3, "Đang mở…", theme::kAmber, theme::kMuted},
+      {4, "Lỗi khi mở", theme::kRed, theme::kMuted},
+      {5, "Chờ mở…", theme::kHint, theme::kMuted},
+      {6, "Đã tắt", theme::kHint, theme::kMuted},  // muted but stopped
+  };
+  for (const Case& c : cases) {
+    const AccountStatus s = account_status(core, core.config.accounts[c.index]);
+    EXPECT_EQ(s.label, c.label);
+    EXPECT_EQ(s.dot, c.dot) << c.label;
+    EXPECT_EQ(s.text, c.text) << c.label;
+  }
+}
+
+TEST_F(Sidebar, BadgeDotAndDimmedRows) {
+  accounts(5);
+  core.config.selected = "zz";
+  running("a0", 7);
+  running("a1", 99);
+  running("a2", 100);
+  running("a3", 3);
+  core.unread_accounts = {"a3", "a4"};
+  const RecordingCanvas c = paint(900);
+  for (const char* badge : {"7", "99", "99+", "3"}) EXPECT_TRUE(c.has_text(badge)) << badge;
+  // The badge ends px(20) from the sidebar's right edge and names end px(6) before it.
+  const Text* seven = c.text("7");
+  EXPECT_EQ(seven->rect.right, 228);
+  EXPECT_EQ(seven->rect.right - seven->rect.left, 20);  // 7 + 12 is less than the minimum 20
+  EXPECT_EQ(c.text("Zalo 0")->rect.right, 228 - 20 - 6);
+  EXPECT_EQ(c.text("99+")->rect.right - c.text("99+")->rect.left, 21 + 12);
+  // A new message without Zalo's count: a dot, and the name stops before it.
+  EXPECT_EQ(c.text("Zalo 4")->rect.right, 228 - 14 - 8);
+  EXPECT_THAT(c.texts, ::testing::Contains(::testing::Field(&Text::text, "Tài khoản (5) · 2 có tin mới")));
+  // No session at all: "Đã tắt", a grey name and a dimmed avatar... except a4,
+  // which has a new message.
+  accounts(2);
+  core.sessions.clear();
+  core.unread_accounts.clear();
+  core.config.selected = "a1";
+  const RecordingCanvas d = paint(900);
+  EXPECT_EQ(d.text("Zalo 0")->colour, theme::kMuted);
+  EXPECT_EQ(d.text("Zalo 1")->colour, theme::kSelectedName);
+  EXPECT_EQ(d.text("Z0")->colour, theme::kHint);
+  EXPECT_EQ(std::count_if(d.shapes.begin(), d.shapes.end(),
+                          [](const Shape& s) { return s.colour == theme::kDimmedAvatar; }),
+            2);
+}
+
+TEST_F(Sidebar, NoAccounts) {
+  accounts(0);
+  const RecordingCanvas c = paint(820);
+  EXPECT_TRUE(c.has_text("Tài khoản (0)"));
+  EXPECT_TRUE(c.has_text("Brivan 0.3.3 · chưa có tài khoản nào chạy"));
+  EXPECT_TRUE(rows().empty());
+  for (const char* hint : {"▼ Cuộn để xem thêm", "▲ Cuộn lên"}) EXPECT_FALSE(c.has_text(hint));
+}
+
+TEST_F(Sidebar, ScrollIsClampedAndHinted) {
+  accounts(12);
+  // H = 540 leaves a list of 300 px: five rows of 56.
+  core.scroll = 9;
+  RecordingCanvas c = paint(540);
+  EXPECT_EQ(core.scroll, 7u);
+  ASSERT_EQ(rows().size(), 5u);
+  EXPECT_EQ(rows().front().target, HitTarget::row_of(7));
+  EXPECT_EQ(rows().back().target, HitTarget::row_of(11));
+  EXPECT_TRUE(c.has_text("▲ Cuộn lên"));
+  core.scroll = 3;
+  EXPECT_TRUE(paint(540).has_text("▲ ▼ Cuộn để xem thêm"));
+  core.scroll = 0;
+  EXPECT_TRUE(paint(540).has_text("▼ Cuộn để xem thêm"));
+  // A window too short for one pitch still shows one row.
+  paint(250);
+  EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(Sidebar, CollapsedForm) {
+  accounts(3);
+  core.config.sidebar_collapsed = true;
+  running("a1", 5);
+  const RecordingCanvas c = paint(800);
+  EXPECT_EQ(rows()[0].rect, (Rect{8, 90, 64, 142}));
+  EXPECT_EQ(core.list_rect, (Rect{0, 90, 72, 800 - 118}));
+  EXPECT_FALSE(c.has_text("Zalo 0"));  // no names in the collapsed form
+  EXPECT_FALSE(c.has_text("Tài khoản (3)"));
+  // The badge sits on the avatar's top-right corner: left = avatar right − w / 2 − 2.
+  const Text* badge = c.text("5");
+  ASSERT_NE(badge, nullptr);
+  const int avatar_left = (72 - 38) / 2, avatar_top = 146 + (52 - 38) / 2;
+  EXPECT_EQ(badge->rect.left, avatar_left + 38 - 18 / 2 - 2);
+  EXPECT_EQ(badge->rect.top, avatar_top - 5);
+  EXPECT_TRUE(region_of(core.hit_regions, HitTarget::button_of(ButtonId::AddAccount)));
+}
+
+TEST_F(Sidebar, HoverTooltipsAndWheel) {
+  accounts(12);
+  running("a0");
+  paint(540);
+  // Expanded: rows show no tooltip, the toggle does, to its right.
+  HoverChange h = on_mouse_move(core, 100, 100, 96);
+  EXPECT_TRUE(h.changed);
+  EXPECT_FALSE(h.tooltip);
+  EXPECT_FALSE(on_mouse_move(core, 101, 101, 96).changed);  // same row: nothing
+  const Rect toggle = *region_of(core.hit_regions, HitTarget::button_of(ButtonId::ToggleSidebar));
+  h = on_mouse_move(core, toggle.left + 1, toggle.top + 1, 96);
+  ASSERT_TRUE(h.tooltip);
+  EXPECT_EQ(h.tooltip->text, "Thu gọn thanh tài khoản");
+  EXPECT_EQ(h.tooltip->x, toggle.right + 6);
+
+  core.config.sidebar_collapsed = true;
+  paint(540);
+  h = on_mouse_move(core, 30, 100, 96);
+  ASSERT_TRUE(h.tooltip);
+  EXPECT_EQ(h.tooltip->text, "Zalo 0 — Đang chạy");
+  EXPECT_EQ(h.tooltip->x, 72 + 6);
+  EXPECT_EQ(h.tooltip->y, (90 + 142) / 2 - 12);
+
+  // The wheel: one row a message, never above 0, only over the list.
+  core.scroll = 0;
+  EXPECT_TRUE(on_wheel(core, 120, 30, 100));
+  EXPECT_EQ(core.scroll, 0u);
+  EXPECT_TRUE(on_wheel(core, -1, 30, 100));
+  EXPECT_TRUE(on_wheel(core, -960, 30, 100));
+  EXPECT_EQ(core.scroll, 2u);
+  EXPECT_FALSE(on_wheel(core, -120, 30, 530));  // over the buttons at the bottom
+  EXPECT_EQ(core.scroll, 2u);
+}
+
+}  // namespace
+}  // namespace brivan
