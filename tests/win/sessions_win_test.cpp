@@ -30,12 +30,23 @@ void pump() {
 class SessionCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) register_window_classes(GetModuleHandleW(nullptr), nullptr);
-    registered = true;
-    state.main_window = CreateWindowExW(0, kMainWindowClass, L"test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+    // Plain windows in the places of the main window and the pane: Brivan's own
+    // window procedures would look for a state in the UI thread's cell.
+    static const bool registered = [] {
+      for (const wchar_t* name : {L"TestMain", L"TestPane"}) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = name;
+        RegisterClassExW(&wc);
+      }
+      return true;
+    }();
+    (void)registered;
+    state.main_window = CreateWindowExW(0, L"TestMain", L"test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
                                         100, 100, 1280, 820, nullptr, nullptr, nullptr, nullptr);
-    state.pane_window = CreateWindowExW(0, kPaneWindowClass, nullptr,
+    state.pane_window = CreateWindowExW(0, L"TestPane", nullptr,
                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 10, 10,
                                         state.main_window, nullptr, nullptr, nullptr);
     layout(state);

@@ -1,0 +1,96 @@
+// The sidebar of Brivan.exe driven as a user would: clicks, the wheel and hovering
+// at the places the layout defines (96 DPI, expanded rows 56 px apart from y 90).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+using ::testing::HasSubstr;
+using test::Brivan;
+using test::TempDir;
+
+class SidebarE2e : public ::testing::Test {
+ protected:
+  void start(int accounts, bool collapsed = false) {
+    Config config;
+    for (int i = 0; i < accounts; ++i) {
+      Account a{"a" + std::to_string(i), "Tài khoản " + std::to_string(i)};
+      a.autostart = false;
+      config.accounts.push_back(a);
+    }
+    config.sidebar_collapsed = collapsed;
+    test::write_config(local.path(), config);
+    brivan.emplace(local.path());
+    main = brivan->wait_for_main_window();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+    pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+    UpdateWindow(main);
+    Sleep(200);  // the first paint lays out the regions the clicks hit
+  }
+  void click(int x, int y) {
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+  std::string config() { return test::read_text(local.path() / L"Brivan" / L"config.json"); }
+  int pane_left() {
+    RECT r = test::window_rect(pane);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+    return r.left;
+  }
+
+  TempDir local;
+  std::optional<Brivan> brivan;
+  HWND main = nullptr, pane = nullptr;
+};
+
+TEST_F(SidebarE2e, ClickOnARowSelectsTheAccountAndSavesIt) {
+  start(3);
+  click(120, 90 + 56 + 26);
+  EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a1\"") != std::string::npos; }))
+      << config();
+}
+
+TEST_F(SidebarE2e, WheelScrollsOneRowPerMessage) {
+  start(30);
+  POINT over_list{120, 200};
+  ClientToScreen(main, &over_list);
+  // A high-resolution wheel: three small deltas are three rows.
+  for (int i = 0; i < 3; ++i) PostMessageW(main, WM_MOUSEWHEEL, MAKEWPARAM(0, -30), MAKELPARAM(over_list.x, over_list.y));
+  Sleep(300);
+  click(120, 90 + 26);  // the first visible row is now the fourth account
+  EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a3\"") != std::string::npos; }))
+      << config();
+}
+
+TEST_F(SidebarE2e, ToggleCollapsesTheSidebarAndMovesThePane) {
+  start(2);
+  EXPECT_EQ(pane_left(), 248);
+  click(248 - 12 - 16, 14 + 1 + 14);
+  EXPECT_TRUE(test::wait_until([&] { return pane_left() == 72; }));
+  EXPECT_THAT(config(), HasSubstr("\"sidebar_collapsed\": true"));
+  click(72 / 2, 52 + 13);  // and back
+  EXPECT_TRUE(test::wait_until([&] { return pane_left() == 248; }));
+}
+
+TEST_F(SidebarE2e, HoveringACollapsedRowShowsTheTooltipBesideIt) {
+  start(2, /*collapsed=*/true);
+  HWND tooltip = test::find_process_window(brivan->process().pid(), L"tooltips_class32");
+  ASSERT_NE(tooltip, nullptr);
+  PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
+  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }));
+  POINT expected{72 + 6, (90 + 142) / 2 - 12};
+  ClientToScreen(main, &expected);
+  const RECT r = test::window_rect(tooltip);
+  // The tooltip control places its frame within a pixel of the point it was given.
+  EXPECT_NEAR(r.left, expected.x, 1);
+  EXPECT_NEAR(r.top, expected.y, 1);
+  PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));  // over nothing: hidden
+  EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(tooltip); }));
+}
+
+}  // namespace
+}  // namespace brivan
