@@ -81,6 +81,7 @@ add_executable(win_tests
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
   tests/win/sessions_win_test.cpp
+  tests/win/popup_win_test.cpp
 )
 target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)
@@ -99,11 +100,19 @@ add_test(NAME e2e_tests COMMAND e2e_tests)
 set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 set_tests_properties(win_tests PROPERTIES TIMEOUT 300)
 
+# Renders the main screens into PNG files (scripts/screenshots.sh).
+add_executable(screenshots tests/screens/screenshots_win.cpp)
+target_link_libraries(screenshots PRIVATE test_harness)
+add_dependencies(screenshots Brivan standin)
+
 add_executable(minimal_window WIN32 bench/minimal_window_win.cpp)
 target_link_options(minimal_window PRIVATE -municode)
 add_executable(startup_bench bench/startup_bench_win.cpp)
 target_link_libraries(startup_bench PRIVATE test_harness)
 add_dependencies(startup_bench Brivan minimal_window)
+add_executable(paint_bench bench/paint_bench_win.cpp)
+target_link_libraries(paint_bench PRIVATE test_harness)
+add_dependencies(paint_bench Brivan)
 add_executable(session_bench bench/session_bench_win.cpp)
 target_link_libraries(session_bench PRIVATE test_harness)
 add_dependencies(session_bench Brivan standin)

@@ -1,0 +1,108 @@
+// Renders Brivan's main screens under Wine into PNG files for review: each scene
+// is a config.json (and stand-in scripts) in a fresh data folder; the main window
+// is captured from the screen once the scene has settled.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+
+namespace {
+
+using namespace brivan;
+using namespace brivan::test;
+namespace fs = std::filesystem;
+
+bool save_png(HWND window, const fs::path& file) {
+  const RECT r = window_rect(window);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  bool saved = false;
+  {
+    Gdiplus::Bitmap image(bitmap, nullptr);
+    const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    saved = image.Save(file.c_str(), &png, nullptr) == Gdiplus::Ok;
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return saved;
+}
+
+struct Scene {
+  const char* name;
+  std::function<void(const fs::path& local, Config& config)> prepare;
+  int settle_ms;
+};
+
+Account account(const char* id, const char* name, std::uint64_t color, bool autostart = false, bool muted = false) {
+  Account a{id, name, color, autostart, muted};
+  return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+  fs::create_directories(out);
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  const std::string standin = from_wide(standin_exe().wstring());
+
+  const auto several = [&](const fs::path& local, Config& c) {
+    c.zalo_path = standin;
+    c.accounts = {account("chay", "Cửa hàng Hoa Mai", 0, true),
+                  account("tatbao", "Nguyễn Thị Ánh Tuyết", 1, true, true),
+                  account("mo", "Bán hàng 1", 2, true),
+                  account("loi", "Kho Đà Nẵng", 3, true),
+                  account("tat", "Cá nhân", 4),
+                  account("cho1", "Shop Mẹ và Bé", 5, true),
+                  account("cho2", "Tiệm bánh Ngọt", 6, true)};
+    c.selected = "mo";
+    write_standin_script(local, "mo", "hiddenwindow Zalo\n");
+    // A file where the profile folders go makes this account's open fail.
+    fs::create_directories(local / L"Brivan" / L"profiles" / L"loi");
+    std::FILE* f = _wfopen((local / L"Brivan" / L"profiles" / L"loi" / L"AppData").c_str(), L"w");
+    if (f) std::fclose(f);
+  };
+  const Scene scenes[] = {
+      {"01-no-zalo", [](const fs::path&, Config&) {}, 800},
+      {"02-welcome", [&](const fs::path&, Config& c) { c.zalo_path = standin; }, 800},
+      {"03-accounts-expanded", several, 5200},
+      {"04-accounts-collapsed", [&](const fs::path& l, Config& c) { several(l, c); c.sidebar_collapsed = true; }, 5200},
+      {"05-stopped-account", [&](const fs::path& l, Config& c) { several(l, c); c.selected = "tat"; }, 1500},
+      {"06-open-failed", [&](const fs::path& l, Config& c) { several(l, c); c.selected = "loi"; }, 5200},
+      {"07-no-window-yet", [&](const fs::path& l, Config& c) {
+         c.zalo_path = standin;
+         c.accounts = {account("mo", "Bán hàng 1", 2, true)};
+         write_standin_script(l, "mo", "hiddenwindow Zalo\n");
+       }, 23000},
+  };
+  for (const Scene& scene : scenes) {
+    TempDir local;
+    Config config;
+    scene.prepare(local.path(), config);
+    write_config(local.path(), config);
+    Brivan brivan(local.path());
+    HWND main = brivan.wait_for_main_window();
+    if (!main) {
+      std::printf("%s: no window\n", scene.name);
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(scene.settle_ms));
+    const fs::path file = out / (std::string(scene.name) + ".png");
+    std::printf("%s %s\n", save_png(main, file) ? "wrote" : "could not write", file.string().c_str());
+    brivan.close();
+  }
+  return 0;
+}
