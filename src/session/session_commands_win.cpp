@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "base/wide_win.h"
 #include "main/app_state_win.h"
 #include "main/config_store_win.h"
 #include "main/log_win.h"
 #include "session/hosting_win.h"
 #include "session/launch_win.h"
 #include "session/supervision.h"
+#include "session/title_count.h"
 #include "session/window_id_win.h"
 #include "session/window_search_win.h"
 
@@ -38,6 +40,11 @@ class WindowsDesktop : public SessionDesktop {
   bool main_window_visible() override { return IsWindowVisible(state_.main_window); }
   bool main_window_minimised() override { return IsIconic(state_.main_window); }
   bool left_button_down() override { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+  std::uint32_t title_unread_count(WindowId w) override {
+    wchar_t title[256] = {};
+    const int n = GetWindowTextW(to_hwnd(w), title, 256);
+    return brivan::title_unread_count(from_wide(title, static_cast<std::size_t>(std::max(n, 0))));
+  }
 
   void adopt_window(Session& s, const WindowCandidate& candidate, bool selected) override {
     brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected);

@@ -17,36 +17,10 @@ struct TickView {
   bool embed;
 };
 
-// Step 2 for one session; returns the id of an account that showed itself in
-// attached mode, or tells that the session ended.
-void supervise(const std::string& id, Session& s, const TickView& view, SessionDesktop& desktop, MonotonicTime now,
-               std::vector<Ended>& ended, std::optional<std::string>& switch_to) {
-  const bool selected = view.selected == id;
-  const std::vector<std::uint32_t> pids = desktop.job_process_ids(s);
-  if (pids.empty()) {
-    const long long seconds = session_seconds(s, now);
-    std::optional<std::string> message;
-    // A Zalo that refuses to run beside another copy ends at once without a window.
-    if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
-    desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) + "s, từng có cửa sổ: " +
-                (s.had_window ? "true" : "false") + ")");
-    ended.push_back({id, std::move(message)});
-    return;
-  }
-
-  if (s.window && !desktop.window_exists(s.window)) {
-    desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
-    s.window = 0;
-    s.host_mode = HostMode::Unhosted;
-  }
-
-  if (!s.window) {
-    if (auto candidate = desktop.find_session_window(pids, false, std::nullopt)) {
-      desktop.adopt_window(s, *candidate, selected);
-    }
-    return;
-  }
-
+// What Zalo did to an adopted window on its own, put right.
+void correct_window(const std::string& id, Session& s, bool selected, const TickView& view,
+                    const std::vector<std::uint32_t>& pids, SessionDesktop& desktop,
+                    std::optional<std::string>& switch_to) {
   const bool visible = desktop.window_visible(s.window);
   if (selected && !visible && desktop.main_window_visible()) {
     ++s.hidden_ticks;
@@ -75,6 +49,39 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     desktop.log(id + ": Zalo tự hiện cửa sổ, chuyển tab");
     switch_to = id;
   }
+}
+
+// Step 2 for one session: notes an ended session, adopts or corrects its window,
+// and reads Zalo's unread number.
+void supervise(const std::string& id, Session& s, const TickView& view, SessionDesktop& desktop, MonotonicTime now,
+               std::vector<Ended>& ended, std::optional<std::string>& switch_to) {
+  const bool selected = view.selected == id;
+  const std::vector<std::uint32_t> pids = desktop.job_process_ids(s);
+  if (pids.empty()) {
+    const long long seconds = session_seconds(s, now);
+    std::optional<std::string> message;
+    // A Zalo that refuses to run beside another copy ends at once without a window.
+    if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
+    desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) + "s, từng có cửa sổ: " +
+                (s.had_window ? "true" : "false") + ")");
+    ended.push_back({id, std::move(message)});
+    return;
+  }
+
+  if (s.window && !desktop.window_exists(s.window)) {
+    desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
+    s.window = 0;
+    s.host_mode = HostMode::Unhosted;
+  }
+
+  if (!s.window) {
+    if (auto candidate = desktop.find_session_window(pids, false, std::nullopt)) {
+      desktop.adopt_window(s, *candidate, selected);
+    }
+  } else {
+    correct_window(id, s, selected, view, pids, desktop, switch_to);
+  }
+  if (s.window) s.unread_count = desktop.title_unread_count(s.window);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class SessionDesktop {
   virtual bool main_window_visible() = 0;
   virtual bool main_window_minimised() = 0;
   virtual bool left_button_down() = 0;
+  // Zalo's own unread number from the window's title; 0 when it cannot be read.
+  virtual std::uint32_t title_unread_count(WindowId window) = 0;
 
   // Hosting, in the current display mode.
   virtual void adopt_window(Session& session, const WindowCandidate& candidate, bool selected) = 0;

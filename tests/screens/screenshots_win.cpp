@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
                   account("cho2", "Tiệm bánh Ngọt", 6, true)};
     c.selected = "mo";
     write_standin_script(local, "mo", "hiddenwindow Zalo\n");
+    // Zalo's own unread number in its title becomes the badge.
+    write_standin_script(local, "chay", "window (12) Zalo\n");
+    write_standin_script(local, "tatbao", "window (120) Zalo\n");
     // A file where the profile folders go makes this account's open fail.
     fs::create_directories(local / L"Brivan" / L"profiles" / L"loi");
     std::FILE* f = _wfopen((local / L"Brivan" / L"profiles" / L"loi" / L"AppData").c_str(), L"w");

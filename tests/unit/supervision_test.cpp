@@ -1,5 +1,7 @@
 #include "session/supervision.h"
 
+#include "session/title_count.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,7 @@ class FakeDesktop : public SessionDesktop {
   bool main_window_visible() override { return main_visible; }
   bool main_window_minimised() override { return main_minimised; }
   bool left_button_down() override { return button_down; }
+  std::uint32_t title_unread_count(WindowId w) override { return brivan::title_unread_count(windows.at(w).title); }
   void adopt_window(Session& s, const WindowCandidate& c, bool selected) override {
     mark_adopted(s, c.window, 0, 0);
     s.host_mode = embed ? HostMode::Embedded : HostMode::Attached;
@@ -294,6 +297,26 @@ TEST_F(Tick, RepaintsOnlyWhenTheStatusSignatureChanges) {
   s.unread_count = 3;
   tick(t0 + 22s);
   EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 4);
+}
+
+TEST_F(Tick, ReadsZalosUnreadNumberFromTheTitle) {
+  Session& s = add_session("a", 1, t0);
+  desktop.windows[100] = {1, true, false, false, "(5) Zalo"};
+  tick(t0);
+  EXPECT_EQ(s.unread_count, 5u);
+  desktop.windows[100].title = "Zalo";
+  tick(t0 + 1s);
+  EXPECT_EQ(s.unread_count, 0u);
+}
+
+TEST(TitleCount, Examples) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"(5) Zalo", 5},   {"(99+) Zalo", 99},        {"Zalo", 0},          {"(abc) Zalo", 0},
+      {"  (7) Zalo", 7}, {"(+3) Zalo", 3},          {"(+) Zalo", 0},      {"(-) Zalo", 0},
+      {"() Zalo", 0},    {"(4294967295)", 4294967295u}, {"(4294967296)", 0}, {"(12 Zalo", 0},
+      {"(1 2) Zalo", 0}, {"(-1) Zalo", 0},
+  };
+  for (const auto& [title, count] : cases) EXPECT_EQ(title_unread_count(title), count) << title;
 }
 
 TEST(StatusSignature, RecordsWhatTheSidebarShows) {
