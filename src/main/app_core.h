@@ -13,6 +13,14 @@
 
 namespace brivan {
 
+// New messages of an account that arrived while its last balloon was less than 8
+// seconds old, to be shown together.
+struct HeldNotification {
+  std::uint32_t count = 0;
+  std::string title;
+  std::string text;
+};
+
 struct AppCore {
   Config config;
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
@@ -32,6 +40,10 @@ struct AppCore {
   std::set<std::string> unread_accounts;
   // When a Zalo window of the account asked the taskbar to flash.
   std::map<std::string, MonotonicTime> flash_pending_since;
+  std::map<std::string, MonotonicTime> last_notified_at;
+  std::map<std::string, HeldNotification> held_notifications;
+  // A click on the balloon opens this account.
+  std::optional<std::string> last_balloon_account;
 
   // The sidebar row shown first.
   unsigned scroll = 0;

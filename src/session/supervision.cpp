@@ -100,9 +100,14 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   for (Ended& e : ended) {
     core.sessions.erase(e.id);  // closes the job, ending anything left in it
     if (e.message) core.open_errors[e.id] = std::move(*e.message);
+    update_tray_tooltip(core, desktop);
   }
 
   if (switch_to) desktop.select_account_by_id(*switch_to);
+
+  clear_viewed_unread(core, desktop);
+  flush_held_notifications(core, desktop, now);
+  fire_flash_fallbacks(core, desktop, now);
 
   if (!core.autostart_queue.empty() && now - core.last_autostart > 1500ms) {
     const std::string id = core.autostart_queue.front();

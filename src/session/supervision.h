@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/app_core.h"
+#include "main/notifications.h"
 
 namespace brivan {
 
@@ -16,12 +17,10 @@ inline constexpr char kEarlyExitMessage[] =
     "Zalo đã tự thoát ngay sau khi mở. Có thể Zalo không cho chạy nhiều phiên cùng lúc trên máy này. "
     "Bạn thử bấm \"Thử lại\"; nếu vẫn lỗi, hãy cập nhật Zalo PC lên bản mới nhất.";
 
-// What the tick asks of the desktop and of the rest of the program. Brivan.exe
-// passes the Win32 adapter; tests pass a fake.
-class SessionDesktop {
+// What the tick asks of the desktop and of the rest of the program, the
+// notification duties included. Brivan.exe passes the Win32 adapter; tests pass a fake.
+class SessionDesktop : public NotificationSink {
  public:
-  virtual ~SessionDesktop() = default;
-
   virtual std::vector<std::uint32_t> job_process_ids(const Session& session) = 0;
   virtual std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids,
                                                              bool allow_hidden_titled,

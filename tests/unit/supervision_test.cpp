@@ -82,6 +82,10 @@ class FakeDesktop : public SessionDesktop {
   void select_account_by_id(const std::string& id) override { calls.push_back("select " + id); }
   void repaint() override { calls.push_back("repaint"); }
   void log(const std::string& line) override { logs.push_back(line); }
+  bool app_in_view() override { return false; }
+  void show_balloon(const std::string&, const std::string&) override {}
+  void flash_main_window() override {}
+  void set_tray_tooltip(const std::string&) override {}
 
   // The calls of interest, without the searches and repaints.
   std::vector<std::string> actions() const {

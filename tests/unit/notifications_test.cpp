@@ -1,0 +1,164 @@
+#include "main/notifications.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/utf.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Balloon = std::pair<std::string, std::string>;
+
+class FakeSink : public NotificationSink {
+ public:
+  bool in_view = false;
+  std::vector<Balloon> balloons;
+  std::vector<std::string> logs;
+  std::string tooltip;
+  int flashes = 0, repaints = 0;
+
+  bool app_in_view() override { return in_view; }
+  void show_balloon(const std::string& t, const std::string& x) override { balloons.emplace_back(t, x); }
+  void flash_main_window() override { ++flashes; }
+  void set_tray_tooltip(const std::string& t) override { tooltip = t; }
+  void repaint() override { ++repaints; }
+  void log(const std::string& l) override { logs.push_back(l); }
+};
+
+class Notify : public ::testing::Test {
+ protected:
+  Notify() {
+    core.config.accounts = {{"an", "An"}, {"binh", "Bình"}};
+    core.config.selected = "an";
+  }
+  void message(const std::string& id, const std::string& title, const std::string& text, MonotonicTime at) {
+    on_new_message(core, sink, id, title, text, at);
+  }
+  const MonotonicTime t0 = MonotonicTime(10h);
+  AppCore core;
+  FakeSink sink;
+};
+
+TEST_F(Notify, FirstMessageShowsABalloonAtOnceAndTheNextIsHeldUntilEightSeconds) {
+  message("binh", "Chị Lan", "Còn hàng không em?", t0);
+  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Bình · Chị Lan", "Còn hàng không em?"}));
+  EXPECT_THAT(sink.logs, ElementsAre("Tin mới ở Bình (có nội dung)"));
+  EXPECT_EQ(sink.flashes, 1);
+  EXPECT_EQ(core.last_balloon_account, "binh");
+  message("binh", "Anh Tú", "Ship giúp anh", t0 + 3s);
+  EXPECT_EQ(sink.balloons.size(), 1u);
+  flush_held_notifications(core, sink, t0 + 7900ms);
+  EXPECT_EQ(sink.balloons.size(), 1u);
+  flush_held_notifications(core, sink, t0 + 8s);
+  EXPECT_EQ(sink.balloons.back(), (Balloon{"Bình · Anh Tú", "Ship giúp anh"}));
+  EXPECT_TRUE(core.held_notifications.empty());
+}
+
+TEST_F(Notify, ThreeHeldMessagesAreSummedUp) {
+  message("binh", "a", "1", t0);
+  for (int i = 0; i < 3; ++i) message("binh", "b", "x", t0 + 1s + i * 1s);
+  flush_held_notifications(core, sink, t0 + 9s);
+  EXPECT_EQ(sink.balloons.back(), (Balloon{"Bình", "3 tin nhắn mới"}));
+}
+
+TEST_F(Notify, SelectingOrViewingDropsTheHeldBalloon) {
+  message("binh", "a", "1", t0);
+  message("binh", "b", "2", t0 + 1s);
+  core.unread_accounts.erase("binh");  // what selecting the account does
+  flush_held_notifications(core, sink, t0 + 9s);
+  EXPECT_EQ(sink.balloons.size(), 1u);
+  EXPECT_TRUE(core.held_notifications.empty());
+
+  message("an", "a", "1", t0 + 20s);
+  message("an", "b", "2", t0 + 21s);
+  sink.in_view = true;
+  clear_viewed_unread(core, sink);
+  EXPECT_FALSE(core.unread_accounts.count("an"));
+  EXPECT_TRUE(core.held_notifications.empty());
+}
+
+TEST_F(Notify, SelectedAccountInViewGetsNothing) {
+  sink.in_view = true;
+  message("an", "x", "y", t0);
+  EXPECT_TRUE(core.unread_accounts.empty());
+  EXPECT_THAT(sink.logs, IsEmpty());
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  // Another account still does, but the window in front is not flashed.
+  message("binh", "x", "y", t0);
+  EXPECT_EQ(sink.balloons.size(), 1u);
+  EXPECT_EQ(sink.flashes, 0);
+}
+
+TEST_F(Notify, BalloonTexts) {
+  struct Case {
+    const char* what;
+    bool hide_content;
+    std::string title, text;
+    Balloon balloon;
+  };
+  const std::string name45 = "Nhóm khách hàng thân thiết của cửa hàng Mai Hoa";  // the 40th character is a space
+  const std::string text200(200, 'a'), text201(201, 'a');
+  const Case cases[] = {
+      {"plain", false, "Lan", "Chào", {"An · Lan", "Chào"}},
+      {"hide content", true, "Lan", "Chào", {"An", "Có tin nhắn mới"}},
+      {"no text", false, "Lan", "", {"An", "Có tin nhắn mới"}},
+      {"no conversation", false, "", "Chào", {"An", "Chào"}},
+      {"long conversation", false, name45, "x", {"An · Nhóm khách hàng thân thiết của cửa hàng…", "x"}},
+      {"200 characters kept", false, "", text200, {"An", text200}},
+      {"201 characters cut", false, "", text201, {"An", std::string(200, 'a') + "…"}},
+  };
+  for (const Case& c : cases) {
+    core.config.hide_content = c.hide_content;
+    sink.balloons.clear();
+    show_new_message_notification(core, sink, "an", 1, c.title, c.text, t0);
+    EXPECT_THAT(sink.balloons, ElementsAre(c.balloon)) << c.what;
+  }
+}
+
+TEST_F(Notify, MutedAndNotifyOffKeepMarksAndLogsButNoBalloons) {
+  core.config.accounts[1].muted = true;
+  message("binh", "x", "y", t0);
+  EXPECT_TRUE(core.unread_accounts.count("binh"));
+  EXPECT_EQ(sink.logs.size(), 1u);
+  core.config.notify = false;
+  message("an", "x", "y", t0);
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  // A message for an account that no longer exists changes nothing.
+  message("gone", "x", "y", t0);
+  EXPECT_FALSE(core.unread_accounts.count("gone"));
+  EXPECT_EQ(sink.logs.size(), 2u);
+}
+
+TEST_F(Notify, FlashFallbackAfterThreeSecondsUnlessTheWatcherSpokeFirst) {
+  core.flash_pending_since["binh"] = t0;
+  fire_flash_fallbacks(core, sink, t0 + 3s);
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  fire_flash_fallbacks(core, sink, t0 + 3100ms);
+  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Bình", "Có tin nhắn mới"}));
+  EXPECT_EQ(sink.logs.back(), "Tin mới ở Bình (không rõ hội thoại)");
+
+  core.flash_pending_since["an"] = t0 + 10s;
+  core.config.selected = "binh";
+  message("an", "Lan", "Chào", t0 + 11s);
+  fire_flash_fallbacks(core, sink, t0 + 20s);
+  EXPECT_EQ(sink.balloons.back(), (Balloon{"An · Lan", "Chào"}));
+  EXPECT_EQ(sink.balloons.size(), 2u);
+}
+
+TEST_F(Notify, TrayTooltip) {
+  EXPECT_EQ(tray_tooltip_text(core), "Brivan");
+  core.sessions.emplace("an", Session{t0, JobHandle(nullptr, [](void*) {})});
+  core.sessions.emplace("binh", Session{t0, JobHandle(nullptr, [](void*) {})});
+  EXPECT_EQ(tray_tooltip_text(core), "Brivan – 2 tài khoản đang chạy");
+  core.unread_accounts = {"binh", "an", "gone"};
+  EXPECT_EQ(tray_tooltip_text(core), "Brivan – tin mới: An, Bình");
+  core.config.accounts = {{"an", std::string(130, 'n')}};
+  EXPECT_EQ(utf8_to_utf32(tray_tooltip_text(core)).size(), 121u);
+}
+
+}  // namespace
+}  // namespace brivan
