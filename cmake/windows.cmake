@@ -5,8 +5,6 @@
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 if(MINGW)
-  # GCC 12 reports std::string concatenation falsely under -O2 (its bug 105329).
-  add_compile_options(-Wno-restrict)
   # Brivan.exe must run without the MinGW runtime DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
@@ -37,17 +35,20 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 # Win32 code shared by Brivan.exe and its tests.
 add_library(brivan_win STATIC
   src/actions/popup_win.cpp
+  src/actions/tray_menu_win.cpp
   src/base/file_win.cpp
   src/main/data_dir_win.cpp
   src/main/log_win.cpp
   src/main/config_store_win.cpp
   src/main/app_state_win.cpp
   src/main/main_window_win.cpp
+  src/main/notifications_win.cpp
   src/session/hosting_win.cpp
   src/session/launch_win.cpp
   src/session/locate_zalo_win.cpp
   src/session/session_commands_win.cpp
   src/session/window_search_win.cpp
+  src/tray/tray_win.cpp
   src/ui/canvas_win.cpp
   src/ui/ui_win.cpp
 )

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "main/config_store_win.h"
+#include "main/notifications_win.h"
 #include "session/hosting_win.h"
 #include "session/window_id_win.h"
 #include "session/window_search_win.h"
@@ -49,7 +50,10 @@ void select_account(AppState& state, std::size_t index) {
   state.config.selected = id;
   save_config(state.config);
   state.unread_accounts.erase(id);
+  state.held_notifications.erase(id);
   reposition_sessions(state);
+  WindowsNotifications sink(state);
+  update_tray_tooltip(state, sink);
   repaint(state);
   request_focus(state.main_window);
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "actions/tray_menu_win.h"
 #include "main/app_state_win.h"
+#include "main/notifications_win.h"
 #include "main/main_layout.h"
 #include "session/hosting_win.h"
 #include "session/session_commands_win.h"
 #include "session/window_id_win.h"
 #include "session/window_search_win.h"
+#include "tray/tray_win.h"
 #include "ui/ui_win.h"
 
 namespace brivan {
@@ -15,6 +18,7 @@ namespace {
 
 // Registered message ids; 0 until registered. Only the UI thread reads them.
 thread_local UINT wm_shellhook = 0;
+thread_local UINT wm_taskbar_created = 0;
 
 StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
 
@@ -40,7 +44,18 @@ LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
-LRESULT on_destroy() {
+// Explorer restarted: the icon comes back with the current tooltip.
+LRESULT on_taskbar_created() {
+  auto state = borrow();
+  if (!state) return 0;
+  add_tray_icon(state->main_window);
+  WindowsNotifications sink(*state);
+  update_tray_tooltip(*state, sink);
+  return 0;
+}
+
+LRESULT on_destroy(HWND window) {
+  delete_tray_icon(window);
   PostQuitMessage(0);
   return 0;
 }
@@ -134,9 +149,10 @@ void register_window_classes(HINSTANCE instance, HICON icon) {
   RegisterClassExW(&pane);
 }
 
-void register_shell_hook(HWND main) {
+void register_shell_messages(HWND main) {
   wm_shellhook = RegisterWindowMessageW(L"SHELLHOOK");
   RegisterShellHookWindow(main);
+  wm_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
 }
 
 void layout(AppState& state) {
@@ -150,8 +166,10 @@ void layout(AppState& state) {
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (wm_shellhook && message == wm_shellhook) return on_shell_hook(wparam, lparam);
+  if (wm_taskbar_created && message == wm_taskbar_created) return on_taskbar_created();
   switch (message) {
-    case WM_DESTROY: return on_destroy();
+    case WM_DESTROY: return on_destroy(window);
+    case WM_CLOSE: on_close_request(); return 0;  // the window is destroyed only by quitting
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
     case WM_SIZE: return on_size();
@@ -169,6 +187,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
+    case WM_APP_TRAY: on_tray_callback(wparam, lparam); return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -13,8 +13,9 @@ inline constexpr wchar_t kMainWindowTitle[] = L"Brivan \u2013 nhi\u1ec1u t\u00e0
 // Registers BrivanMain (with the program's icon) and then BrivanPane.
 void register_window_classes(HINSTANCE instance, HICON icon);
 
-// Asks for the shell's notifications (a Zalo window flashing its taskbar button).
-void register_shell_hook(HWND main);
+// Asks for the shell's notifications (a Zalo window flashing its taskbar button)
+// and learns the message Explorer sends when the taskbar comes back.
+void register_shell_messages(HWND main);
 
 // Places the content pane right of the sidebar and below the top bar, then the
 // hosted Zalo window with it.

@@ -16,6 +16,7 @@
 #include "main/product.h"
 #include "main/startup_plan.h"
 #include "session/locate_zalo_win.h"
+#include "tray/tray_win.h"
 
 namespace brivan {
 namespace {
@@ -102,7 +103,8 @@ int run(HINSTANCE instance) {
   state->hidden_in_tray = tray_start;
   app_state_cell().put(std::move(state));
 
-  register_shell_hook(main);
+  add_tray_icon(main);
+  register_shell_messages(main);
   if (auto borrowed = app_state_cell().try_borrow()) layout(*borrowed);
 
   if (!tray_start) {

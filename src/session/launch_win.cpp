@@ -8,6 +8,7 @@
 #include "main/app_state_win.h"
 #include "main/data_dir_win.h"
 #include "main/log_win.h"
+#include "main/notifications_win.h"
 #include "session/environment_block.h"
 #include "session/locate_zalo_win.h"
 
@@ -122,6 +123,8 @@ void launch_session(AppState& state, const std::string& id) {
     log_line("Lỗi mở " + id + ": " + started.error);
     state.open_errors[id] = started.error;
   }
+  WindowsNotifications sink(state);
+  update_tray_tooltip(state, sink);
   repaint(state);
 }
 

@@ -6,6 +6,7 @@
 #include "main/app_state_win.h"
 #include "main/config_store_win.h"
 #include "main/log_win.h"
+#include "main/notifications_win.h"
 #include "session/hosting_win.h"
 #include "session/launch_win.h"
 #include "session/supervision.h"
@@ -19,7 +20,14 @@ namespace {
 // The tick's view of Windows and of the rest of the program.
 class WindowsDesktop : public SessionDesktop {
  public:
-  explicit WindowsDesktop(AppState& state) : state_(state) {}
+  explicit WindowsDesktop(AppState& state) : state_(state), notifications_(state) {}
+
+  bool app_in_view() override { return notifications_.app_in_view(); }
+  void show_balloon(const std::string& title, const std::string& text) override {
+    notifications_.show_balloon(title, text);
+  }
+  void flash_main_window() override { notifications_.flash_main_window(); }
+  void set_tray_tooltip(const std::string& text) override { notifications_.set_tray_tooltip(text); }
 
   std::vector<std::uint32_t> job_process_ids(const Session& s) override {
     return brivan::job_process_ids(s.job.get());
@@ -60,11 +68,12 @@ class WindowsDesktop : public SessionDesktop {
 
   void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
   void select_account_by_id(const std::string& id) override { brivan::select_account_by_id(state_, id); }
-  void repaint() override { brivan::repaint(state_); }
-  void log(const std::string& line) override { log_line(line); }
+  void repaint() override { notifications_.repaint(); }
+  void log(const std::string& line) override { notifications_.log(line); }
 
  private:
   AppState& state_;
+  WindowsNotifications notifications_;
 };
 
 std::string pid_list(const std::vector<std::uint32_t>& pids) {
@@ -97,6 +106,9 @@ void stop_session(AppState& state, const std::string& id) {
   }
   state.open_errors.erase(id);
   state.unread_accounts.erase(id);
+  state.held_notifications.erase(id);
+  WindowsNotifications sink(state);
+  update_tray_tooltip(state, sink);
   repaint(state);
 }
 

@@ -121,8 +121,11 @@ TEST(Startup, BrokenConfigIsLoggedCopiedAndLeftUntouched) {
   ASSERT_TRUE(brivan.wait_for_log("Zalo.exe:"));
   EXPECT_THAT(brivan.log(), HasSubstr("config.json lỗi, dùng mặc định: dòng 1, cột 1: tệp bắt đầu bằng dấu BOM"));
   EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
-  EXPECT_EQ(brivan.close(), 0u);
   EXPECT_EQ(test::read_text(dir / L"config.json"), broken);
+  // Until the next save, which writes the defaults (closing to the tray saves).
+  EXPECT_EQ(brivan.close(), 0u);
+  EXPECT_THAT(test::read_text(dir / L"config.json"), HasSubstr("\"accounts\": [],"));
+  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
 }
 
 TEST(Startup, TakesOverTheOldDataFolder) {
@@ -144,8 +147,7 @@ TEST(Startup, WithoutLocalAppDataTheDataFolderIsInTheTemporaryFolder) {
                         {L"TEMP", temp.path().wstring()}});
   const fs::path log = temp.path() / L"Brivan" / L"log.txt";
   ASSERT_TRUE(test::wait_until([&] { return test::read_text(log).find("Zalo.exe:") != std::string::npos; }));
-  PostMessageW(test::find_process_window(brivan.pid(), L"BrivanMain"), WM_CLOSE, 0, 0);
-  EXPECT_EQ(brivan.wait_exit(), 0u);
+  EXPECT_EQ(test::quit(brivan), 0u);
 }
 
 TEST(Startup, LogsTheLocatedZaloInDebugForm) {

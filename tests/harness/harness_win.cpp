@@ -143,9 +143,39 @@ bool Brivan::wait_for_log(const std::string& text) {
   return wait_until([&] { return log().find(text) != std::string::npos; });
 }
 
-std::optional<DWORD> Brivan::close() {
-  if (HWND main = wait_for_main_window()) PostMessageW(main, WM_CLOSE, 0, 0);
-  auto code = process_.wait_exit();
+std::optional<DWORD> Brivan::close() { return quit(process_); }
+
+std::optional<DWORD> quit(Process& process_) {
+  HWND main = nullptr;
+  wait_until([&] { return (main = find_process_window(process_.pid(), L"BrivanMain")) != nullptr; });
+  if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point menu_asked{}, keys_sent{};
+  HWND answered = nullptr;
+  wait_until([&] {
+    if (!process_.running()) return true;
+    const auto now = Clock::now();
+    HWND box = find_process_window(process_.pid(), L"#32770");
+    HWND menu = find_process_window(process_.pid(), L"#32768");
+    if (box && IsWindowVisible(box)) {
+      if (box != answered) PostMessageW(box, WM_COMMAND, IDYES, 0);  // the question about running sessions
+      answered = box;
+    } else if (menu && IsWindowVisible(menu)) {
+      // "Thoát Brivan" is the last item of the tray menu; give the menu a moment
+      // to start tracking before the keys arrive.
+      if (now - keys_sent > 1s) {
+        std::this_thread::sleep_for(150ms);
+        PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        keys_sent = now;
+      }
+    } else if (main && !IsWindowVisible(main) && now - menu_asked > 2s) {
+      PostMessageW(main, WM_APP + 10, 0, WM_RBUTTONUP);  // a right click on the tray icon
+      menu_asked = now;
+    }
+    return false;
+  });
+  auto code = process_.wait_exit(std::chrono::milliseconds(0));
   process_.terminate();
   return code;
 }

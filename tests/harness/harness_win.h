@@ -65,6 +65,11 @@ class Process {
 // The visible-or-not top-level window of that class owned by the process.
 HWND find_process_window(DWORD pid, const wchar_t* window_class);
 
+// Quits a running Brivan.exe as a user would: closes the main window, and when
+// that only hides it in the tray, chooses "Thoát Brivan" from the tray menu;
+// answers yes to the question about running sessions. The exit code.
+std::optional<DWORD> quit(Process& brivan);
+
 // Brivan.exe running with LOCALAPPDATA pointed at `local_app_data`.
 class Brivan {
  public:
@@ -79,7 +84,7 @@ class Brivan {
   std::string log() const;
   // Waits until the log holds the text.
   bool wait_for_log(const std::string& text);
-  // Asks the main window to close and waits for the process; its exit code.
+  // Quits as a user would (see quit); the exit code.
   std::optional<DWORD> close();
 
  private:

@@ -1,0 +1,68 @@
+#include "tray/tray_win.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "base/wide_win.h"
+#include "main/app_state_win.h"
+
+namespace brivan {
+namespace {
+
+constexpr UINT kIconId = 1;
+
+NOTIFYICONDATAW icon_data(HWND main_window, UINT flags) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = main_window;
+  data.uID = kIconId;
+  data.uFlags = flags;
+  return data;
+}
+
+HICON program_icon(int size_x, int size_y) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                       GetSystemMetrics(size_x), GetSystemMetrics(size_y), LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+void copy_to_buffer(const std::string& text, wchar_t* buffer, std::size_t n) {
+  const std::wstring wide = to_wide(text);
+  const std::size_t units = std::min(wide.size(), n - 1);
+  std::copy_n(wide.begin(), units, buffer);
+  buffer[units] = L'\0';
+}
+
+void add_tray_icon(HWND main_window) {
+  NOTIFYICONDATAW data = icon_data(main_window, NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
+  data.uCallbackMessage = WM_APP_TRAY;
+  data.hIcon = program_icon(SM_CXSMICON, SM_CYSMICON);
+  copy_to_buffer("Brivan", data.szTip, std::size(data.szTip));
+  Shell_NotifyIconW(NIM_ADD, &data);
+  data.uVersion = NOTIFYICON_VERSION_4;
+  Shell_NotifyIconW(NIM_SETVERSION, &data);
+}
+
+void delete_tray_icon(HWND main_window) {
+  NOTIFYICONDATAW data = icon_data(main_window, 0);
+  Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void set_tray_tooltip(HWND main_window, const std::string& text) {
+  NOTIFYICONDATAW data = icon_data(main_window, NIF_TIP | NIF_SHOWTIP);
+  copy_to_buffer(text, data.szTip, std::size(data.szTip));
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void show_balloon(HWND main_window, const std::string& title, const std::string& text) {
+  NOTIFYICONDATAW data = icon_data(main_window, NIF_INFO);
+  copy_to_buffer(title, data.szInfoTitle, std::size(data.szInfoTitle));
+  copy_to_buffer(text.empty() ? " " : text, data.szInfo, std::size(data.szInfo));
+  data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON | NIIF_RESPECT_QUIET_TIME;
+  data.hBalloonIcon = program_icon(SM_CXICON, SM_CYICON);
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+}  // namespace brivan
