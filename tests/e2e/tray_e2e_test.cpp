@@ -1,0 +1,112 @@
+// Closing to the tray, the tray icon's events, quitting and new-message marks,
+// driven as the shell and a user would.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+using ::testing::HasSubstr;
+using test::Brivan;
+using test::TempDir;
+
+constexpr UINT kTrayMessage = WM_APP + 10;
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+Config with_standins(std::initializer_list<const char*> ids) {
+  Config c;
+  for (const char* id : ids) c.accounts.push_back({id, std::string("Tài khoản ") + id});
+  c.zalo_path = from_wide(test::standin_exe().wstring());
+  return c;
+}
+
+TEST(Tray, CloseHidesInTheTraySavesTheHintOnceAndALeftClickShowsTheWindow) {
+  TempDir local;
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  const auto config = [&] { return test::read_text(brivan.data_dir() / L"config.json"); };
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
+  EXPECT_THAT(config(), HasSubstr("\"tray_hint_shown\": true"));
+  EXPECT_TRUE(brivan.process().running());
+
+  PostMessageW(main, kTrayMessage, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
+  TempDir local;
+  Config config = with_standins({"a", "b"});
+  config.close_to_tray = false;
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan.log()).size() == 2; }));
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (box = test::find_process_window(brivan.process().pid(), L"#32770")); }));
+  std::string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM p) -> BOOL {
+        wchar_t t[512] = {};
+        GetWindowTextW(child, t, 512);
+        *reinterpret_cast<std::string*>(p) += from_wide(t, 512) + "|";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  EXPECT_THAT(text, HasSubstr("Thoát Brivan sẽ tắt 2 tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?"));
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
+  Sleep(500);
+  EXPECT_TRUE(brivan.process().running());
+  for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::process_alive(pid));
+
+  EXPECT_EQ(brivan.close(), 0u);  // answers yes this time
+  for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid); }));
+}
+
+TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccount) {
+  TempDir local;
+  Config config = with_standins({"a", "b"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_TRUE(test::wait_until([&] { return count(brivan.log(), "Gắn cửa sổ") == 2; }));
+  const DWORD b = test::launched_pids(brivan.log()).at(1);
+  HWND zalo_b = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+    for (HWND w = FindWindowExW(pane, nullptr, L"Chrome_WidgetWin_1", nullptr); w;
+         w = FindWindowExW(pane, w, L"Chrome_WidgetWin_1", nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == b) zalo_b = w;
+    }
+    return zalo_b != nullptr;
+  }));
+  // Wine does not deliver shell hooks: post what the shell would.
+  const UINT shellhook = RegisterWindowMessageW(L"SHELLHOOK");
+  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
+  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));  // a second flash changes nothing
+  EXPECT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b (không rõ hội thoại)"));
+  Sleep(4000);
+  EXPECT_EQ(count(brivan.log(), "Tin mới ở"), 1u);
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+}  // namespace
+}  // namespace brivan
