@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/unicode.h"
+#include "watcher/detection.h"
+#include "watcher/rows.h"
+
+namespace brivan {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+RawElement element(const char* name, int left, int top, int right, int bottom) {
+  return {name, true, left, top, right, bottom};
+}
+
+TEST(RowText, Normalisation) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  Nguyễn Văn A  ", "nguyễn văn a"}, {"12:30", ""},         {"Hôm qua", ""},
+      {"5 phút", ""},                        {"Ok", "ok"},          {"Bạn: 5 phút trước", "bạn"},
+      {"Just now", ""},                      {"Thứ Giờ Vàng", "thứ vàng"},  // "giờ" inside the text goes too
+      {"20/11 +84 Shop", "shop"},             {"ĐẶNG\u00A0\u3000Lan", "đặng lan"},
+  };
+  for (const auto& [text, norm] : cases) EXPECT_EQ(normalize_row_text(text), norm) << text;
+  EXPECT_EQ(unicode_lower("İ"), "i\u0307");
+}
+
+TEST(RowFilter, LimitsAt96And144Dpi) {
+  // A window at (100, 50): 600 wide accepts centres 56..330 from its left edge.
+  const WindowGeometry narrow{100, 50, 700, 850, 96};
+  struct Case {
+    const char* what;
+    RawElement e;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"centre at the margin", element("Lan Anh", 100 + 46, 50 + 100, 100 + 66, 50 + 120), true},
+      {"centre before the margin", element("Lan Anh", 100 + 44, 50 + 100, 100 + 66, 50 + 120), false},
+      {"centre at the limit", element("Lan Anh", 100 + 320, 50 + 100, 100 + 340, 50 + 120), true},
+      {"centre past the limit", element("Lan Anh", 100 + 322, 50 + 100, 100 + 340, 50 + 120), false},
+      {"top exactly the margin down", element("Lan Anh", 150, 50 + 56, 200, 50 + 70), true},
+      {"top above the margin", element("Lan Anh", 150, 50 + 55, 200, 50 + 70), false},
+      {"bottom below the window", element("Lan Anh", 150, 800, 200, 851), false},
+      {"zero width", element("Lan Anh", 150, 200, 150, 220), false},
+      {"zero height", element("Lan Anh", 150, 200, 200, 200), false},
+      {"one character", element(" A ", 150, 200, 200, 220), false},
+      {"time stamp only", element("12:30", 150, 200, 200, 220), false},
+      {"no rectangle", RawElement{"Lan Anh", false}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(accept_rows({c.e}, narrow).size(), c.kept ? 1u : 0u) << c.what;
+
+  const WindowGeometry wide{0, 0, 1200, 900, 0};  // DPI unknown counts as 96
+  EXPECT_EQ(accept_rows({element("Lan Anh", 470, 100, 490, 120)}, wide).size(), 1u);  // centre 480
+  EXPECT_EQ(accept_rows({element("Lan Anh", 472, 100, 490, 120)}, wide).size(), 0u);
+  const WindowGeometry high{0, 0, 2400, 1600, 144};
+  EXPECT_EQ(accept_rows({element("Lan Anh", 80, 84, 90, 100)}, high).size(), 1u);    // margin 84
+  EXPECT_EQ(accept_rows({element("Lan Anh", 710, 84, 730, 100)}, high).size(), 1u);  // limit 720
+  EXPECT_EQ(accept_rows({element("Lan Anh", 712, 84, 730, 100)}, high).size(), 0u);
+}
+
+TEST(RowFilter, SortsByTopThenLeftKeepingOrderAmongEquals) {
+  const WindowGeometry w{0, 0, 1000, 800, 96};
+  const auto rows = accept_rows({element("Ba ba", 200, 100, 220, 120), element("Một", 60, 100, 220, 120),
+                                 element("Hai", 100, 60, 120, 80), element("Bốn", 60, 100, 220, 120)},
+                                w);
+  std::vector<std::string> texts;
+  for (const auto& r : rows) texts.push_back(r.text);
+  EXPECT_THAT(texts, ElementsAre("Hai", "Một", "Bốn", "Ba ba"));
+  EXPECT_EQ(rows[1].top, 100);
+  EXPECT_EQ(rows[1].left, 60);
+}
+
+// A reader that serves prepared lists per account.
+class FakeReader : public WindowReader {
+ public:
+  std::map<std::string, RowsRead> reads;
+  std::set<WindowId> gone;
+  std::vector<std::string> logs;
+  bool window_exists(WindowId w) override { return !gone.count(w); }
+  RowsRead read(const WatchEntry& e) override { return reads[e.account_id]; }
+  void log(const std::string& line) override { logs.push_back(line); }
+};
+
+ConversationRow row(const std::string& text, int top) { return {text, normalize_row_text(text), top, 60}; }
+
+RowsRead rows(std::vector<ConversationRow> r) { return {true, std::move(r), 12}; }
+
+class Detection : public ::testing::Test {
+ protected:
+  std::vector<NewMessageEvent> pass(bool in_view = false) { return detector.pass({{"a", 1, in_view}}, reader); }
+  void list(std::vector<ConversationRow> r) { reader.reads["a"] = rows(std::move(r)); }
+  const std::vector<ConversationRow> base = {row("Chị Lan", 100), row("Còn hàng không?", 120),
+                                             row("Anh Tú", 160), row("Ok em", 180)};
+  Detector detector;
+  FakeReader reader;
+};
+
+TEST_F(Detection, FirstReadIsSilentAndLogged) {
+  list(base);
+  EXPECT_THAT(pass(), IsEmpty());
+  EXPECT_THAT(reader.logs, ElementsAre("a: đọc được 4 dòng trong danh sách hội thoại (12 ms)"));
+}
+
+TEST_F(Detection, NewPreviewUnderAnUnchangedName) {
+  list(base);
+  pass();
+  auto next = base;
+  next[1] = row("Ship giúp chị nhé · 2 phút", 120);
+  list(next);
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Chị Lan", "Ship giúp chị nhé · 2 phút"}));
+}
+
+TEST_F(Detection, NewConversationAtTheTop) {
+  list(base);
+  pass();
+  auto next = base;
+  for (auto& r : next) r.top += 60;
+  next.insert(next.begin(), {row("Cô Ba", 100), row("Chào shop", 120)});
+  list(next);
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Cô Ba", "Chào shop"}));
+}
+
+TEST_F(Detection, OwnMessagesAreNotReportedButLowerCaseBanCounts) {
+  list(base);
+  pass();
+  for (const char* own : {"Bạn: ok", "Bạn : ok nhé", "You: ok"}) {
+    auto next = base;
+    next[3] = row(own, 180);
+    list(next);
+    EXPECT_THAT(pass(), IsEmpty()) << own;
+  }
+  auto next = base;
+  next[3] = row("bạn: có không", 180);
+  list(next);
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Anh Tú", "bạn: có không"}));
+}
+
+TEST_F(Detection, FourChangedRowsGiveOneEventFiveAreAReload) {
+  list(base);
+  pass();
+  list({row("Một một", 100), row("Hai hai", 120), row("Ba ba", 160), row("Bốn bốn", 180)});
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Một một", "Hai hai"}));
+  list({row("Năm x", 100), row("Sáu x", 120), row("Bảy x", 160), row("Tám x", 180), row("Chín x", 220)});
+  EXPECT_THAT(pass(), IsEmpty());
+  EXPECT_EQ(reader.logs.back(), "a: 5 dòng thay đổi cùng lúc, coi như tải lại danh sách");
+}
+
+TEST_F(Detection, TimeStampsOnlyAndLoneRows) {
+  list({row("Chị Lan · 5 phút", 100), row("Xa lắm", 300)});
+  pass();
+  list({row("Chị Lan · 6 phút", 100), row("Xa lắm", 300)});
+  EXPECT_THAT(pass(), IsEmpty());
+  list({row("Chị Lan · 6 phút", 100), row("Mới tinh", 300)});  // nothing within 5-39 px: no title
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "", "Mới tinh"}));
+}
+
+TEST_F(Detection, InViewFollowsTheListWithoutReporting) {
+  list(base);
+  pass();
+  auto next = base;
+  next[1] = row("Tin khi đang xem", 120);
+  list(next);
+  EXPECT_THAT(pass(true), IsEmpty());
+  EXPECT_THAT(pass(false), IsEmpty());  // only what changes after looking away counts
+}
+
+TEST_F(Detection, LoginScreenLoggedOnceThenComparedWithTheOldList) {
+  list(base);
+  pass();
+  list({});
+  pass();
+  pass();
+  EXPECT_EQ(std::count(reader.logs.begin(), reader.logs.end(),
+                       "a: chưa đọc được dòng chữ nào trong danh sách hội thoại (có thể đang ở màn hình đăng nhập)"),
+            1);
+  auto next = base;
+  next[3] = row("Tin sau đăng nhập", 180);
+  list(next);
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Anh Tú", "Tin sau đăng nhập"}));
+  EXPECT_EQ(reader.logs.back(), "a: đọc được 4 dòng trong danh sách hội thoại (12 ms)");
+}
+
+TEST_F(Detection, LeavingAndReturningStartsAfresh) {
+  list(base);
+  pass();
+  detector.pass({}, reader);
+  auto next = base;
+  next[1] = row("Khác hẳn", 120);
+  list(next);
+  EXPECT_THAT(pass(), IsEmpty());
+}
+
+TEST_F(Detection, TwoAccountsInOnePassInWatchListOrderAndFailedReadsChangeNothing) {
+  reader.reads["b"] = rows(base);
+  list(base);
+  detector.pass({{"b", 2, false}, {"a", 1, false}}, reader);
+  auto next = base;
+  next[1] = row("Tin mới", 120);
+  list(next);
+  reader.reads["b"] = rows(next);
+  EXPECT_THAT(detector.pass({{"b", 2, false}, {"a", 1, false}}, reader),
+              ElementsAre(NewMessageEvent{"b", "Chị Lan", "Tin mới"}, NewMessageEvent{"a", "Chị Lan", "Tin mới"}));
+  reader.reads["a"] = RowsRead{};  // failed
+  EXPECT_THAT(pass(), IsEmpty());
+  list(next);
+  EXPECT_THAT(pass(), IsEmpty());  // compared with the list from before the failure
+  reader.gone = {1};
+  EXPECT_THAT(pass(), IsEmpty());
+}
+
+TEST(WatcherSharedRecord, EventsAreTakenWholeInOrder) {
+  WatcherShared shared;
+  shared.publish_watch_list({{"a", 1, false}});
+  EXPECT_EQ(shared.copy_watch_list().size(), 1u);
+  shared.append_events({{"a", "t", "x"}});
+  shared.append_events({{"b", "", "y"}});
+  EXPECT_EQ(shared.take_events().size(), 2u);
+  EXPECT_THAT(shared.take_events(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace brivan
