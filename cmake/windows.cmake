@@ -49,10 +49,34 @@ add_library(brivan_win STATIC
   src/session/session_commands_win.cpp
   src/session/window_search_win.cpp
   src/tray/tray_win.cpp
+  src/watcher/uia_reader_win.cpp
+  src/watcher/watcher_win.cpp
   src/ui/canvas_win.cpp
   src/ui/ui_win.cpp
 )
-target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 shell32 ole32 advapi32 user32 gdi32)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32)
+
+# MinGW-w64 10 lacks the UI Automation client interfaces: generate the headers
+# from Wine's IDL files with widl. A toolchain that has them uses its own.
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("#include <windows.h>
+#include <uiautomationclient.h>
+int main() { IUIAutomation* p = nullptr; (void)p; return 0; }" BRIVAN_HAS_UIA_CLIENT)
+if(NOT BRIVAN_HAS_UIA_CLIENT)
+  find_program(BRIVAN_WIDL NAMES x86_64-w64-mingw32-widl widl REQUIRED)
+  find_path(BRIVAN_WINE_IDL_DIR uiautomationclient.idl PATHS /usr/include/wine/wine/windows
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(UIA_DIR ${CMAKE_BINARY_DIR}/generated/uia)
+  file(MAKE_DIRECTORY ${UIA_DIR})
+  foreach(name uiautomationcore uiautomationclient)
+    add_custom_command(OUTPUT ${UIA_DIR}/${name}.h
+      COMMAND ${BRIVAN_WIDL} -I${BRIVAN_WINE_IDL_DIR} -h -o ${UIA_DIR}/${name}.h ${BRIVAN_WINE_IDL_DIR}/${name}.idl
+      DEPENDS ${BRIVAN_WINE_IDL_DIR}/${name}.idl VERBATIM)
+  endforeach()
+  add_custom_target(uia_headers DEPENDS ${UIA_DIR}/uiautomationcore.h ${UIA_DIR}/uiautomationclient.h)
+  add_dependencies(brivan_win uia_headers)
+  target_include_directories(brivan_win BEFORE PRIVATE ${UIA_DIR})
+endif()
 # Web addresses the program opens; a build can point them elsewhere.
 set(BRIVAN_ZALO_DOWNLOAD_URL "https://zalo.me/pc" CACHE STRING "The Zalo PC download page")
 target_compile_definitions(brivan_win PRIVATE BRIVAN_ZALO_DOWNLOAD_URL="${BRIVAN_ZALO_DOWNLOAD_URL}")

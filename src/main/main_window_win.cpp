@@ -12,6 +12,7 @@
 #include "session/window_search_win.h"
 #include "tray/tray_win.h"
 #include "ui/ui_win.h"
+#include "watcher/watcher_win.h"
 
 namespace brivan {
 namespace {
@@ -117,6 +118,18 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
+// The watcher found new messages. Events that arrive while the state is busy are dropped.
+LRESULT on_watcher_events() {
+  std::vector<NewMessageEvent> events = watcher_shared().take_events();
+  auto state = borrow();
+  if (!state) return 0;
+  WindowsNotifications sink(*state);
+  for (const NewMessageEvent& e : events) {
+    on_new_message(*state, sink, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
+  }
+  return 0;
+}
+
 LRESULT on_focus_zalo(HWND window) {
   auto state = borrow();
   // Not while a dialog or message box of ours has the main window disabled.
@@ -188,6 +201,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
     case WM_APP_TRAY: on_tray_callback(wparam, lparam); return 0;
+    case WM_APP_WATCHER: return on_watcher_events();
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -17,6 +17,7 @@
 #include "main/startup_plan.h"
 #include "session/locate_zalo_win.h"
 #include "tray/tray_win.h"
+#include "watcher/watcher_win.h"
 
 namespace brivan {
 namespace {
@@ -112,6 +113,7 @@ int run(HINSTANCE instance) {
     UpdateWindow(main);
   }
   SetTimer(main, TICK_TIMER, kTickMilliseconds, nullptr);
+  start_watcher(main);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

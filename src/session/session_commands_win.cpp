@@ -13,6 +13,7 @@
 #include "session/title_count.h"
 #include "session/window_id_win.h"
 #include "session/window_search_win.h"
+#include "watcher/watcher_win.h"
 
 namespace brivan {
 namespace {
@@ -67,6 +68,9 @@ class WindowsDesktop : public SessionDesktop {
   }
 
   void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
+  void publish_watch_list(std::vector<WatchEntry> list) override {
+    watcher_shared().publish_watch_list(std::move(list));
+  }
   void select_account_by_id(const std::string& id) override { brivan::select_account_by_id(state_, id); }
   void repaint() override { notifications_.repaint(); }
   void log(const std::string& line) override { notifications_.log(line); }

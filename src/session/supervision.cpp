@@ -108,6 +108,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   clear_viewed_unread(core, desktop);
   flush_held_notifications(core, desktop, now);
   fire_flash_fallbacks(core, desktop, now);
+  desktop.publish_watch_list(build_watch_list(core, desktop.app_in_view()));
 
   if (!core.autostart_queue.empty() && now - core.last_autostart > 1500ms) {
     const std::string id = core.autostart_queue.front();
@@ -121,6 +122,15 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
     core.status_signature = std::move(signature);
     desktop.repaint();
   }
+}
+
+std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view) {
+  const auto selected = selected_account_id(core);
+  std::vector<WatchEntry> list;
+  for (const auto& [id, s] : core.sessions) {
+    if (s.window) list.push_back({id, s.window, app_in_view && selected == id});
+  }
+  return list;
 }
 
 std::string build_status_signature(const AppCore& core, MonotonicTime now) {

@@ -10,6 +10,7 @@
 
 #include "main/app_core.h"
 #include "main/notifications.h"
+#include "watcher/detection.h"
 
 namespace brivan {
 
@@ -43,6 +44,8 @@ class SessionDesktop : public NotificationSink {
   virtual void show_hosted_window(WindowId window) = 0;
   virtual void park_hosted_window(WindowId window) = 0;
 
+  // Replaces the watcher's list of windows to read.
+  virtual void publish_watch_list(std::vector<WatchEntry> list) = 0;
   virtual void launch_session(const std::string& account_id) = 0;
   virtual void select_account_by_id(const std::string& account_id) = 0;
   virtual void repaint() = 0;
@@ -50,6 +53,10 @@ class SessionDesktop : public NotificationSink {
 };
 
 void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now);
+
+// One entry for every session with a window; in view only for the selected
+// account's, and only while the user looks at it.
+std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view);
 
 // A summary of what the sidebar and pane show for each account, in list order.
 std::string build_status_signature(const AppCore& core, MonotonicTime now);

@@ -68,6 +68,11 @@ TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
   EXPECT_EQ(limits.ptMinTrackSize.y, 600);
 
   ASSERT_TRUE(brivan.wait_for_log("Zalo.exe: None"));
+  // Wine has no UI Automation: the watcher says why, once, and the rest goes on.
+  EXPECT_TRUE(brivan.wait_for_log("Không khởi tạo được UI Automation: "));
+  // The class is not registered (REGDB_E_CLASSNOTREG); Wine has no text for it, so the code stands alone.
+  EXPECT_THAT(brivan.log(), HasSubstr("Không khởi tạo được UI Automation: 0x80040154\r\n"));
+  EXPECT_EQ(count(brivan.log(), "UI Automation"), 1u);
   EXPECT_THAT(brivan.log(), HasSubstr(std::string("  ") + kStartLine + "\r\n"));
   // Defaults are not written until something changes.
   EXPECT_FALSE(fs::exists(brivan.data_dir() / L"config.json"));

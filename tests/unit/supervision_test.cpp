@@ -79,6 +79,8 @@ class FakeDesktop : public SessionDesktop {
     calls.push_back("park " + std::to_string(w));
   }
   void launch_session(const std::string& id) override { calls.push_back("launch " + id); }
+  void publish_watch_list(std::vector<WatchEntry> list) override { published = std::move(list); }
+  std::vector<WatchEntry> published;
   void select_account_by_id(const std::string& id) override { calls.push_back("select " + id); }
   void repaint() override { calls.push_back("repaint"); }
   void log(const std::string& line) override { logs.push_back(line); }
@@ -311,6 +313,17 @@ TEST_F(Tick, ReadsZalosUnreadNumberFromTheTitle) {
   desktop.windows[100].title = "Zalo";
   tick(t0 + 1s);
   EXPECT_EQ(s.unread_count, 0u);
+}
+
+TEST_F(Tick, PublishesTheWindowsToWatch) {
+  add_session("a", 1, t0);
+  add_session("b", 2, t0);
+  add_session("c", 3, t0);
+  desktop.windows[100] = {1};
+  desktop.windows[200] = {2};
+  tick(t0);
+  EXPECT_EQ(desktop.published, (std::vector<WatchEntry>{{"a", 100, false}, {"b", 200, false}}));
+  EXPECT_EQ(build_watch_list(core, true), (std::vector<WatchEntry>{{"a", 100, true}, {"b", 200, false}}));
 }
 
 TEST(TitleCount, Examples) {

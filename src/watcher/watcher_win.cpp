@@ -1,0 +1,98 @@
+#include "watcher/watcher_win.h"
+
+#include <objbase.h>
+#include <uiautomationclient.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "base/com_ptr_win.h"
+#include "main/app_state_win.h"
+#include "main/log_win.h"
+#include "session/window_id_win.h"
+#include "watcher/uia_reader_win.h"
+
+namespace brivan {
+namespace {
+
+// {FF48DBA4-60EF-4201-AA87-54103EEF594E} and {30CBE57D-D9D0-452A-AB13-7AC5AC4825EE}
+constexpr CLSID kCUIAutomation = {0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
+constexpr IID kIUIAutomation = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+
+// The watcher's view of the windows: UI Automation reads, each distinct error
+// logged once for the life of the thread.
+class AutomationReader : public WindowReader {
+ public:
+  explicit AutomationReader(IUIAutomation* automation) : automation_(automation) {}
+
+  bool window_exists(WindowId window) override { return IsWindow(to_hwnd(window)); }
+
+  RowsRead read(const WatchEntry& entry) override {
+    const auto start = std::chrono::steady_clock::now();
+    HWND window = to_hwnd(entry.window);
+    ElementsRead read = read_text_elements(automation_, window);
+    if (!read.elements) {
+      log(entry.account_id + ": đọc giao diện lỗi " + read.error, /*once=*/true);
+      return {};
+    }
+    RECT r{};
+    if (!GetWindowRect(window, &r)) r = RECT{};
+    const WindowGeometry geometry{r.left, r.top, r.right, r.bottom, GetDpiForWindow(window)};
+    RowsRead out{true, accept_rows(*read.elements, geometry), 0};
+    out.milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return out;
+  }
+
+  void log(const std::string& line) override { log(line, false); }
+
+ private:
+  void log(const std::string& line, bool once) {
+    if (once && !logged_.insert(line).second) return;
+    log_line(line);
+  }
+
+  IUIAutomation* automation_;
+  std::set<std::string> logged_;
+};
+
+void run_watcher(HWND main_window) {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  com_ptr<IUIAutomation> automation;
+  const HRESULT hr =
+      CoCreateInstance(kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation, automation.put_void());
+  if (FAILED(hr) || !automation) {
+    log_line("Không khởi tạo được UI Automation: " + com_error_text(FAILED(hr) ? hr : 0));
+    return;
+  }
+  log_line("Bắt đầu theo dõi tin nhắn mới (UI Automation)");
+  AutomationReader reader(automation.get());
+  Detector detector;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::vector<NewMessageEvent> events = detector.pass(watcher_shared().copy_watch_list(), reader);
+    if (events.empty()) continue;
+    watcher_shared().append_events(std::move(events));
+    PostMessageW(main_window, WM_APP_WATCHER, 0, 0);
+  }
+}
+
+}  // namespace
+
+WatcherShared& watcher_shared() {
+  static WatcherShared shared;
+  return shared;
+}
+
+void start_watcher(HWND main_window) {
+  try {
+    std::thread(run_watcher, main_window).detach();
+  } catch (const std::system_error&) {
+    // Without the thread there is no message watching; the taskbar-flash fallback
+    // still marks new messages.
+    log_line("Không khởi động được luồng theo dõi tin nhắn");
+  }
+}
+
+}  // namespace brivan
