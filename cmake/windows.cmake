@@ -75,7 +75,7 @@ if(NOT BRIVAN_HAS_UIA_CLIENT)
   endforeach()
   add_custom_target(uia_headers DEPENDS ${UIA_DIR}/uiautomationcore.h ${UIA_DIR}/uiautomationclient.h)
   add_dependencies(brivan_win uia_headers)
-  target_include_directories(brivan_win BEFORE PRIVATE ${UIA_DIR})
+  target_include_directories(brivan_win BEFORE PUBLIC ${UIA_DIR})
 endif()
 # Web addresses the program opens; a build can point them elsewhere.
 set(BRIVAN_ZALO_DOWNLOAD_URL "https://zalo.me/pc" CACHE STRING "The Zalo PC download page")
@@ -107,6 +107,7 @@ add_executable(win_tests
   tests/win/resources_win_test.cpp
   tests/win/sessions_win_test.cpp
   tests/win/popup_win_test.cpp
+  tests/win/uia_reader_win_test.cpp
 )
 target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)

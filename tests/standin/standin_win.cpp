@@ -14,6 +14,7 @@
 //   spawnidle             start a second process that only idles (a process tree)
 //   hide, show, minimise, maximise, destroy, title text
 //   hang                  stop pumping messages
+//   row name|preview      a conversation: two text lines 20 px apart in the list column
 #include <windows.h>
 
 #include <chrono>
@@ -36,6 +37,7 @@ std::size_t g_next_line = 0;
 DWORD g_resume_at = 0;
 HWND g_main = nullptr;
 HWND g_splash = nullptr;
+int g_rows = 0;
 
 std::string utf8(const wchar_t* text) { return brivan::from_wide(text, static_cast<std::size_t>(-1)); }
 
@@ -121,6 +123,16 @@ bool run(const std::string& line) {
     DestroyWindow(gone);
   } else if (verb == "title") {
     SetWindowTextW(g_main, to_wide(arg).c_str());
+  } else if (verb == "row" && g_main) {
+    // Static controls are Text elements to UI Automation, as Zalo's list texts are.
+    const auto bar = arg.find('|');
+    const int y = 90 + 48 * g_rows++;
+    CreateWindowExW(0, L"STATIC", to_wide(arg.substr(0, bar)).c_str(), WS_CHILD | WS_VISIBLE, 70, y, 220, 18, g_main,
+                    nullptr, nullptr, nullptr);
+    if (bar != std::string::npos) {
+      CreateWindowExW(0, L"STATIC", to_wide(arg.substr(bar + 1)).c_str(), WS_CHILD | WS_VISIBLE, 70, y + 20, 220, 18,
+                      g_main, nullptr, nullptr, nullptr);
+    }
   } else if (verb == "hang") {
     Sleep(INFINITE);
   }
