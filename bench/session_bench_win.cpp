@@ -94,13 +94,13 @@ Figures measure(int sessions) {
 }  // namespace
 
 int main() {
-  const Figures empty = measure(0);
-  const Figures ten = measure(10);
-  std::printf("Brivan's CPU time under Wine, median of five 6-second stretches:\n");
+  const Figures empty = measure(0), five = measure(5), ten = measure(10);
+  std::printf("Brivan's CPU time under Wine (tick and watcher), median of five 6-second stretches:\n");
   std::printf("  one tick, no sessions:   %8.3f ms\n", empty.tick_median_ms);
+  std::printf("  one tick, 5 sessions:    %8.3f ms\n", five.tick_median_ms);
   std::printf("  one tick, 10 sessions:   %8.3f ms\n", ten.tick_median_ms);
-  std::printf("  over 30 idle seconds:    %8.1f ms without sessions, %8.1f ms with 10\n", empty.idle_30s_ms,
-              ten.idle_30s_ms);
+  std::printf("  over 30 idle seconds:    %8.1f ms without sessions, %8.1f ms with 5, %8.1f ms with 10\n",
+              empty.idle_30s_ms, five.idle_30s_ms, ten.idle_30s_ms);
   std::printf("  ratio 10 sessions/empty: %8.2f\n", ten.tick_median_ms / std::max(empty.tick_median_ms, 1e-6));
   return 0;
 }

@@ -78,6 +78,27 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
   for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid); }));
 }
 
+TEST(Tray, ZalosTitleCountBecomesTheBadge) {
+  TempDir local;
+  test::write_config(local.path(), with_standins({"a"}));
+  test::write_standin_script(local.path(), "a", "window (5) Zalo\n");
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_TRUE(brivan.wait_for_log("Gắn cửa sổ"));
+  // The red pill ends 20 px before the sidebar's edge, centred on the first row
+  // (y 90 to 142); its left part is red, left of the white "5".
+  POINT inside_badge{228 - 20 + 3, 90 + 26};
+  ClientToScreen(main, &inside_badge);
+  const auto pixel = [&] {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, inside_badge.x, inside_badge.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  };
+  EXPECT_TRUE(test::wait_until([&] { return pixel() == RGB(0xE5, 0x48, 0x4D); })) << std::hex << pixel();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccount) {
   TempDir local;
   Config config = with_standins({"a", "b"});
@@ -98,6 +119,8 @@ TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccount) {
     }
     return zalo_b != nullptr;
   }));
+  PostMessageW(main, WM_CLOSE, 0, 0);  // hidden in the tray
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
   // Wine does not deliver shell hooks: post what the shell would.
   const UINT shellhook = RegisterWindowMessageW(L"SHELLHOOK");
   PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
