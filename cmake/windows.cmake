@@ -108,6 +108,7 @@ add_executable(win_tests
   tests/win/sessions_win_test.cpp
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp
+  tests/win/tray_win_test.cpp
 )
 target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)
