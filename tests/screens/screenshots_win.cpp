@@ -42,7 +42,23 @@ struct Scene {
   const char* name;
   std::function<void(const fs::path& local, Config& config)> prepare;
   int settle_ms;
+  // Something a user or the shell does once the scene has settled.
+  std::function<void(Brivan& brivan, HWND main)> act = nullptr;
 };
+
+// The shell tells Brivan that the second account's Zalo flashed its taskbar button;
+// with no watcher event after 3 s that account gets its unread mark.
+void flash_second_account(Brivan& brivan, HWND main) {
+  const std::vector<DWORD> pids = launched_pids(brivan.log());
+  if (pids.size() < 2) return;
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+  for (HWND w = FindWindowExW(pane, nullptr, nullptr, nullptr); w; w = FindWindowExW(pane, w, nullptr, nullptr)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == pids[1]) PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(w));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+}
 
 Account account(const char* id, const char* name, std::uint64_t color, bool autostart = false, bool muted = false) {
   Account a{id, name, color, autostart, muted};
@@ -85,6 +101,12 @@ int main(int argc, char** argv) {
       {"04-accounts-collapsed", [&](const fs::path& l, Config& c) { several(l, c); c.sidebar_collapsed = true; }, 5200},
       {"05-stopped-account", [&](const fs::path& l, Config& c) { several(l, c); c.selected = "tat"; }, 1500},
       {"06-open-failed", [&](const fs::path& l, Config& c) { several(l, c); c.selected = "loi"; }, 5200},
+      {"08-new-message-mark", [&](const fs::path&, Config& c) {
+         c.zalo_path = standin;
+         c.accounts = {account("chay", "Cửa hàng Hoa Mai", 0, true), account("moi", "Kho Đà Nẵng", 3, true),
+                       account("tat", "Cá nhân", 4)};
+         c.selected = "chay";
+       }, 3500, flash_second_account},
       {"07-no-window-yet", [&](const fs::path& l, Config& c) {
          c.zalo_path = standin;
          c.accounts = {account("mo", "Bán hàng 1", 2, true)};
@@ -103,6 +125,7 @@ int main(int argc, char** argv) {
       continue;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(scene.settle_ms));
+    if (scene.act) scene.act(brivan, main);
     const fs::path file = out / (std::string(scene.name) + ".png");
     std::printf("%s %s\n", save_png(main, file) ? "wrote" : "could not write", file.string().c_str());
     brivan.close();
