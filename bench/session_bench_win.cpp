@@ -101,6 +101,6 @@ int main() {
   std::printf("  one tick, 10 sessions:   %8.3f ms\n", ten.tick_median_ms);
   std::printf("  over 30 idle seconds:    %8.1f ms without sessions, %8.1f ms with 5, %8.1f ms with 10\n",
               empty.idle_30s_ms, five.idle_30s_ms, ten.idle_30s_ms);
-  std::printf("  ratio 10 sessions/empty: %8.2f\n", ten.tick_median_ms / std::max(empty.tick_median_ms, 1e-6));
+  std::printf("  (under Wine the process clock counts in steps of 10 ms, 0.667 ms per tick in a 6 s stretch)\n");
   return 0;
 }
