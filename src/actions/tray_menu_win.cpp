@@ -13,10 +13,8 @@ namespace {
 
 enum TrayCommand : std::uint32_t { kOpen = 1, kToggleNotify = 2, kQuit = 3 };
 
-StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
-
 void open_main_window(const std::optional<std::string>& select) {
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return;
   show_main_window(*state);
   if (select) select_account_by_id(*state, *select);
@@ -27,7 +25,7 @@ void show_tray_menu(int x, int y) {
   HWND main = nullptr;
   bool notify = true;
   {
-    auto state = borrow();
+    auto state = borrow_state();
     if (!state) return;
     main = state->main_window;
     notify = state->config.notify;
@@ -37,7 +35,7 @@ void show_tray_menu(int x, int y) {
   switch (popup_menu(main, items, x, y)) {
     case kOpen: open_main_window(std::nullopt); break;
     case kToggleNotify:
-      if (auto state = borrow()) {
+      if (auto state = borrow_state()) {
         state->config.notify = !state->config.notify;
         save_config(state->config);
       }
@@ -61,7 +59,7 @@ void on_tray_callback(WPARAM wparam, LPARAM lparam) {
       break;
     case NIN_BALLOONUSERCLICK: {
       std::optional<std::string> account;
-      if (auto state = borrow()) account = state->last_balloon_account;
+      if (auto state = borrow_state()) account = state->last_balloon_account;
       open_main_window(account);
       break;
     }
@@ -70,7 +68,7 @@ void on_tray_callback(WPARAM wparam, LPARAM lparam) {
 
 void on_close_request() {
   {
-    auto state = borrow();
+    auto state = borrow_state();
     if (!state) return;  // the setting cannot be read: the close does nothing
     if (state->config.close_to_tray) {
       state->hidden_in_tray = true;
@@ -92,7 +90,7 @@ void quit_app() {
   HWND main = nullptr;
   std::size_t running = 0;
   {
-    auto state = borrow();
+    auto state = borrow_state();
     if (!state) return;
     main = state->main_window;
     running = state->sessions.size();
@@ -102,7 +100,7 @@ void quit_app() {
                                  " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
     if (message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
   }
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return;
   KillTimer(main, TICK_TIMER);
   for (auto& [id, session] : state->sessions) TerminateJobObject(session.job.get(), 0);

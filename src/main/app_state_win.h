@@ -24,6 +24,9 @@ struct AppState : AppCore {
 // The UI thread's cell; empty until start-up has built the state.
 StateCell<AppState>& app_state_cell();
 
+// The state for one handler, or nothing when it is absent or already in use.
+inline StateCell<AppState>::Borrow borrow_state() { return app_state_cell().try_borrow(); }
+
 // Private messages of the main window.
 inline constexpr UINT WM_APP_TRAY = WM_APP + 10;
 inline constexpr UINT WM_APP_WATCHER = WM_APP + 11;

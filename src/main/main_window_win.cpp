@@ -21,12 +21,10 @@ namespace {
 thread_local UINT wm_shellhook = 0;
 thread_local UINT wm_taskbar_created = 0;
 
-StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
-
 // A Zalo window asked the taskbar to flash: remember when, so the tick can treat
 // it as a new message if the watcher does not report one.
 void record_flash(HWND flashing) {
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state || !flashing || flashing == state->main_window) return;
   DWORD pid = 0;
   GetWindowThreadProcessId(flashing, &pid);
@@ -47,7 +45,7 @@ LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
 
 // Explorer restarted: the icon comes back with the current tooltip.
 LRESULT on_taskbar_created() {
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return 0;
   add_tray_icon(state->main_window);
   WindowsNotifications sink(*state);
@@ -63,17 +61,17 @@ LRESULT on_destroy(HWND window) {
 
 // The attached Zalo window follows every move and resize of the main window.
 void follow_main_window() {
-  auto state = borrow();
+  auto state = borrow_state();
   if (state && !state->config.embed) reposition_sessions(*state);
 }
 
 LRESULT on_size() {
-  if (auto state = borrow()) layout(*state);
+  if (auto state = borrow_state()) layout(*state);
   return 0;
 }
 
 void on_activate(WPARAM wparam) {
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return;
   if (LOWORD(wparam) != WA_INACTIVE) {
     request_focus(state->main_window);
@@ -83,7 +81,7 @@ void on_activate(WPARAM wparam) {
 }
 
 LRESULT on_set_focus() {
-  if (auto state = borrow()) request_focus(state->main_window);
+  if (auto state = borrow_state()) request_focus(state->main_window);
   return 0;
 }
 
@@ -102,12 +100,12 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
 
 LRESULT on_timer(WPARAM id) {
   if (id != TICK_TIMER) return 0;
-  if (auto state = borrow()) run_session_tick(*state);
+  if (auto state = borrow_state()) run_session_tick(*state);
   return 0;
 }
 
 LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
-  if (auto state = borrow()) {
+  if (auto state = borrow_state()) {
     state->dpi = LOWORD(wparam);
     state->fonts = std::make_unique<FontSet>(state->dpi);
   }
@@ -121,7 +119,7 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
 // The watcher found new messages. Events that arrive while the state is busy are dropped.
 LRESULT on_watcher_events() {
   std::vector<NewMessageEvent> events = watcher_shared().take_events();
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return 0;
   WindowsNotifications sink(*state);
   for (const NewMessageEvent& e : events) {
@@ -131,7 +129,7 @@ LRESULT on_watcher_events() {
 }
 
 LRESULT on_focus_zalo(HWND window) {
-  auto state = borrow();
+  auto state = borrow_state();
   // Not while a dialog or message box of ours has the main window disabled.
   if (state && GetForegroundWindow() == window && IsWindowEnabled(window)) {
     focus_hosted_window(selected_zalo_window(*state));

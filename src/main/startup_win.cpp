@@ -106,7 +106,7 @@ int run(HINSTANCE instance) {
 
   add_tray_icon(main);
   register_shell_messages(main);
-  if (auto borrowed = app_state_cell().try_borrow()) layout(*borrowed);
+  if (auto borrowed = borrow_state()) layout(*borrowed);
 
   if (!tray_start) {
     ShowWindow(main, SW_SHOW);

@@ -19,8 +19,6 @@
 namespace brivan {
 namespace {
 
-StateCell<AppState>::Borrow borrow() { return app_state_cell().try_borrow(); }
-
 void show_tooltip(const AppState& state, const Tooltip& tip) {
   if (!state.tooltip) return;
   POINT at{tip.x, tip.y};
@@ -50,7 +48,7 @@ void on_click(const HitTarget& target) {
   std::string link;
   HWND owner = nullptr;
   {
-    auto state = borrow();
+    auto state = borrow_state();
     if (!state) return;
     owner = state->main_window;
     if (target.kind == HitTarget::Kind::AccountRow) {
@@ -89,7 +87,7 @@ void on_click(const HitTarget& target) {
 
 bool paint_pane(HWND window) {
   return paint_double_buffered(window, [&](HDC dc, int width, int height) {
-    auto state = borrow();
+    auto state = borrow_state();
     if (!state) return false;
     GdiCanvas canvas(dc, *state->fonts);
     Painter p{canvas, state->dpi};
@@ -101,7 +99,7 @@ bool paint_pane(HWND window) {
 LRESULT on_pane_mouse_move(HWND window, LPARAM lparam) {
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return 0;
   const HitTarget t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
   if (!(t == state->pane_hover)) {
@@ -112,7 +110,7 @@ LRESULT on_pane_mouse_move(HWND window, LPARAM lparam) {
 }
 
 LRESULT on_pane_mouse_leave(HWND window) {
-  auto state = borrow();
+  auto state = borrow_state();
   if (state && state->pane_hover) {
     state->pane_hover = {};
     InvalidateRect(window, nullptr, FALSE);
@@ -122,13 +120,13 @@ LRESULT on_pane_mouse_leave(HWND window) {
 
 LRESULT on_pane_button_up(LPARAM lparam) {
   HitTarget t;
-  if (auto state = borrow()) t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+  if (auto state = borrow_state()) t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
   if (t) on_click(t);
   return 0;
 }
 
 void request_focus_from_pane() {
-  if (auto state = borrow()) request_focus(state->main_window);
+  if (auto state = borrow_state()) request_focus(state->main_window);
 }
 
 }  // namespace
@@ -144,7 +142,7 @@ void hide_tooltip(const AppState& state) {
 
 bool paint_main_window(HWND window) {
   return paint_double_buffered(window, [&](HDC dc, int width, int height) {
-    auto state = borrow();
+    auto state = borrow_state();
     if (!state) return false;
     state->hit_regions.clear();
     GdiCanvas canvas(dc, *state->fonts);
@@ -165,7 +163,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wparam) == window && LOWORD(lparam) == HTCLIENT) {
-        auto state = borrow();
+        auto state = borrow_state();
         if (state && state->pane_hover) {
           SetCursor(LoadCursorW(nullptr, IDC_HAND));
           return TRUE;
@@ -194,7 +192,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 
 LRESULT on_main_set_cursor(HWND window, WPARAM wparam, LPARAM lparam) {
   if (reinterpret_cast<HWND>(wparam) == window && LOWORD(lparam) == HTCLIENT) {
-    auto state = borrow();
+    auto state = borrow_state();
     if (state && state->hover) {
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
@@ -206,7 +204,7 @@ LRESULT on_main_set_cursor(HWND window, WPARAM wparam, LPARAM lparam) {
 void on_main_mouse_move(HWND window, LPARAM lparam) {
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return;
   const HoverChange change = on_mouse_move(*state, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), state->dpi);
   if (!change.changed) return;
@@ -219,7 +217,7 @@ void on_main_mouse_move(HWND window, LPARAM lparam) {
 }
 
 void on_main_mouse_leave() {
-  auto state = borrow();
+  auto state = borrow_state();
   if (!state) return;
   hide_tooltip(*state);
   if (state->hover) {
@@ -230,7 +228,7 @@ void on_main_mouse_leave() {
 
 void on_main_button_up(bool right, LPARAM lparam) {
   HitTarget hit;
-  if (auto state = borrow()) {
+  if (auto state = borrow_state()) {
     hide_tooltip(*state);
     hit = hit_test(state->hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
   }
@@ -240,7 +238,7 @@ void on_main_button_up(bool right, LPARAM lparam) {
 void on_main_wheel(HWND window, WPARAM wparam, LPARAM lparam) {
   POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   ScreenToClient(window, &point);
-  auto state = borrow();
+  auto state = borrow_state();
   if (state && on_wheel(*state, GET_WHEEL_DELTA_WPARAM(wparam), point.x, point.y)) repaint(*state);
 }
 

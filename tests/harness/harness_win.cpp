@@ -145,18 +145,18 @@ bool Brivan::wait_for_log(const std::string& text) {
 
 std::optional<DWORD> Brivan::close() { return quit(process_); }
 
-std::optional<DWORD> quit(Process& process_) {
+std::optional<DWORD> quit(Process& brivan) {
   HWND main = nullptr;
-  wait_until([&] { return (main = find_process_window(process_.pid(), L"BrivanMain")) != nullptr; });
+  wait_until([&] { return (main = find_process_window(brivan.pid(), L"BrivanMain")) != nullptr; });
   if (main) PostMessageW(main, WM_CLOSE, 0, 0);
   using Clock = std::chrono::steady_clock;
   Clock::time_point menu_asked{}, keys_sent{};
   HWND answered = nullptr;
   wait_until([&] {
-    if (!process_.running()) return true;
+    if (!brivan.running()) return true;
     const auto now = Clock::now();
-    HWND box = find_process_window(process_.pid(), L"#32770");
-    HWND menu = find_process_window(process_.pid(), L"#32768");
+    HWND box = find_process_window(brivan.pid(), L"#32770");
+    HWND menu = find_process_window(brivan.pid(), L"#32768");
     if (box && IsWindowVisible(box)) {
       if (box != answered) PostMessageW(box, WM_COMMAND, IDYES, 0);  // the question about running sessions
       answered = box;
@@ -175,8 +175,8 @@ std::optional<DWORD> quit(Process& process_) {
     }
     return false;
   });
-  auto code = process_.wait_exit(std::chrono::milliseconds(0));
-  process_.terminate();
+  auto code = brivan.wait_exit(std::chrono::milliseconds(0));
+  brivan.terminate();
   return code;
 }
 
