@@ -28,8 +28,16 @@ class SidebarE2e : public ::testing::Test {
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
     pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
-    UpdateWindow(main);
-    Sleep(200);  // the first paint lays out the regions the clicks hit
+    // The first paint lays out the regions the clicks hit: wait until the logo's
+    // indigo square is on the screen.
+    POINT logo{collapsed ? (72 - 30) / 2 + 4 : 18 + 4, 14 + 15};
+    ClientToScreen(main, &logo);
+    ASSERT_TRUE(test::wait_until([&] {
+      HDC screen = GetDC(nullptr);
+      const COLORREF c = GetPixel(screen, logo.x, logo.y);
+      ReleaseDC(nullptr, screen);
+      return c == RGB(0x4F, 0x46, 0xE5);
+    }));
   }
   void click(int x, int y) {
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
