@@ -77,9 +77,6 @@ if(NOT BRIVAN_HAS_UIA_CLIENT)
   add_dependencies(brivan_win uia_headers)
   target_include_directories(brivan_win BEFORE PUBLIC ${UIA_DIR})
 endif()
-# Web addresses the program opens; a build can point them elsewhere.
-set(BRIVAN_ZALO_DOWNLOAD_URL "https://zalo.me/pc" CACHE STRING "The Zalo PC download page")
-target_compile_definitions(brivan_win PRIVATE BRIVAN_ZALO_DOWNLOAD_URL="${BRIVAN_ZALO_DOWNLOAD_URL}")
 
 add_executable(Brivan WIN32 src/main/startup_win.cpp res/brivan.rc)
 target_link_libraries(Brivan PRIVATE brivan_win)

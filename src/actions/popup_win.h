@@ -7,14 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace brivan {
+#include "actions/menu_item.h"
 
-struct MenuItem {
-  std::string label;
-  std::uint32_t id = 0;  // 0 is a separator
-  bool checked = false;
-  bool enabled = true;
-};
+namespace brivan {
 
 // The chosen command id, or 0 when the menu was dismissed.
 std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y);

@@ -54,7 +54,7 @@ HFONT make_font(int size_px, int weight) {
 }
 
 FontSet::FontSet(unsigned dpi) {
-  for (int i = 0; i < 8; ++i) fonts_[i] = make_font(px(kFontSpecs[i].size, dpi), kFontSpecs[i].weight);
+  for (int i = 0; i < kFontCount; ++i) fonts_[i] = make_font(px(kFontSpecs[i].size, dpi), kFontSpecs[i].weight);
 }
 
 FontSet::~FontSet() {

@@ -18,7 +18,7 @@ class Graphics;
 
 namespace brivan {
 
-// The eight fonts, made for one DPI and deleted together.
+// Every font of the painted surfaces, made for one DPI and deleted together.
 class FontSet {
  public:
   explicit FontSet(unsigned dpi);
@@ -28,7 +28,7 @@ class FontSet {
   HFONT get(Font font) const { return fonts_[static_cast<int>(font)]; }
 
  private:
-  std::array<HFONT, 8> fonts_{};
+  std::array<HFONT, kFontCount> fonts_{};
 };
 
 // The one CreateFontW call: "Segoe UI", the height as a negative character height.

@@ -45,16 +45,18 @@ inline constexpr PaletteEntry kAccountPalette[8] = {
 
 inline const PaletteEntry& account_palette(std::uint64_t color) { return kAccountPalette[color & 7]; }
 
-// The eight fonts of the FontSet, in its order.
-enum class Font { Title, AccountName, Small, Badge, Button, Large, Body, AvatarText };
+// The fonts of the FontSet, in its order. The main window's surfaces use the
+// first eight; the account dialog adds its heading.
+enum class Font { Title, AccountName, Small, Badge, Button, Large, Body, AvatarText, Heading };
 
 struct FontSpec {
   int size;  // design pixels at 96 DPI
   int weight;
 };
 
-inline constexpr FontSpec kFontSpecs[8] = {
-    {17, 700}, {14, 600}, {12, 400}, {11, 600}, {13, 600}, {20, 600}, {14, 400}, {13, 600},
+inline constexpr FontSpec kFontSpecs[] = {
+    {17, 700}, {14, 600}, {12, 400}, {11, 600}, {13, 600}, {20, 600}, {14, 400}, {13, 600}, {18, 600},
 };
+inline constexpr int kFontCount = sizeof kFontSpecs / sizeof kFontSpecs[0];
 
 }  // namespace brivan

@@ -1,0 +1,29 @@
+#include "actions/account_menu.h"
+
+#include "main/product.h"
+
+namespace brivan {
+
+std::vector<MenuItem> account_menu_items(const Account& a, bool has_session, bool has_picture) {
+  return {
+      {has_session ? "Khởi động lại" : "Mở Zalo", AccountCommand::kOpenOrRestart},
+      {"Tắt", AccountCommand::kStop, false, has_session},
+      {},
+      {"Đổi tên và màu…", AccountCommand::kRename},
+      {"Đổi ảnh đại diện…", AccountCommand::kChangePicture},
+      {"Dùng lại chữ viết tắt", AccountCommand::kResetPicture, false, has_picture},
+      {"Tắt thông báo của tài khoản này", AccountCommand::kToggleMuted, a.muted},
+      {"Tự mở khi khởi động Brivan", AccountCommand::kToggleAutostart, a.autostart},
+      {"Mở thư mục dữ liệu của tài khoản", AccountCommand::kOpenFolder},
+      {},
+      {"Xóa tài khoản…", AccountCommand::kDelete},
+  };
+}
+
+std::string delete_account_question(const std::string& name) {
+  return "Xóa tài khoản \"" + name + "\" khỏi " + kProductName +
+         "?\n\nDữ liệu đăng nhập và tin nhắn lưu trên máy của tài khoản này sẽ bị xóa. Tài khoản Zalo của bạn "
+         "không bị ảnh hưởng: bạn có thể thêm lại và đăng nhập bằng mã QR bất cứ lúc nào.";
+}
+
+}  // namespace brivan

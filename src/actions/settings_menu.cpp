@@ -1,0 +1,71 @@
+#include "actions/settings_menu.h"
+
+#include "main/product.h"
+
+namespace brivan {
+
+const char kDuplicateNotificationHintText[] =
+    "Mỗi phiên Zalo vẫn tự hiện thông báo riêng, nhưng thông báo của Zalo không cho biết tin đến tài khoản nào."
+    "\n\nNếu thấy thông báo của Brivan hoạt động tốt, bạn có thể tắt thông báo của Zalo để không bị báo trùng:"
+    "\nWindows Settings → System → Notifications → Zalo → Tắt."
+    "\n\nBấm OK để mở trang cài đặt thông báo của Windows.";
+
+const char kNotificationSettingsUri[] = "ms-settings:notifications";
+
+std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
+  return {
+      {"Thông báo khi có tin nhắn mới", SettingsCommand::kToggleNotify, s.notify},
+      // Hiding the content means nothing while there are no notifications.
+      {"Ẩn nội dung tin trong thông báo", SettingsCommand::kToggleHideContent, s.hide_content, s.notify},
+      {"Bấm X thì chạy ẩn dưới khay hệ thống", SettingsCommand::kToggleCloseToTray, s.close_to_tray},
+      {"Khởi động cùng Windows", SettingsCommand::kToggleStartWithWindows, s.starts_with_windows},
+      {"Tắt thông báo trùng của Zalo gốc…", SettingsCommand::kDuplicateNotificationHint},
+      {},
+      {"Hiển thị: nhúng Zalo vào trong ứng dụng", SettingsCommand::kDisplayEmbedded, s.embed},
+      {"Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)", SettingsCommand::kDisplayAttached, !s.embed},
+      {},
+      {"Chọn vị trí Zalo.exe…", SettingsCommand::kChooseZaloExe},
+      {"Mở thư mục dữ liệu", SettingsCommand::kOpenDataFolder},
+      {},
+      {"Kiểm tra phiên bản mới…", SettingsCommand::kCheckForUpdate},
+      {std::string("Trang chủ ") + kMakerName, SettingsCommand::kMakerHomePage},
+      {"Mời Brivan ly cà phê…", SettingsCommand::kDonate},
+      {"Giấy phép", SettingsCommand::kLicence},
+      {"Giới thiệu Brivan", SettingsCommand::kAbout},
+  };
+}
+
+std::string run_entry_value(const std::string& program_path) { return "\"" + program_path + "\" --tray"; }
+
+std::string about_text(const std::optional<std::string>& zalo_exe, const std::string& data_dir,
+                       const std::string& home_url) {
+  const std::string zalo = zalo_exe && !zalo_exe->empty() ? *zalo_exe : "(chưa tìm thấy)";
+  return std::string(kProductName) + " " + kVersion +
+         "\nChạy nhiều tài khoản Zalo PC trên cùng một máy tính."
+         "\n\nPhát triển bởi " + kMakerName + " — " + home_url +
+         "\nMỗi tài khoản một cửa sổ riêng, tin mới báo rõ tài khoản nào."
+         "\n\nQuyền riêng tư:"
+         "\n• Brivan không kết nối Internet và không thu thập dữ liệu gì."
+         "\n• Mỗi tài khoản Zalo có một thư mục dữ liệu riêng trên máy bạn."
+         "\n• Brivan không sửa và không chèn mã vào Zalo."
+         "\n\nBrivan không phải sản phẩm chính thức của Zalo / VNG."
+         "\n\nZalo.exe: " + zalo +
+         "\nDữ liệu: " + data_dir;
+}
+
+std::string licence_text() {
+  return std::string("Giấy phép sử dụng Brivan\n\nBản quyền © ") + kMakerName +
+         ". Mọi quyền được bảo lưu."
+         "\n\nBạn được dùng Brivan miễn phí, cho việc riêng cũng như cho công việc kinh doanh, trên bao nhiêu "
+         "máy tính tùy ý."
+         "\n\nBrivan được cung cấp \"nguyên trạng\", không kèm bất kỳ bảo đảm nào; nhà phát triển không chịu "
+         "trách nhiệm về thiệt hại phát sinh từ việc sử dụng phần mềm."
+         "\n\nLưu ý:"
+         "\n• Brivan là phần mềm độc lập, không phải sản phẩm chính thức và không liên kết với Zalo / VNG."
+         "\n• \"Zalo\" là nhãn hiệu của chủ sở hữu tương ứng."
+         "\n• Brivan chạy ứng dụng Zalo PC gốc do người dùng tự cài đặt; người dùng tự chịu trách nhiệm tuân thủ "
+         "điều khoản sử dụng của Zalo."
+         "\n\nCảm ơn bạn đã dùng Brivan.";
+}
+
+}  // namespace brivan

@@ -1,0 +1,55 @@
+#pragma once
+// What the settings menu offers and the texts behind it. Built here, shown and
+// carried out by the Win32 side.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actions/menu_item.h"
+
+namespace brivan {
+
+// The command ids of the menu; the numbers are fixed, so they are not in order.
+struct SettingsCommand {
+  enum : std::uint32_t {
+    kToggleNotify = 1,
+    kToggleHideContent = 2,
+    kToggleCloseToTray = 3,
+    kToggleStartWithWindows = 4,
+    kDuplicateNotificationHint = 5,
+    kDisplayEmbedded = 6,
+    kDisplayAttached = 7,
+    kChooseZaloExe = 8,
+    kOpenDataFolder = 9,
+    kMakerHomePage = 12,
+    kLicence = 13,
+    kAbout = 14,
+    kDonate = 15,
+    kCheckForUpdate = 16,
+  };
+};
+
+// The settings as the menu shows them, read when it opens.
+struct SettingsMenuState {
+  bool notify = true;
+  bool hide_content = false;
+  bool close_to_tray = true;
+  bool embed = true;
+  bool starts_with_windows = false;
+};
+
+std::vector<MenuItem> settings_menu_items(const SettingsMenuState& state);
+
+// The Windows start-up entry: the program's path in quotes, started in the tray.
+std::string run_entry_value(const std::string& program_path);
+
+extern const char kDuplicateNotificationHintText[];
+extern const char kNotificationSettingsUri[];
+
+// `zalo_exe` is empty while Zalo PC has not been found.
+std::string about_text(const std::optional<std::string>& zalo_exe, const std::string& data_dir,
+                       const std::string& home_url);
+std::string licence_text();
+
+}  // namespace brivan

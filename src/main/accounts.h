@@ -1,0 +1,34 @@
+#pragma once
+// Adding and removing accounts in the list, without the windows around them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "main/app_core.h"
+
+namespace brivan {
+
+// What the add dialog proposes when there are `count` accounts already.
+struct NewAccountProposal {
+  std::string name;
+  std::uint64_t colour = 0;
+};
+NewAccountProposal propose_new_account(std::size_t count);
+
+// "acc" and the milliseconds since 1970; a clock before 1970 counts as 0.
+std::string new_account_id(std::int64_t unix_milliseconds);
+
+// Appends an account that opens at start, scrolls the sidebar so that it shows,
+// and returns its index.
+std::size_t append_account(AppCore& core, const std::string& id, const std::string& name, std::uint64_t colour);
+
+// Removes every account with this id; a selection of it moves to the first
+// account left, or to nothing.
+void remove_account(Config& config, const std::string& id);
+
+// True when the id can name a folder of its own under "profiles": not empty, not
+// "." or "..", and without separators, a drive colon or any other character that
+// Windows refuses in a file name. Only such a folder is ever deleted.
+bool is_plain_folder_name(std::string_view id);
+
+}  // namespace brivan

@@ -1,0 +1,61 @@
+#include "main/accounts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brivan {
+namespace {
+
+TEST(AddAccount, ProposalAndScrollFollowTheAccountCount) {
+  struct Case {
+    std::size_t existing;
+    const char* name;
+    std::uint64_t colour;
+    unsigned scroll;
+  };
+  for (const Case c : {Case{0, "Zalo 1", 0, 0}, Case{1, "Zalo 2", 1, 0}, Case{2, "Zalo 3", 2, 0},
+                       Case{9, "Zalo 10", 1, 7}}) {
+    SCOPED_TRACE(c.existing);
+    const NewAccountProposal proposal = propose_new_account(c.existing);
+    EXPECT_EQ(proposal.name, c.name);
+    EXPECT_EQ(proposal.colour, c.colour);
+
+    AppCore core;
+    for (std::size_t i = 0; i < c.existing; ++i) core.config.accounts.push_back({"a" + std::to_string(i), "x"});
+    EXPECT_EQ(append_account(core, "acc5", "Bán hàng", 3), c.existing);
+    EXPECT_EQ(core.scroll, c.scroll);
+    EXPECT_EQ(core.config.accounts.back(), (Account{"acc5", "Bán hàng", 3, true, false}));
+  }
+}
+
+TEST(AddAccount, IdIsMillisecondsSince1970) {
+  EXPECT_EQ(new_account_id(1765870000123), "acc1765870000123");
+  EXPECT_EQ(new_account_id(-5), "acc0");
+}
+
+TEST(RemoveAccount, SelectionMovesToTheFirstRemainingOrToNothing) {
+  Config config;
+  config.accounts = {{"a", "A"}, {"b", "B"}, {"b", "B again"}, {"c", "C"}};
+  config.selected = "b";
+  remove_account(config, "b");
+  ASSERT_EQ(config.accounts.size(), 2u);
+  EXPECT_EQ(config.accounts[1].id, "c");
+  EXPECT_EQ(config.selected, "a");
+
+  remove_account(config, "c");
+  EXPECT_EQ(config.selected, "a");  // another account's deletion keeps it
+  remove_account(config, "a");
+  EXPECT_TRUE(config.accounts.empty());
+  EXPECT_EQ(config.selected, std::nullopt);
+}
+
+TEST(PlainFolderName, RefusesAnythingThatCouldLeaveTheProfilesFolder) {
+  for (const char* ok : {"acc1765870000123", "x", "...", "Bán hàng", "a.b"}) EXPECT_TRUE(is_plain_folder_name(ok)) << ok;
+  for (const char* bad : {"", ".", "..", "..\\x", "a/b", "a\\b", "C:", "C:x", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b",
+                          "a\tb", "\x1f"}) {
+    EXPECT_FALSE(is_plain_folder_name(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace brivan
