@@ -34,9 +34,16 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 
 # Win32 code shared by Brivan.exe and its tests.
 add_library(brivan_win STATIC
+  src/actions/account_menu_win.cpp
+  src/actions/file_dialog_win.cpp
   src/actions/popup_win.cpp
+  src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
+  src/avatar/avatar_cache_win.cpp
+  src/avatar/avatar_commands_win.cpp
   src/base/file_win.cpp
+  src/base/system_error_win.cpp
+  src/dialog/account_dialog_win.cpp
   src/main/data_dir_win.cpp
   src/main/log_win.cpp
   src/main/config_store_win.cpp
@@ -54,7 +61,7 @@ add_library(brivan_win STATIC
   src/ui/canvas_win.cpp
   src/ui/ui_win.cpp
 )
-target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32)
 
 # MinGW-w64 10 lacks the UI Automation client interfaces: generate the headers
 # from Wine's IDL files with widl. A toolchain that has them uses its own.
@@ -106,6 +113,8 @@ add_executable(win_tests
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp
   tests/win/tray_win_test.cpp
+  tests/win/avatar_win_test.cpp
+  tests/win/settings_win_test.cpp
 )
 target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)

@@ -51,4 +51,47 @@ std::optional<std::wstring> environment_variable(const wchar_t* name) {
   }
 }
 
+DWORD create_folder_tree(const std::filesystem::path& folder) {
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return ERROR_SUCCESS;
+  DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) {
+    const DWORD a = GetFileAttributesW(folder.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+  }
+  if (error != ERROR_PATH_NOT_FOUND || folder.parent_path() == folder) return error;
+  if (DWORD parent = create_folder_tree(folder.parent_path())) return parent;
+  return CreateDirectoryW(folder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+}
+
+DWORD remove_folder_tree(const std::filesystem::path& folder) {
+  DWORD first = ERROR_SUCCESS;
+  const auto note = [&first](BOOL ok) {
+    if (!ok && first == ERROR_SUCCESS) first = GetLastError();
+  };
+  WIN32_FIND_DATAW found;
+  unique_hfind find(FindFirstFileW((folder / L"*").c_str(), &found));
+  if (!find) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    return e;
+  }
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const auto path = folder / name;
+    // Read-only files refuse deletion until the flag is cleared.
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      note(DeleteFileW(path.c_str()));
+    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      note(RemoveDirectoryW(path.c_str()));  // the link only, not what it points to
+    } else if (const DWORD e = remove_folder_tree(path); e != ERROR_SUCCESS && first == ERROR_SUCCESS) {
+      first = e;
+    }
+  } while (FindNextFileW(find.get(), &found));
+  find.reset();
+  note(RemoveDirectoryW(folder.c_str()));
+  return first;
+}
+
 }  // namespace brivan

@@ -1,5 +1,7 @@
 #pragma once
-// Whole-file reads and writes through the Win32 file API.
+// Whole-file reads and writes and folder creation through the Win32 file API.
+#include <windows.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,5 +17,14 @@ bool write_file(const std::filesystem::path& path, std::string_view bytes, bool 
 
 // The environment variable, or nothing when it is unset or empty.
 std::optional<std::wstring> environment_variable(const wchar_t* name);
+
+// Creates the folder and any missing parents; the error code of the first
+// failure, ERROR_SUCCESS when the folder exists afterwards.
+DWORD create_folder_tree(const std::filesystem::path& folder);
+
+// Deletes the folder with everything in it; links inside it are removed, never
+// followed. Goes on past failures and returns the first error code;
+// ERROR_SUCCESS when the folder is gone or was never there.
+DWORD remove_folder_tree(const std::filesystem::path& folder);
 
 }  // namespace brivan

@@ -57,4 +57,12 @@ std::string unicode_upper(std::string_view utf8) { return map_case(utf8, kUpper)
 
 std::string unicode_lower(std::string_view utf8) { return map_case(utf8, kLower); }
 
+std::string trim_unicode(const std::string& text) {
+  std::u32string t = utf8_to_utf32(text);
+  std::size_t begin = 0, end = t.size();
+  while (begin < end && is_unicode_space(t[begin])) ++begin;
+  while (end > begin && is_unicode_space(t[end - 1])) --end;
+  return utf32_to_utf8(std::u32string_view(t).substr(begin, end - begin));
+}
+
 }  // namespace brivan

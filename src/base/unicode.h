@@ -14,4 +14,7 @@ std::string unicode_lower(std::string_view utf8);
 // The White_Space property: ASCII blanks, no-break spaces, ideographic space, …
 bool is_unicode_space(char32_t cp);
 
+// The text without White_Space at either end.
+std::string trim_unicode(const std::string& text);
+
 }  // namespace brivan

@@ -60,10 +60,16 @@ struct hmodule_traits {
   static pointer invalid() { return nullptr; }
   static void close(pointer h) { ::FreeLibrary(h); }
 };
+struct hfind_traits {
+  using pointer = HANDLE;
+  static pointer invalid() { return INVALID_HANDLE_VALUE; }
+  static void close(pointer h) { ::FindClose(h); }
+};
 
 using unique_handle = unique_any<handle_traits>;
 using unique_hfile = unique_any<hfile_traits>;
 using unique_hkey = unique_any<hkey_traits>;
 using unique_hmodule = unique_any<hmodule_traits>;
+using unique_hfind = unique_any<hfind_traits>;
 
 }  // namespace brivan

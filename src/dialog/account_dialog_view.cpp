@@ -19,7 +19,11 @@ AccountDialogLayout account_dialog_layout(unsigned dpi) {
   l.height = s(252);
   const int edit_width = l.width - (2 * s(24) + s(36) + s(12));
   l.edit = {s(24), s(80), s(24) + edit_width, s(80) + s(30)};
-  for (int i = 0; i < 8; ++i) l.swatches[i] = square(s(24 + 4) + i * s(14 + 26), s(154), s(26));
+  for (int i = 0; i < 8; ++i) {
+    // In 64 bits: px saturates at absurd DPIs, and the sum must not overflow.
+    const auto left = static_cast<int>(std::int64_t{s(24 + 4)} + std::int64_t{i} * s(14 + 26));
+    l.swatches[i] = square(left, s(154), s(26));
+  }
   l.preview = square(l.width - s(24) - s(36), s(77), s(36));
   const int button_top = l.height - s(32) - s(18);
   const int cancel_left = l.width - s(24) - (2 * s(96) + s(10));

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "avatar/avatar_cache_win.h"
 #include "main/app_core.h"
 #include "main/state_cell.h"
 #include "ui/canvas_win.h"
@@ -19,6 +20,7 @@ struct AppState : AppCore {
   HWND tooltip = nullptr;
   // The fonts for the current DPI.
   std::unique_ptr<FontSet> fonts;
+  AvatarCache avatars;
 };
 
 // The UI thread's cell; empty until start-up has built the state.

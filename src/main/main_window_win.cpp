@@ -193,8 +193,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_TIMER: return on_timer(wparam);
     case WM_MOUSEMOVE: on_main_mouse_move(window, lparam); return 0;
     case WM_MOUSELEAVE: on_main_mouse_leave(); return 0;
-    case WM_LBUTTONUP: on_main_button_up(false, lparam); return 0;
-    case WM_RBUTTONUP: on_main_button_up(true, lparam); return 0;
+    case WM_LBUTTONUP: on_main_button_up(window, false, lparam); return 0;
+    case WM_RBUTTONUP: on_main_button_up(window, true, lparam); return 0;
     case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);

@@ -96,6 +96,9 @@ int run(HINSTANCE instance) {
   if (state->zalo_exe) state->autostart_queue = build_autostart_queue(state->config);
   fix_selection(state->config);
   state->fonts = std::make_unique<FontSet>(state->dpi);
+  for (const Account& account : state->config.accounts) {
+    if (auto picture = load_avatar(account.id)) state->avatars.insert(account.id, std::move(*picture));
+  }
   // In the past, so that the first automatic open happens on the first tick.
   state->last_autostart = std::chrono::steady_clock::now() - std::chrono::seconds(10);
   state->tooltip = create_tooltip(main, instance);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "base/file_win.h"
+#include "base/system_error_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "base/win_path.h"
@@ -20,19 +22,6 @@ constexpr const wchar_t* kProfileFolders[] = {
     L"AppData\\Roaming", L"AppData\\Local\\Temp", L"AppData\\LocalLow", L"Documents",
     L"Downloads",        L"Desktop",              L"Pictures",
 };
-
-// Creates the folder and any missing parents; the error code of the first failure.
-DWORD create_folder_tree(const std::filesystem::path& folder) {
-  if (CreateDirectoryW(folder.c_str(), nullptr)) return ERROR_SUCCESS;
-  DWORD error = GetLastError();
-  if (error == ERROR_ALREADY_EXISTS) {
-    const DWORD a = GetFileAttributesW(folder.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
-  }
-  if (error != ERROR_PATH_NOT_FOUND || folder.parent_path() == folder) return error;
-  if (DWORD parent = create_folder_tree(folder.parent_path())) return parent;
-  return CreateDirectoryW(folder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
-}
 
 std::vector<std::u16string> own_environment() {
   std::vector<std::u16string> entries;
@@ -91,16 +80,6 @@ Started start_in_job(const std::string& zalo, const std::filesystem::path& profi
 
 JobHandle make_job_handle(HANDLE job) {
   return JobHandle(job, [](void* h) { CloseHandle(h); });
-}
-
-std::string system_error_text(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out = n ? from_wide(text, n) : "mã lỗi " + std::to_string(code);
-  LocalFree(text);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
-  return out;
 }
 
 void launch_session(AppState& state, const std::string& id) {

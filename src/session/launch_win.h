@@ -16,7 +16,4 @@ JobHandle make_job_handle(HANDLE job);
 // line and a repaint. Nothing happens when the account already has a session.
 void launch_session(AppState& state, const std::string& account_id);
 
-// The system's own description of an error code.
-std::string system_error_text(DWORD code);
-
 }  // namespace brivan

@@ -61,8 +61,8 @@ FontSet::~FontSet() {
   for (HFONT f : fonts_) DeleteObject(f);
 }
 
-GdiCanvas::GdiCanvas(HDC dc, const FontSet& fonts)
-    : dc_(dc), fonts_(fonts), graphics_(std::make_unique<Gdiplus::Graphics>(dc)) {
+GdiCanvas::GdiCanvas(HDC dc, const FontSet& fonts, const AvatarCache* avatars)
+    : dc_(dc), fonts_(fonts), avatars_(avatars), graphics_(std::make_unique<Gdiplus::Graphics>(dc)) {
   graphics_->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   graphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
 }
@@ -110,7 +110,21 @@ void GdiCanvas::fill_circle(int x, int y, int d, Colour colour) {
   graphics_->FillEllipse(&brush, x, y, d, d);
 }
 
-bool GdiCanvas::draw_avatar_picture(const std::string&, int, int, int) { return false; }
+bool GdiCanvas::draw_avatar_picture(const std::string& account_id, int x, int y, int size) {
+  const AvatarPicture* picture = avatars_ ? avatars_->find(account_id) : nullptr;
+  if (!picture) return false;
+  Gdiplus::GraphicsPath circle;
+  add_round_rect(circle, x, y, size, size, size / 2);
+  graphics_->SetClip(&circle, Gdiplus::CombineModeReplace);
+  graphics_->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  // The picture's centred square, scaled to the circle.
+  const auto w = static_cast<Gdiplus::REAL>(picture->width), h = static_cast<Gdiplus::REAL>(picture->height);
+  const Gdiplus::REAL side = std::min(w, h);
+  graphics_->DrawImage(picture->image.get(), Gdiplus::RectF(x, y, size, size), (w - side) / 2, (h - side) / 2, side,
+                       side, Gdiplus::UnitPixel);
+  graphics_->ResetClip();
+  return true;
+}
 
 void GdiCanvas::queue_text(const Rect& r, const std::string& text, Font font, Colour colour, TextFormat format) {
   queue_.push_back({r, to_wide(text), font, colour, draw_text_flags(format)});

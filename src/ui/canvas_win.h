@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/avatar_cache_win.h"
 #include "ui/canvas.h"
 #include "ui/px.h"
 
@@ -36,7 +37,8 @@ HFONT make_font(int size_px, int weight);
 
 class GdiCanvas : public Canvas {
  public:
-  GdiCanvas(HDC dc, const FontSet& fonts);
+  // Account pictures come from `avatars` when given.
+  GdiCanvas(HDC dc, const FontSet& fonts, const AvatarCache* avatars = nullptr);
   ~GdiCanvas() override;
   // Draws the queued texts; called once, after every shape.
   void finish();
@@ -60,6 +62,7 @@ class GdiCanvas : public Canvas {
   };
   HDC dc_;
   const FontSet& fonts_;
+  const AvatarCache* avatars_;
   std::unique_ptr<Gdiplus::Graphics> graphics_;
   std::vector<QueuedText> queue_;
 };

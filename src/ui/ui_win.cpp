@@ -4,9 +4,14 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <functional>
 
+#include "actions/account_menu_win.h"
 #include "actions/popup_win.h"
+#include "actions/settings_menu_win.h"
 #include "base/wide_win.h"
+#include "dialog/account_dialog_win.h"
+#include "links.h"
 #include "main/app_state_win.h"
 #include "main/config_store_win.h"
 #include "main/main_window_win.h"
@@ -42,15 +47,18 @@ void toggle_sidebar(AppState& state) {
   layout(state);
 }
 
-// The click dispatcher of the main window and the pane. Links are opened after
-// the state is released, since the shell may run a message loop.
-void on_click(const HitTarget& target) {
-  std::string link;
-  HWND owner = nullptr;
+// The click dispatcher of the main window and the pane, with the point in
+// screen coordinates. Menus, dialogs and links run after the state is released,
+// since each runs its own message loop or hands work to the shell.
+void on_click(const HitTarget& target, POINT at) {
+  std::function<void()> deferred;
   {
     auto state = borrow_state();
     if (!state) return;
-    owner = state->main_window;
+    HWND owner = state->main_window;
+    const auto open_link = [&deferred, owner](const char* link) {
+      deferred = [owner, link] { shell_open(owner, link); };
+    };
     if (target.kind == HitTarget::Kind::AccountRow) {
       select_account(*state, static_cast<std::size_t>(target.row));
       return;
@@ -70,19 +78,16 @@ void on_click(const HitTarget& target) {
       case ButtonId::Reattach:
         if (id) reattach_session(*state, *id);
         break;
-      case ButtonId::ToggleSidebar:
-        toggle_sidebar(*state);
-        break;
-      case ButtonId::DownloadZalo:
-        link = BRIVAN_ZALO_DOWNLOAD_URL;
-        break;
-      default:
-        // The settings menu, the account dialog and the other links come with
-        // their own features.
-        break;
+      case ButtonId::ToggleSidebar: toggle_sidebar(*state); break;
+      case ButtonId::Settings: deferred = [at] { show_settings_menu(at.x, at.y); }; break;
+      case ButtonId::AddAccount: deferred = add_account; break;
+      case ButtonId::ChooseZaloExe: deferred = choose_zalo_exe; break;
+      case ButtonId::DownloadZalo: open_link(BRIVAN_ZALO_DOWNLOAD_URL); break;
+      case ButtonId::Coffee: open_link(BRIVAN_DONATE_URL); break;
+      case ButtonId::MakerLink: open_link(BRIVAN_HOME_URL); break;
     }
   }
-  if (!link.empty()) shell_open(owner, link);
+  if (deferred) deferred();
 }
 
 bool paint_pane(HWND window) {
@@ -118,10 +123,12 @@ LRESULT on_pane_mouse_leave(HWND window) {
   return 0;
 }
 
-LRESULT on_pane_button_up(LPARAM lparam) {
+LRESULT on_pane_button_up(HWND window, LPARAM lparam) {
+  POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   HitTarget t;
-  if (auto state = borrow_state()) t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-  if (t) on_click(t);
+  if (auto state = borrow_state()) t = hit_test(state->pane_hit_regions, at.x, at.y);
+  ClientToScreen(window, &at);
+  if (t) on_click(t, at);
   return 0;
 }
 
@@ -145,7 +152,7 @@ bool paint_main_window(HWND window) {
     auto state = borrow_state();
     if (!state) return false;
     state->hit_regions.clear();
-    GdiCanvas canvas(dc, *state->fonts);
+    GdiCanvas canvas(dc, *state->fonts, &state->avatars);
     Painter p{canvas, state->dpi};
     paint_sidebar(p, *state, height);
     paint_top_bar(p, *state, sidebar_width(*state, state->dpi), width);
@@ -175,7 +182,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       return MA_ACTIVATE;
     case WM_MOUSEMOVE: return on_pane_mouse_move(window, lparam);
     case WM_MOUSELEAVE: return on_pane_mouse_leave(window);
-    case WM_LBUTTONUP: return on_pane_button_up(lparam);
+    case WM_LBUTTONUP: return on_pane_button_up(window, lparam);
     case WM_PARENTNOTIFY:
       // A click inside the embedded Zalo window reaches us only this way.
       switch (LOWORD(wparam)) {
@@ -226,13 +233,23 @@ void on_main_mouse_leave() {
   }
 }
 
-void on_main_button_up(bool right, LPARAM lparam) {
+void on_main_button_up(HWND window, bool right, LPARAM lparam) {
+  POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   HitTarget hit;
   if (auto state = borrow_state()) {
     hide_tooltip(*state);
-    hit = hit_test(state->hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+    hit = hit_test(state->hit_regions, at.x, at.y);
+    // The settings menu opens just below its button.
+    if (const auto button = hit.is_button(ButtonId::Settings) ? region_of(state->hit_regions, hit) : std::nullopt) {
+      at = {button->left, button->bottom + 4};
+    }
   }
-  if (!right) on_click(hit);  // the account menu of a right click comes with the account commands
+  ClientToScreen(window, &at);
+  if (!right) {
+    on_click(hit, at);
+  } else if (hit.kind == HitTarget::Kind::AccountRow) {
+    account_menu(static_cast<std::size_t>(hit.row), at.x, at.y);
+  }
 }
 
 void on_main_wheel(HWND window, WPARAM wparam, LPARAM lparam) {

@@ -16,7 +16,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 LRESULT on_main_set_cursor(HWND window, WPARAM wparam, LPARAM lparam);
 void on_main_mouse_move(HWND window, LPARAM lparam);
 void on_main_mouse_leave();
-void on_main_button_up(bool right, LPARAM lparam);
+void on_main_button_up(HWND window, bool right, LPARAM lparam);
 void on_main_wheel(HWND window, WPARAM wparam, LPARAM lparam);
 
 void hide_tooltip(const AppState& state);

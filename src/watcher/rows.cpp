@@ -26,14 +26,6 @@ void replace_all(std::string& s, const std::string& what, const std::string& wit
 
 }  // namespace
 
-std::string trim_unicode(const std::string& text) {
-  std::u32string t = utf8_to_utf32(text);
-  std::size_t begin = 0, end = t.size();
-  while (begin < end && is_unicode_space(t[begin])) ++begin;
-  while (end > begin && is_unicode_space(t[end - 1])) --end;
-  return utf32_to_utf8(std::u32string_view(t).substr(begin, end - begin));
-}
-
 std::string normalize_row_text(const std::string& text) {
   std::string s = unicode_lower(text);
   // Relative times Zalo shows beside a conversation; plain substrings, in this order.

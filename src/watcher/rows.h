@@ -32,8 +32,6 @@ struct ConversationRow {
 // white space folded to single spaces.
 std::string normalize_row_text(const std::string& text);
 
-// Trims white space (Unicode White_Space) at both ends.
-std::string trim_unicode(const std::string& text);
 
 // The accepted rows, sorted by top and then left, keeping UI Automation's order
 // among equals.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_win.h"
+#include "actions/account_menu_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 #include "main/app_state_win.h"
@@ -201,6 +202,45 @@ TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
     EXPECT_EQ(r.bottom - r.top, c.height);
     EXPECT_TRUE(IsWindowVisible(zalo));
   }
+}
+
+TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderAndSelectsTheFirstLeft) {
+  state.config.accounts.push_back({id + "3", "Ba"});
+  state.config.selected = id + "2";
+  script(id + "2", "window Zalo\n");
+  fs::create_directories(account_dir(id + "2") / L"AppData");
+  write_file(account_dir(id + "2") / L"AppData" / L"login.dat", "secret", false);
+  launch_session(state, id + "2");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "2") != nullptr; }));
+  const auto pid = state.sessions.at(id + "2").pid;
+
+  delete_account(state, id + "2");
+  EXPECT_FALSE(test::process_alive(pid));
+  EXPECT_TRUE(state.sessions.empty());
+  EXPECT_FALSE(fs::exists(account_dir(id + "2")));
+  ASSERT_EQ(state.config.accounts.size(), 2u);
+  EXPECT_EQ(state.config.selected, id + "1");
+  const auto saved = parse_config(*read_file(data_dir() / L"config.json")).config;
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->accounts, state.config.accounts);
+  EXPECT_EQ(saved->selected, id + "1");
+  EXPECT_THAT(log(), HasSubstr("Đã xóa tài khoản Hai (" + id + "2)"));
+}
+
+TEST_F(SessionCommands, AnIdThatIsNotAPlainFolderNameLeavesTheDiskAlone) {
+  // "..\\x" would name a folder beside "profiles", not inside it.
+  const std::string outside = "..\\" + id;
+  state.config.accounts.push_back({outside, "Ngoài"});
+  const fs::path neighbour = data_dir() / to_wide(id);
+  fs::create_directories(neighbour);
+  write_file(neighbour / L"keep.txt", "keep", false);
+  ASSERT_TRUE(fs::exists(account_dir(outside) / L"keep.txt"));
+
+  delete_account(state, outside);
+  EXPECT_EQ(account_index(state.config.accounts, outside), std::nullopt);
+  EXPECT_EQ(state.config.accounts.size(), 2u);
+  EXPECT_EQ(read_file(neighbour / L"keep.txt"), "keep");
+  EXPECT_EQ(state.config.selected, id + "1");
 }
 
 }  // namespace

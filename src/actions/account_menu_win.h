@@ -1,0 +1,19 @@
+#pragma once
+// The right-click menu of an account row and the commands behind it.
+#include <cstddef>
+#include <string>
+
+namespace brivan {
+
+struct AppState;
+
+// Shows the menu for the account at `index` at the screen point and runs the
+// chosen command. Called without the state held.
+void account_menu(std::size_t index, int x, int y);
+
+// Everything after the user confirmed the deletion: the session ends, the
+// account's folder goes (only when its id is a plain folder name), then its
+// picture and its configuration entry; the selection moves on.
+void delete_account(AppState& state, const std::string& id);
+
+}  // namespace brivan

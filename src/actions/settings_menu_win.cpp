@@ -1,0 +1,125 @@
+#include "actions/settings_menu_win.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "actions/file_dialog_win.h"
+#include "actions/popup_win.h"
+#include "actions/settings_menu.h"
+#include "base/wide_win.h"
+#include "links.h"
+#include "main/app_state_win.h"
+#include "main/config_store_win.h"
+#include "main/data_dir_win.h"
+#include "main/log_win.h"
+#include "session/locate_zalo_win.h"
+#include "session/session_commands_win.h"
+
+namespace brivan {
+namespace {
+
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kRunValue[] = L"Brivan";
+constexpr wchar_t kZaloFilter[] = L"Zalo.exe\0Zalo*.exe\0Ứng dụng (*.exe)\0*.exe\0";
+
+std::string program_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) return from_wide(path.c_str(), n);
+    path.resize(path.size() * 2);
+  }
+}
+
+// Flips a setting that takes effect where it is read, and saves it.
+void toggle_setting(bool Config::*setting) {
+  auto state = borrow_state();
+  if (!state) return;
+  state->config.*setting = !(state->config.*setting);
+  save_config(state->config);
+}
+
+void switch_display(bool embedded) {
+  if (auto state = borrow_state()) set_display_mode(*state, embedded);
+}
+
+std::string about() {
+  auto state = borrow_state();
+  const std::optional<std::string> zalo = state ? state->zalo_exe : std::nullopt;
+  return about_text(zalo, from_wide(data_dir().wstring()), BRIVAN_HOME_URL);
+}
+
+void run_settings_command(std::uint32_t command, HWND main, bool startup_present) {
+  switch (command) {
+    case SettingsCommand::kToggleNotify: toggle_setting(&Config::notify); break;
+    case SettingsCommand::kToggleHideContent: toggle_setting(&Config::hide_content); break;
+    case SettingsCommand::kToggleCloseToTray: toggle_setting(&Config::close_to_tray); break;
+    case SettingsCommand::kToggleStartWithWindows:
+      if (startup_present) {
+        delete_startup_entry();
+      } else {
+        write_startup_entry();
+      }
+      break;
+    case SettingsCommand::kDuplicateNotificationHint:
+      message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
+      shell_open(main, kNotificationSettingsUri);
+      break;
+    case SettingsCommand::kDisplayEmbedded: switch_display(true); break;
+    case SettingsCommand::kDisplayAttached: switch_display(false); break;
+    case SettingsCommand::kChooseZaloExe: choose_zalo_exe(); break;
+    case SettingsCommand::kOpenDataFolder: shell_open(main, from_wide(data_dir().wstring())); break;
+    case SettingsCommand::kMakerHomePage: shell_open(main, BRIVAN_HOME_URL); break;
+    case SettingsCommand::kLicence: message_box(main, licence_text(), MB_ICONINFORMATION); break;
+    case SettingsCommand::kAbout: message_box(main, about(), MB_ICONINFORMATION); break;
+    case SettingsCommand::kDonate: shell_open(main, BRIVAN_DONATE_URL); break;
+    case SettingsCommand::kCheckForUpdate: shell_open(main, BRIVAN_UPDATE_URL); break;
+  }
+}
+
+}  // namespace
+
+bool startup_entry_present() {
+  DWORD size = 0;
+  return RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, nullptr, &size) == ERROR_SUCCESS;
+}
+
+void write_startup_entry() {
+  const std::wstring data = to_wide(run_entry_value(program_path()));
+  RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, REG_SZ, data.c_str(),
+                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+}
+
+void delete_startup_entry() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue); }
+
+void show_settings_menu(int x, int y) {
+  SettingsMenuState settings;
+  HWND main = nullptr;
+  if (auto state = borrow_state()) {
+    main = state->main_window;
+    settings = {state->config.notify, state->config.hide_content, state->config.close_to_tray, state->config.embed};
+  } else {
+    return;
+  }
+  settings.starts_with_windows = startup_entry_present();
+  run_settings_command(popup_menu(main, settings_menu_items(settings), x, y), main, settings.starts_with_windows);
+}
+
+void choose_zalo_exe() {
+  HWND main = nullptr;
+  if (auto state = borrow_state()) main = state->main_window;
+  const auto chosen = choose_existing_file(main, kZaloFilter, L"Chọn file Zalo.exe");
+  if (!chosen) return;
+  const std::string path = from_wide(chosen->wstring());
+  auto state = borrow_state();
+  if (!state) return;
+  state->config.zalo_path = path;
+  save_config(state->config);
+  state->zalo_exe = locate_zalo(path);
+  log_line("Người dùng chọn Zalo.exe: " + path);
+  repaint(*state);
+}
+
+}  // namespace brivan

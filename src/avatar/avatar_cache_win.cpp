@@ -1,0 +1,79 @@
+#include "avatar/avatar_cache_win.h"
+
+#include <gdiplus.h>
+
+#include <algorithm>
+
+#include "base/file_win.h"
+#include "base/system_error_win.h"
+#include "main/data_dir_win.h"
+
+namespace brivan {
+namespace {
+
+constexpr int kAvatarSide = 96;
+// GDI+'s PNG encoder.
+constexpr CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+std::optional<std::string> scale_into(Gdiplus::Bitmap& source, const AvatarPicture& size,
+                                      const std::filesystem::path& target) {
+  Gdiplus::Bitmap square(kAvatarSide, kAvatarSide, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&square);
+    g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    const auto w = static_cast<Gdiplus::REAL>(size.width), h = static_cast<Gdiplus::REAL>(size.height);
+    const Gdiplus::REAL s = std::min(w, h);
+    g.DrawImage(&source, Gdiplus::RectF(0, 0, kAvatarSide, kAvatarSide), (w - s) / 2, (h - s) / 2, s, s,
+                Gdiplus::UnitPixel);
+  }
+  const Gdiplus::Status status = square.Save(target.c_str(), &kPngEncoder, nullptr);
+  if (status == Gdiplus::Ok) return std::nullopt;
+  DeleteFileW(target.c_str());
+  return "Không lưu được ảnh (mã lỗi GDI+ " + std::to_string(static_cast<int>(status)) + ").";
+}
+
+}  // namespace
+
+void BitmapDeleter::operator()(Gdiplus::Bitmap* bitmap) const { delete bitmap; }
+
+std::optional<AvatarPicture> load_picture(const std::filesystem::path& file) {
+  unique_bitmap image(Gdiplus::Bitmap::FromFile(file.c_str()));
+  if (!image || image->GetLastStatus() != Gdiplus::Ok) return std::nullopt;
+  const UINT w = image->GetWidth(), h = image->GetHeight();
+  if (w == 0 || h == 0) return std::nullopt;
+  return AvatarPicture{std::move(image), w, h};
+}
+
+std::optional<AvatarPicture> load_avatar(const std::string& id) {
+  const auto file = avatar_path(id);
+  if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  const auto decoded = load_picture(file);
+  if (!decoded) return std::nullopt;
+  const auto w = static_cast<INT>(decoded->width), h = static_cast<INT>(decoded->height);
+  unique_bitmap copy(new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB));
+  if (copy->GetLastStatus() != Gdiplus::Ok) return std::nullopt;
+  Gdiplus::Graphics(copy.get()).DrawImage(decoded->image.get(), 0, 0, w, h);
+  return AvatarPicture{std::move(copy), decoded->width, decoded->height};
+}
+
+std::optional<std::string> import_avatar(const std::string& id, const std::filesystem::path& source) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &info)) return system_error_text(GetLastError());
+  const std::uint64_t bytes = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if (bytes > kMaxAvatarSourceBytes) return "Ảnh quá lớn (tối đa 20 MB).";
+  if (const DWORD e = create_folder_tree(account_dir(id))) return system_error_text(e);
+
+  auto picture = load_picture(source);
+  if (!picture) return "Không đọc được ảnh này.";
+  auto temporary = avatar_path(id);
+  temporary.replace_extension("tmp");
+  if (auto error = scale_into(*picture->image, *picture, temporary)) return error;
+  picture.reset();  // the source file stays open while decoded
+  if (!MoveFileExW(temporary.c_str(), avatar_path(id).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return system_error_text(GetLastError());
+  }
+  return std::nullopt;
+}
+
+}  // namespace brivan

@@ -1,0 +1,228 @@
+#include "dialog/account_dialog_win.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "base/unicode.h"
+#include "base/wide_win.h"
+#include "dialog/account_dialog_view.h"
+#include "main/accounts.h"
+#include "main/app_state_win.h"
+#include "main/log_win.h"
+#include "session/launch_win.h"
+#include "ui/canvas_win.h"
+
+namespace brivan {
+namespace {
+
+constexpr int kEditId = 100;
+constexpr int kNameLimit = 40;  // UTF-16 units, enforced while typing
+constexpr int kTextBuffer = 128;
+
+// The open dialog of this thread; absent while none is open.
+struct DialogState {
+  HWND window = nullptr;
+  HWND edit = nullptr;
+  AccountDialogLayout layout;
+  std::string title;
+  std::uint64_t colour = 0;  // 0 to 7
+  std::optional<std::string> result;
+  FontSet fonts;
+  unsigned dpi = 96;
+  bool done = false;
+};
+thread_local DialogState* open_dialog = nullptr;
+
+std::string edit_text(HWND edit) {
+  wchar_t buffer[kTextBuffer] = {};
+  GetWindowTextW(edit, buffer, kTextBuffer);
+  return from_wide(buffer);
+}
+
+void accept(DialogState& d) {
+  std::string name = trim_unicode(edit_text(d.edit));
+  if (name.empty()) {
+    MessageBeep(MB_ICONWARNING);
+    SetFocus(d.edit);
+    return;
+  }
+  d.result = std::move(name);
+  d.done = true;
+}
+
+void on_paint(DialogState& d) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(d.window, &ps);
+  {
+    GdiCanvas canvas(dc, d.fonts);
+    Painter p{canvas, d.dpi};
+    paint_account_dialog(p, d.layout, d.title, edit_text(d.edit), d.colour);
+  }
+  EndPaint(d.window, &ps);
+}
+
+void on_left_button_up(DialogState& d, int x, int y) {
+  if (const auto swatch = swatch_at(d.layout, x, y)) d.colour = *swatch;
+  InvalidateRect(d.window, nullptr, FALSE);
+}
+
+bool on_set_cursor(DialogState& d) {
+  POINT at;
+  GetCursorPos(&at);
+  ScreenToClient(d.window, &at);
+  if (!over_swatch(d.layout, at.x, at.y)) return false;
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  return true;
+}
+
+void on_command(DialogState& d, WPARAM wparam) {
+  switch (LOWORD(wparam)) {
+    case IDOK: accept(d); break;
+    case IDCANCEL: d.done = true; break;
+    case kEditId:
+      // The preview follows the name as it is typed.
+      if (HIWORD(wparam) == EN_CHANGE) InvalidateRect(d.window, nullptr, FALSE);
+      break;
+  }
+}
+
+LRESULT CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  DialogState* d = open_dialog && open_dialog->window == window ? open_dialog : nullptr;
+  if (!d) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_PAINT: on_paint(*d); return 0;
+    case WM_LBUTTONUP: on_left_button_up(*d, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT && on_set_cursor(*d)) return TRUE;
+      break;
+    case WM_COMMAND: on_command(*d, wparam); return 0;
+    case WM_CLOSE: d->done = true; return 0;
+    case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(wparam), RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void register_dialog_class() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = dialog_proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = kDialogClass;
+  RegisterClassExW(&wc);  // already registered by an earlier dialog: fine
+}
+
+HWND create_child(const wchar_t* cls, const std::wstring& text, DWORD style, DWORD ex_style, const Rect& r, int id,
+                  HWND parent, HFONT font) {
+  HWND child = CreateWindowExW(ex_style, cls, text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, r.left, r.top,
+                               r.right - r.left, r.bottom - r.top, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  return child;
+}
+
+// The dialog's own loop. Enter accepts and Escape cancels wherever the focus is;
+// Tab moves between the field and the two buttons. A quit message ends the
+// dialog and is passed on to the program's loop.
+void run_modal_loop(DialogState& d) {
+  while (!d.done) {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+      PostQuitMessage(0);
+      return;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+      accept(d);
+    } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      d.done = true;
+    } else if (!IsDialogMessageW(d.window, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+std::int64_t unix_milliseconds_now() {
+  FILETIME ft;
+  GetSystemTimePreciseAsFileTime(&ft);
+  const auto ticks = static_cast<std::int64_t>((std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime);
+  constexpr std::int64_t kTicksTo1970 = 116444736000000000;  // 100 ns units from 1601
+  return (ticks - kTicksTo1970) / 10000;
+}
+
+}  // namespace
+
+std::optional<AccountDialogResult> account_dialog(HWND owner, const std::string& title, const std::string& name,
+                                                  std::uint64_t colour, const std::string& confirm_label) {
+  register_dialog_class();
+  const unsigned dpi = std::max(GetDpiForWindow(owner), 96u);
+  const AccountDialogLayout layout = account_dialog_layout(dpi);
+  constexpr DWORD kStyle = WS_POPUPWINDOW | WS_DLGFRAME;
+  RECT outer{0, 0, layout.width, layout.height};
+  AdjustWindowRectExForDpi(&outer, kStyle, FALSE, WS_EX_DLGMODALFRAME, dpi);
+  RECT owner_rect{};
+  GetWindowRect(owner, &owner_rect);
+  const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+  const int left = owner_rect.left + (owner_rect.right - owner_rect.left - w) / 2;
+  const int top = owner_rect.top + (owner_rect.bottom - owner_rect.top - h) / 3;
+
+  DialogState d{.window = nullptr,
+                .edit = nullptr,
+                .layout = layout,
+                .title = title,
+                .colour = colour % 8,
+                .result = std::nullopt,
+                .fonts = FontSet(dpi),
+                .dpi = dpi,
+                .done = false};
+  HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, to_wide(title).c_str(), kStyle, left, top, w, h,
+                                owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window) return std::nullopt;
+  d.window = window;
+  const HFONT normal = d.fonts.get(Font::Body);
+  d.edit = create_child(L"EDIT", to_wide(name), ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, layout.edit, kEditId, window, normal);
+  SendMessageW(d.edit, EM_SETCUEBANNER, 1, reinterpret_cast<LPARAM>(L"Ví dụ: Bán hàng 1"));
+  SendMessageW(d.edit, EM_LIMITTEXT, kNameLimit, 0);
+  create_child(L"BUTTON", L"Hủy", 0, 0, layout.cancel, IDCANCEL, window, normal);
+  create_child(L"BUTTON", to_wide(confirm_label), BS_DEFPUSHBUTTON, 0, layout.confirm, IDOK, window, normal);
+  open_dialog = &d;
+
+  EnableWindow(owner, FALSE);
+  ShowWindow(window, SW_SHOW);
+  SetFocus(d.edit);
+  SendMessageW(d.edit, EM_SETSEL, 0, -1);
+  run_modal_loop(d);
+
+  EnableWindow(owner, TRUE);
+  SetForegroundWindow(owner);
+  DestroyWindow(window);
+  open_dialog = nullptr;
+  if (!d.result) return std::nullopt;
+  return AccountDialogResult{*d.result, d.colour};
+}
+
+void add_account() {
+  HWND main = nullptr;
+  std::size_t count = 0;
+  if (auto state = borrow_state()) {
+    main = state->main_window;
+    count = state->config.accounts.size();
+  } else {
+    return;
+  }
+  const NewAccountProposal proposal = propose_new_account(count);
+  const auto chosen = account_dialog(main, "Thêm tài khoản Zalo", proposal.name, proposal.colour, "Thêm");
+  if (!chosen) return;
+  auto state = borrow_state();
+  if (!state) return;
+  const std::string id = new_account_id(unix_milliseconds_now());
+  log_line("Thêm tài khoản " + chosen->name + " (" + id + ")");
+  select_account(*state, append_account(*state, id, chosen->name, chosen->colour));
+  launch_session(*state, id);
+}
+
+}  // namespace brivan

@@ -1,0 +1,125 @@
+// The picture import on real files, decoded and encoded by GDI+.
+#include <windows.h>
+#include <gdiplus.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "avatar/avatar_cache_win.h"
+#include "base/file_win.h"
+#include "harness/harness_win.h"
+#include "main/data_dir_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr CLSID kPng = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+constexpr CLSID kBmp = {0x557CF400, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+const Gdiplus::Color kRed(255, 220, 0, 0), kBlue(255, 0, 0, 220);
+
+class AvatarImport : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+  }
+  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
+
+  // A red image with a blue rectangle: where the centred square should be.
+  fs::path image(const wchar_t* name, int w, int h, Gdiplus::Rect blue, const CLSID& encoder) {
+    const fs::path file = folder.path() / name;
+    Gdiplus::Bitmap bitmap(w, h, PixelFormat24bppRGB);
+    {
+      Gdiplus::Graphics g(&bitmap);
+      Gdiplus::SolidBrush red(kRed), inner(kBlue);
+      g.FillRectangle(&red, 0, 0, w, h);
+      g.FillRectangle(&inner, blue);
+    }
+    EXPECT_EQ(bitmap.Save(file.c_str(), &encoder, nullptr), Gdiplus::Ok);
+    return file;
+  }
+  static void pad_to(const fs::path& file, std::uintmax_t size) {
+    std::string bytes = *read_file(file);
+    bytes.resize(size, '\0');
+    ASSERT_TRUE(write_file(file, bytes, false));
+  }
+  // The stored picture is 96 × 96 and blue to its edges. A wrong crop would
+  // bring in red columns or rows many pixels deep; the outermost pixel column is
+  // left out, since Wine's GDI+ leaves it transparent with the half-pixel offset.
+  void expect_blue_square() {
+    Gdiplus::Bitmap stored(avatar_path(id).c_str());
+    ASSERT_EQ(stored.GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(stored.GetWidth(), 96u);
+    EXPECT_EQ(stored.GetHeight(), 96u);
+    GUID format;
+    stored.GetRawFormat(&format);
+    EXPECT_EQ(format, Gdiplus::ImageFormatPNG);
+    for (auto [x, y] : {std::pair{1, 1}, {94, 1}, {1, 94}, {94, 94}, {48, 48}, {1, 48}, {48, 94}}) {
+      Gdiplus::Color c;
+      stored.GetPixel(x, y, &c);
+      EXPECT_LT(c.GetR(), 40) << x << "," << y << " argb " << std::hex << c.GetValue();
+      EXPECT_GT(c.GetB(), 180) << x << "," << y << " argb " << std::hex << c.GetValue();
+    }
+  }
+
+  static inline ULONG_PTR token_ = 0;
+  test::TempDir folder;
+  const std::string id = std::string("avatar_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+};
+
+TEST_F(AvatarImport, WidePhotoAndTallImageGiveTheirCentredSquareAt96) {
+  EXPECT_EQ(import_avatar(id, image(L"photo.png", 4000, 3000, {500, 0, 3000, 3000}, kPng)), std::nullopt);
+  expect_blue_square();
+  EXPECT_FALSE(fs::exists(account_dir(id) / "avatar.tmp"));
+
+  EXPECT_EQ(import_avatar(id, image(L"tall.bmp", 100, 400, {0, 150, 100, 100}, kBmp)), std::nullopt);
+  expect_blue_square();
+  const auto loaded = load_avatar(id);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->width, 96u);
+}
+
+TEST_F(AvatarImport, TwentyMebibytesAreAcceptedAndOneByteMoreIsRefused) {
+  const fs::path file = image(L"big.bmp", 100, 400, {0, 150, 100, 100}, kBmp);
+  pad_to(file, kMaxAvatarSourceBytes);
+  EXPECT_EQ(import_avatar(id, file), std::nullopt);
+  expect_blue_square();
+
+  const fs::path bigger = image(L"bigger.bmp", 40, 40, {0, 0, 40, 40}, kBmp);
+  pad_to(bigger, kMaxAvatarSourceBytes + 1);
+  EXPECT_EQ(import_avatar(id, bigger), "Ảnh quá lớn (tối đa 20 MB).");
+  expect_blue_square();  // the earlier picture stays
+}
+
+TEST_F(AvatarImport, UnreadableFilesLeaveThePreviousPicture) {
+  ASSERT_EQ(import_avatar(id, image(L"ok.png", 300, 300, {0, 0, 300, 300}, kPng)), std::nullopt);
+  const std::string before = *read_file(avatar_path(id));
+
+  const fs::path text = folder.path() / L"note.png";
+  write_file(text, "Đây không phải là ảnh.", false);
+  EXPECT_EQ(import_avatar(id, text), "Không đọc được ảnh này.");
+  EXPECT_EQ(read_file(avatar_path(id)), before);
+
+  const auto missing = import_avatar(id, folder.path() / L"gone.png");
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(missing->empty());  // the system's own words
+  EXPECT_EQ(read_file(avatar_path(id)), before);
+}
+
+TEST_F(AvatarImport, StoredPictureThatDoesNotDecodeIsIgnoredAndStaysReplaceable) {
+  EXPECT_EQ(load_avatar(id), std::nullopt);  // none yet
+  fs::create_directories(account_dir(id));
+  write_file(avatar_path(id), "broken", false);
+  EXPECT_EQ(load_avatar(id), std::nullopt);
+
+  ASSERT_EQ(import_avatar(id, image(L"ok.png", 50, 50, {0, 0, 50, 50}, kPng)), std::nullopt);
+  // A loaded picture does not hold its file: it can be replaced and deleted.
+  const auto cached = load_avatar(id);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(import_avatar(id, image(L"again.png", 60, 60, {0, 0, 60, 60}, kPng)), std::nullopt);
+  EXPECT_TRUE(DeleteFileW(avatar_path(id).c_str()));
+}
+
+}  // namespace
+}  // namespace brivan
