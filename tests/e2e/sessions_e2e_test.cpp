@@ -20,14 +20,6 @@ std::string rect_text(const RECT& r) {
          std::to_string(r.bottom) + ")";
 }
 
-Config accounts(std::initializer_list<const char*> ids, bool embed = true) {
-  Config c;
-  for (const char* id : ids) c.accounts.push_back({id, std::string("Tài khoản ") + id});
-  c.zalo_path = from_wide(test::standin_exe().wstring());
-  c.embed = embed;
-  return c;
-}
-
 // The top-level or child window of class Chrome_WidgetWin_1 that belongs to the process.
 HWND zalo_window(DWORD pid) {
   struct Search {
@@ -57,7 +49,7 @@ HWND zalo_window(DWORD pid) {
 
 TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   TempDir local;
-  Config config = accounts({"a", "b", "c"});
+  Config config = test::standin_config({"a", "b", "c"});
   config.selected = "b";
   test::write_config(local.path(), config);
   Brivan brivan(local.path());
@@ -116,7 +108,7 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
 
 TEST(Sessions, ZaloThatExitsAtOnceIsReported) {
   TempDir local;
-  test::write_config(local.path(), accounts({"quick"}));
+  test::write_config(local.path(), test::standin_config({"quick"}));
   test::write_standin_script(local.path(), "quick", "exit\n");
   Brivan brivan(local.path());
   EXPECT_TRUE(brivan.wait_for_log("Phiên quick đã thoát (sau 0s, từng có cửa sổ: false)"));
@@ -125,7 +117,7 @@ TEST(Sessions, ZaloThatExitsAtOnceIsReported) {
 
 TEST(Sessions, WindowShownByAChildProcessIsFound) {
   TempDir local;
-  test::write_config(local.path(), accounts({"tree"}));
+  test::write_config(local.path(), test::standin_config({"tree"}));
   test::write_standin_script(local.path(), "tree", "splash\nchild\nsleep 800\nwindow Zalo\nclosesplash\n");
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_main_window();
@@ -143,7 +135,8 @@ TEST(Sessions, WindowShownByAChildProcessIsFound) {
 
 TEST(Sessions, AttachedWindowIsOwnedByTheMainWindowAndFollowsIt) {
   TempDir local;
-  Config config = accounts({"x"}, /*embed=*/false);
+  Config config = test::standin_config({"x"});
+  config.embed = false;
   test::write_config(local.path(), config);
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_main_window();

@@ -18,12 +18,6 @@ using test::TempDir;
 
 constexpr char kStartLine[] = "=== Brivan 0.3.3 khởi động ===";
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 std::string window_title(HWND window) {
   wchar_t title[256];
   const int n = GetWindowTextW(window, title, 256);
@@ -72,7 +66,7 @@ TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
   EXPECT_TRUE(brivan.wait_for_log("Không khởi tạo được UI Automation: "));
   // The class is not registered (REGDB_E_CLASSNOTREG); Wine has no text for it, so the code stands alone.
   EXPECT_THAT(brivan.log(), HasSubstr("Không khởi tạo được UI Automation: 0x80040154\r\n"));
-  EXPECT_EQ(count(brivan.log(), "UI Automation"), 1u);
+  EXPECT_EQ(test::count(brivan.log(), "UI Automation"), 1u);
   EXPECT_THAT(brivan.log(), HasSubstr(std::string("  ") + kStartLine + "\r\n"));
   // Defaults are not written until something changes.
   EXPECT_FALSE(fs::exists(brivan.data_dir() / L"config.json"));
@@ -93,7 +87,7 @@ TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindow) {
   test::Process second(test::brivan_exe(), L"", {{L"LOCALAPPDATA", local.path().wstring()}});
   EXPECT_EQ(second.wait_exit(), 0u);
   EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
-  EXPECT_EQ(count(first.log(), kStartLine), 1u);
+  EXPECT_EQ(test::count(first.log(), kStartLine), 1u);
   EXPECT_EQ(first.close(), 0u);
 }
 

@@ -15,19 +15,6 @@ using test::TempDir;
 
 constexpr UINT kTrayMessage = WM_APP + 10;
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-Config with_standins(std::initializer_list<const char*> ids) {
-  Config c;
-  for (const char* id : ids) c.accounts.push_back({id, std::string("Tài khoản ") + id});
-  c.zalo_path = from_wide(test::standin_exe().wstring());
-  return c;
-}
-
 TEST(Tray, CloseHidesInTheTraySavesTheHintOnceAndALeftClickShowsTheWindow) {
   TempDir local;
   Brivan brivan(local.path());
@@ -47,7 +34,7 @@ TEST(Tray, CloseHidesInTheTraySavesTheHintOnceAndALeftClickShowsTheWindow) {
 
 TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
   TempDir local;
-  Config config = with_standins({"a", "b"});
+  Config config = test::standin_config({"a", "b"});
   config.close_to_tray = false;
   test::write_config(local.path(), config);
   Brivan brivan(local.path());
@@ -85,7 +72,7 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
 
 TEST(Tray, ZalosTitleCountBecomesTheBadge) {
   TempDir local;
-  test::write_config(local.path(), with_standins({"a"}));
+  test::write_config(local.path(), test::standin_config({"a"}));
   test::write_standin_script(local.path(), "a", "window (5) Zalo\n");
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_main_window();
@@ -106,12 +93,12 @@ TEST(Tray, ZalosTitleCountBecomesTheBadge) {
 
 TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccount) {
   TempDir local;
-  Config config = with_standins({"a", "b"});
+  Config config = test::standin_config({"a", "b"});
   config.selected = "a";
   test::write_config(local.path(), config);
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_main_window();
-  ASSERT_TRUE(test::wait_until([&] { return count(brivan.log(), "Gắn cửa sổ") == 2; }));
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; }));
   const DWORD b = test::launched_pids(brivan.log()).at(1);
   HWND zalo_b = nullptr;
   ASSERT_TRUE(test::wait_until([&] {
@@ -132,7 +119,7 @@ TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccount) {
   PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));  // a second flash changes nothing
   EXPECT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b (không rõ hội thoại)"));
   Sleep(4000);
-  EXPECT_EQ(count(brivan.log(), "Tin mới ở"), 1u);
+  EXPECT_EQ(test::count(brivan.log(), "Tin mới ở"), 1u);
   EXPECT_EQ(brivan.close(), 0u);
 }
 

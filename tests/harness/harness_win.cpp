@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/file_win.h"
+#include "base/wide_win.h"
 #include "main/config_store_win.h"
 
 namespace brivan::test {
@@ -225,6 +226,19 @@ RECT client_rect_on_screen(HWND window) {
   GetClientRect(window, &r);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
   return r;
+}
+
+Config standin_config(std::initializer_list<const char*> ids) {
+  Config c;
+  for (const char* id : ids) c.accounts.push_back({id, std::string("Tài khoản ") + id});
+  c.zalo_path = from_wide(standin_exe().wstring());
+  return c;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 }  // namespace brivan::test

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,6 +98,13 @@ std::string read_text(const std::filesystem::path& path);
 // A config.json for Brivan under local_app_data\Brivan, with accounts that use
 // the stand-in messenger as their Zalo.exe.
 void write_config(const std::filesystem::path& local_app_data, const Config& config);
+
+// A configuration whose accounts, named "Tài khoản " and their id, run the
+// stand-in messenger as their Zalo.exe.
+Config standin_config(std::initializer_list<const char*> ids);
+
+// How often `part` occurs in `text`, overlapping occurrences included.
+std::size_t count(const std::string& text, const std::string& part);
 
 // The stand-in's script for an account, in the profile folder Brivan will give it.
 void write_standin_script(const std::filesystem::path& local_app_data, const std::string& account_id,
