@@ -17,8 +17,18 @@ using namespace brivan;
 using namespace brivan::test;
 namespace fs = std::filesystem;
 
-bool save_png(HWND window, const fs::path& file) {
-  const RECT r = window_rect(window);
+// The main window, grown to take in an open popup menu that reaches past it.
+RECT scene_rect(Brivan& brivan, HWND main) {
+  RECT r = window_rect(main);
+  HWND menu = find_process_window(brivan.process().pid(), L"#32768");
+  if (menu && IsWindowVisible(menu)) {
+    const RECT m = window_rect(menu);
+    UnionRect(&r, &r, &m);
+  }
+  return r;
+}
+
+bool save_png(const RECT& r, const fs::path& file) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
@@ -60,6 +70,66 @@ void flash_second_account(Brivan& brivan, HWND main) {
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 }
 
+// A click, left or right, at a point of the main window's client area.
+void click(HWND main, int x, int y, bool right = false) {
+  PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  PostMessageW(main, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+}
+
+int client_height(HWND main) {
+  RECT r;
+  GetClientRect(main, &r);
+  return r.bottom;
+}
+
+void open_add_dialog(Brivan&, HWND main) { click(main, 124, client_height(main) - 98 + 20); }
+
+void open_account_menu(Brivan&, HWND main) { click(main, 120, 90 + 26, true); }
+
+// The account menu, then three steps down to "Đổi tên và màu…" (the first
+// account runs, so "Tắt" is not greyed) and Enter.
+void open_rename_dialog(Brivan& brivan, HWND main) {
+  open_account_menu(brivan, main);
+  HWND menu = find_process_window(brivan.process().pid(), L"#32768");
+  for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+}
+
+void open_settings_menu(Brivan&, HWND main) {
+  RECT r;
+  GetClientRect(main, &r);
+  click(main, r.right - 40, 28);
+}
+
+// Menus and dialogs left open by a scene are closed before Brivan quits.
+void dismiss_popups(Brivan& brivan) {
+  for (const wchar_t* cls : {L"#32768", L"BrivanDialog"}) {
+    if (HWND w = find_process_window(brivan.process().pid(), cls)) PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// A picture of the kind a shop would choose: a warm gradient with a light disc.
+void write_avatar(const fs::path& local, const char* id) {
+  const fs::path folder = local / L"Brivan" / L"profiles" / to_wide(id);
+  fs::create_directories(folder);
+  Gdiplus::Bitmap image(96, 96, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&image);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::LinearGradientBrush warm(Gdiplus::Point(0, 0), Gdiplus::Point(96, 96), Gdiplus::Color(255, 251, 146, 60),
+                                      Gdiplus::Color(255, 219, 39, 119));
+    g.FillRectangle(&warm, 0, 0, 96, 96);
+    Gdiplus::SolidBrush light(Gdiplus::Color(220, 255, 255, 255));
+    g.FillEllipse(&light, 28, 20, 40, 40);
+    g.FillEllipse(&light, 14, 62, 68, 50);
+  }
+  const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+  image.Save((folder / L"avatar.png").c_str(), &png, nullptr);
+}
+
 Account account(const char* id, const char* name, std::uint64_t color, bool autostart = false, bool muted = false) {
   Account a{id, name, color, autostart, muted};
   return a;
@@ -69,6 +139,8 @@ Account account(const char* id, const char* name, std::uint64_t color, bool auto
 
 int main(int argc, char** argv) {
   const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+  // An optional second argument renders only the scenes whose names contain it.
+  const std::string only = argc > 2 ? argv[2] : "";
   fs::create_directories(out);
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
@@ -112,8 +184,18 @@ int main(int argc, char** argv) {
          c.accounts = {account("mo", "Bán hàng 1", 2, true)};
          write_standin_script(l, "mo", "hiddenwindow Zalo\n");
        }, 23000},
+      {"09-add-account-dialog", several, 1500, open_add_dialog},
+      {"10-rename-dialog", several, 5200, open_rename_dialog},
+      {"11-account-menu", several, 5200, open_account_menu},
+      {"12-settings-menu", several, 5200, open_settings_menu},
+      {"13-avatar-pictures", [&](const fs::path& l, Config& c) {
+         several(l, c);
+         write_avatar(l, "chay");
+         write_avatar(l, "tat");
+       }, 5200},
   };
   for (const Scene& scene : scenes) {
+    if (std::string(scene.name).find(only) == std::string::npos) continue;
     TempDir local;
     Config config;
     scene.prepare(local.path(), config);
@@ -127,7 +209,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(scene.settle_ms));
     if (scene.act) scene.act(brivan, main);
     const fs::path file = out / (std::string(scene.name) + ".png");
-    std::printf("%s %s\n", save_png(main, file) ? "wrote" : "could not write", file.string().c_str());
+    std::printf("%s %s\n", save_png(scene_rect(brivan, main), file) ? "wrote" : "could not write", file.string().c_str());
+    dismiss_popups(brivan);
     brivan.close();
   }
   return 0;
