@@ -59,7 +59,9 @@ TEST_F(AccountsE2e, EnterAddsTheTrimmedNameSelectsItAndOpensIt) {
   EXPECT_EQ(from_wide(proposed), "Zalo 2");
   EXPECT_FALSE(IsWindowEnabled(main));  // the main window waits for the dialog
 
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to_wide("  Bán hàng 1  ").c_str()));
+  // Typed over the proposal, which the dialog opened selected.
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  for (wchar_t c : to_wide("  Bán hàng 1  ")) PostMessageW(edit, WM_CHAR, c, 0);
   PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
 
   ASSERT_TRUE(test::wait_until([&] { return config().accounts.size() == 2; }));
