@@ -115,6 +115,7 @@ add_executable(win_tests
   tests/win/tray_win_test.cpp
   tests/win/avatar_win_test.cpp
   tests/win/settings_win_test.cpp
+  tests/win/account_dialog_win_test.cpp
 )
 target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)
