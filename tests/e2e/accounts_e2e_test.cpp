@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 
@@ -15,8 +18,8 @@ using namespace std::chrono_literals;
 class AccountsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    Config config = test::standin_config({"a0"});
-    config.accounts[0].autostart = false;
+    Config config = test::standin_config({"a0", "a1"});
+    for (Account& a : config.accounts) a.autostart = false;
     config.selected = "a0";
     test::write_config(local.path(), config);
     brivan.emplace(local.path());
@@ -38,6 +41,11 @@ class AccountsE2e : public ::testing::Test {
     });
     return dialog;
   }
+  DWORD pid() { return brivan->process().pid(); }
+  HWND menu_window() {
+    HWND menu = test::find_process_window(pid(), L"#32768");
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+  }
   HWND dialog_window() { return test::find_process_window(brivan->process().pid(), L"BrivanDialog"); }
   Config config() {
     auto parsed = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
@@ -56,7 +64,7 @@ TEST_F(AccountsE2e, EnterAddsTheTrimmedNameSelectsItAndOpensIt) {
   ASSERT_NE(edit, nullptr);
   wchar_t proposed[64] = {};
   SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(proposed));
-  EXPECT_EQ(from_wide(proposed), "Zalo 2");
+  EXPECT_EQ(from_wide(proposed), "Zalo 3");
   EXPECT_FALSE(IsWindowEnabled(main));  // the main window waits for the dialog
 
   // Typed over the proposal, which the dialog opened selected.
@@ -64,11 +72,11 @@ TEST_F(AccountsE2e, EnterAddsTheTrimmedNameSelectsItAndOpensIt) {
   for (wchar_t c : to_wide("  Bán hàng 1  ")) PostMessageW(edit, WM_CHAR, c, 0);
   PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
 
-  ASSERT_TRUE(test::wait_until([&] { return config().accounts.size() == 2; }));
+  ASSERT_TRUE(test::wait_until([&] { return config().accounts.size() == 3; }));
   const Config saved = config();
-  const Account& added = saved.accounts[1];
+  const Account& added = saved.accounts[2];
   EXPECT_EQ(added.name, "Bán hàng 1");
-  EXPECT_EQ(added.color, 1u);
+  EXPECT_EQ(added.color, 2u);
   EXPECT_TRUE(added.autostart);
   EXPECT_THAT(added.id, ::testing::StartsWith("acc"));
   EXPECT_EQ(saved.selected, added.id);
@@ -85,8 +93,45 @@ TEST_F(AccountsE2e, EscapeAddsNothing) {
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Không thêm"));
   PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(test::wait_until([&] { return dialog_window() == nullptr && IsWindowEnabled(main); }));
-  EXPECT_EQ(config().accounts.size(), 1u);
+  EXPECT_EQ(config().accounts.size(), 2u);
   EXPECT_THAT(brivan->log(), ::testing::Not(HasSubstr("Thêm tài khoản")));
+}
+
+// "Xóa tài khoản…" is the last entry of the account menu; the question that
+// follows has No as its default, so only an explicit Yes deletes.
+TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
+  const auto folder = local.path() / L"Brivan" / L"profiles" / L"a0";
+  std::filesystem::create_directories(folder / L"AppData");
+  const auto delete_first_account = [&](int answer) {
+    HWND box = nullptr;
+    test::wait_until([&] {
+      PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
+      HWND menu = nullptr;
+      if (!test::wait_until([&] { return (menu = menu_window()) != nullptr; }, 2s)) return false;
+      std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+      PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+      return test::wait_until([&] { return (box = test::find_process_window(pid(), L"#32770")) != nullptr; }, 2s);
+    });
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(test::wait_until([&] {
+      return test::window_texts(box).find("Xóa tài khoản \"Tài khoản a0\" khỏi Brivan?") != std::string::npos;
+    })) << test::window_texts(box);
+    PostMessageW(box, WM_COMMAND, answer, 0);
+    ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
+  };
+
+  delete_first_account(IDNO);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(config().accounts.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(folder / L"AppData"));
+
+  delete_first_account(IDYES);
+  ASSERT_TRUE(test::wait_until([&] { return config().accounts.size() == 1; }));
+  EXPECT_EQ(config().accounts[0].id, "a1");
+  EXPECT_EQ(config().selected, "a1");
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_TRUE(brivan->wait_for_log("Đã xóa tài khoản Tài khoản a0 (a0)"));
 }
 
 }  // namespace

@@ -47,19 +47,8 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
   // The box fills in its texts after it appears.
   const std::string question = "Thoát Brivan sẽ tắt 2 tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
   std::string text;
-  EXPECT_TRUE(test::wait_until([&] {
-    text.clear();
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM p) -> BOOL {
-          wchar_t t[512] = {};
-          GetWindowTextW(child, t, 512);
-          *reinterpret_cast<std::string*>(p) += from_wide(t, 512) + "|";
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text.find(question) != std::string::npos;
-  })) << text;
+  EXPECT_TRUE(test::wait_until([&] { return (text = test::window_texts(box)).find(question) != std::string::npos; }))
+      << text;
   PostMessageW(box, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
   Sleep(500);

@@ -241,4 +241,18 @@ std::size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+std::string window_texts(HWND window) {
+  std::string text;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM p) -> BOOL {
+        wchar_t t[1024] = {};
+        GetWindowTextW(child, t, 1024);
+        *reinterpret_cast<std::string*>(p) += from_wide(t) + "|";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
 }  // namespace brivan::test

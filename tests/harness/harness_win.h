@@ -119,6 +119,10 @@ std::vector<DWORD> launched_pids(const std::string& log);
 // Whether a process with that id still runs.
 bool process_alive(DWORD pid);
 
+// The texts of a window's children joined with "|", such as a message box's
+// question and buttons. Message boxes fill them in after they appear.
+std::string window_texts(HWND window);
+
 // Screen rectangles, for comparing where windows are.
 RECT window_rect(HWND window);
 RECT client_rect_on_screen(HWND window);
