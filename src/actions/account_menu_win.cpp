@@ -94,8 +94,8 @@ void account_menu(std::size_t index, int x, int y) {
     if (index >= state->config.accounts.size()) return;
     const Account& account = state->config.accounts[index];
     m = MenuAccount{index, account, state->main_window};
-    items = account_menu_items(account, state->sessions.count(account.id) > 0,
-                               state->avatars.find(account.id) != nullptr);
+    items =
+        account_menu_items(account, state->sessions.count(account.id) > 0, state->avatars.find(account.id) != nullptr);
   } else {
     return;
   }

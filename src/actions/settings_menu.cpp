@@ -1,5 +1,7 @@
 #include "actions/settings_menu.h"
 
+#include <iterator>
+
 #include "main/product.h"
 
 namespace brivan {
@@ -39,18 +41,26 @@ std::string run_entry_value(const std::string& program_path) { return "\"" + pro
 
 std::string about_text(const std::optional<std::string>& zalo_exe, const std::string& data_dir,
                        const std::string& home_url) {
-  const std::string zalo = zalo_exe && !zalo_exe->empty() ? *zalo_exe : "(chưa tìm thấy)";
-  return std::string(kProductName) + " " + kVersion +
-         "\nChạy nhiều tài khoản Zalo PC trên cùng một máy tính."
-         "\n\nPhát triển bởi " + kMakerName + " — " + home_url +
-         "\nMỗi tài khoản một cửa sổ riêng, tin mới báo rõ tài khoản nào."
-         "\n\nQuyền riêng tư:"
-         "\n• Brivan không kết nối Internet và không thu thập dữ liệu gì."
-         "\n• Mỗi tài khoản Zalo có một thư mục dữ liệu riêng trên máy bạn."
-         "\n• Brivan không sửa và không chèn mã vào Zalo."
-         "\n\nBrivan không phải sản phẩm chính thức của Zalo / VNG."
-         "\n\nZalo.exe: " + zalo +
-         "\nDữ liệu: " + data_dir;
+  const std::string lines[] = {
+      std::string(kProductName) + " " + kVersion,
+      "Chạy nhiều tài khoản Zalo PC trên cùng một máy tính.",
+      "",
+      std::string("Phát triển bởi ") + kMakerName + " — " + home_url,
+      "Mỗi tài khoản một cửa sổ riêng, tin mới báo rõ tài khoản nào.",
+      "",
+      "Quyền riêng tư:",
+      "• Brivan không kết nối Internet và không thu thập dữ liệu gì.",
+      "• Mỗi tài khoản Zalo có một thư mục dữ liệu riêng trên máy bạn.",
+      "• Brivan không sửa và không chèn mã vào Zalo.",
+      "",
+      "Brivan không phải sản phẩm chính thức của Zalo / VNG.",
+      "",
+      "Zalo.exe: " + (zalo_exe && !zalo_exe->empty() ? *zalo_exe : std::string("(chưa tìm thấy)")),
+      "Dữ liệu: " + data_dir,
+  };
+  std::string text = lines[0];
+  for (std::size_t i = 1; i < std::size(lines); ++i) text += "\n" + lines[i];
+  return text;
 }
 
 std::string licence_text() {

@@ -4,9 +4,7 @@
 
 namespace brivan {
 
-NewAccountProposal propose_new_account(std::size_t count) {
-  return {"Zalo " + std::to_string(count + 1), count % 8};
-}
+NewAccountProposal propose_new_account(std::size_t count) { return {"Zalo " + std::to_string(count + 1), count % 8}; }
 
 std::string new_account_id(std::int64_t unix_milliseconds) {
   return "acc" + std::to_string(std::max<std::int64_t>(unix_milliseconds, 0));

@@ -4,8 +4,8 @@
 
 #include "actions/tray_menu_win.h"
 #include "main/app_state_win.h"
-#include "main/notifications_win.h"
 #include "main/main_layout.h"
+#include "main/notifications_win.h"
 #include "session/hosting_win.h"
 #include "session/session_commands_win.h"
 #include "session/window_id_win.h"
@@ -111,8 +111,7 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
   }
   // Applied even when the state is busy.
   const RECT* r = reinterpret_cast<const RECT*>(lparam);
-  SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // Brivan's entry point: one copy per Windows session, the windows, the
 // configuration, the located Zalo.exe, then the message loop.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <gdiplus.h>
 
@@ -47,8 +48,8 @@ void start_gdiplus() {
 HWND create_tooltip(HWND owner, HINSTANCE instance) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
-  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
-                             0, 0, owner, nullptr, instance, nullptr);
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
+                             0, owner, nullptr, instance, nullptr);
   if (!tip) return nullptr;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;

@@ -19,8 +19,8 @@ namespace {
 
 // The folders Zalo expects under a user profile, each created with its parents.
 constexpr const wchar_t* kProfileFolders[] = {
-    L"AppData\\Roaming", L"AppData\\Local\\Temp", L"AppData\\LocalLow", L"Documents",
-    L"Downloads",        L"Desktop",              L"Pictures",
+    L"AppData\\Roaming", L"AppData\\Local\\Temp", L"AppData\\LocalLow", L"Documents", L"Downloads", L"Desktop",
+    L"Pictures",
 };
 
 std::vector<std::u16string> own_environment() {

@@ -1,7 +1,7 @@
 #include "ui/ui_win.h"
 
-#include <windowsx.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <chrono>
 #include <functional>
@@ -177,9 +177,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         }
       }
       break;
-    case WM_MOUSEACTIVATE:
-      request_focus_from_pane();
-      return MA_ACTIVATE;
+    case WM_MOUSEACTIVATE: request_focus_from_pane(); return MA_ACTIVATE;
     case WM_MOUSEMOVE: return on_pane_mouse_move(window, lparam);
     case WM_MOUSELEAVE: return on_pane_mouse_leave(window);
     case WM_LBUTTONUP: return on_pane_button_up(window, lparam);

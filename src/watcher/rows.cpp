@@ -29,8 +29,8 @@ void replace_all(std::string& s, const std::string& what, const std::string& wit
 std::string normalize_row_text(const std::string& text) {
   std::string s = unicode_lower(text);
   // Relative times Zalo shows beside a conversation; plain substrings, in this order.
-  for (const char* word : {"vừa xong", "hôm qua", "giây", "phút", "giờ", "ngày", "tuần", "tháng", "năm", "trước",
-                           "just now"}) {
+  for (const char* word :
+       {"vừa xong", "hôm qua", "giây", "phút", "giờ", "ngày", "tuần", "tháng", "năm", "trước", "just now"}) {
     replace_all(s, word, " ");
   }
   std::u32string chars = utf8_to_utf32(s);

@@ -32,7 +32,6 @@ struct ConversationRow {
 // white space folded to single spaces.
 std::string normalize_row_text(const std::string& text);
 
-
 // The accepted rows, sorted by top and then left, keeping UI Automation's order
 // among equals.
 std::vector<ConversationRow> accept_rows(const std::vector<RawElement>& elements, const WindowGeometry& window);

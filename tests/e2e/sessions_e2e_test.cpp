@@ -9,9 +9,9 @@ namespace brivan {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using test::Brivan;
 using test::TempDir;
+using ::testing::HasSubstr;
 
 bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
 
@@ -94,9 +94,10 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   EXPECT_THAT(record, HasSubstr("command_line=\"" + from_wide(test::standin_exe().wstring()) + "\"\n"));
   EXPECT_THAT(record, HasSubstr("cwd=" + from_wide(test::standin_exe().parent_path().wstring()) + "\n"));
   for (const std::string& line :
-       {"USERPROFILE=" + profile, "APPDATA=" + profile + "\\AppData\\Roaming", "LOCALAPPDATA=" + profile + "\\AppData\\Local",
-        "TEMP=" + profile + "\\AppData\\Local\\Temp", "TMP=" + profile + "\\AppData\\Local\\Temp",
-        "HOMEDRIVE=" + profile.substr(0, 2), "HOMEPATH=" + profile.substr(2), "QUINTAB_PROFILE=" + profile}) {
+       {"USERPROFILE=" + profile, "APPDATA=" + profile + "\\AppData\\Roaming",
+        "LOCALAPPDATA=" + profile + "\\AppData\\Local", "TEMP=" + profile + "\\AppData\\Local\\Temp",
+        "TMP=" + profile + "\\AppData\\Local\\Temp", "HOMEDRIVE=" + profile.substr(0, 2),
+        "HOMEPATH=" + profile.substr(2), "QUINTAB_PROFILE=" + profile}) {
     EXPECT_THAT(record, HasSubstr("\n" + line + "\n"));
   }
   EXPECT_TRUE(fs::is_directory(local.path() / L"Brivan" / L"profiles" / L"b" / L"AppData" / L"LocalLow"));

@@ -11,10 +11,10 @@ namespace brivan {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using test::Brivan;
 using test::TempDir;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr char kStartLine[] = "=== Brivan 0.3.3 khởi động ===";
 
@@ -141,9 +141,9 @@ TEST(Startup, TakesOverTheOldDataFolder) {
 
 TEST(Startup, WithoutLocalAppDataTheDataFolderIsInTheTemporaryFolder) {
   TempDir temp;
-  test::Process brivan(test::brivan_exe(), L"",
-                       {{L"LOCALAPPDATA", std::nullopt}, {L"TMP", temp.path().wstring()},
-                        {L"TEMP", temp.path().wstring()}});
+  test::Process brivan(
+      test::brivan_exe(), L"",
+      {{L"LOCALAPPDATA", std::nullopt}, {L"TMP", temp.path().wstring()}, {L"TEMP", temp.path().wstring()}});
   const fs::path log = temp.path() / L"Brivan" / L"log.txt";
   ASSERT_TRUE(test::wait_until([&] { return test::read_text(log).find("Zalo.exe:") != std::string::npos; }));
   EXPECT_EQ(test::quit(brivan), 0u);

@@ -9,9 +9,9 @@
 namespace brivan {
 namespace {
 
-using ::testing::HasSubstr;
 using test::Brivan;
 using test::TempDir;
+using ::testing::HasSubstr;
 
 constexpr UINT kTrayMessage = WM_APP + 10;
 
@@ -56,7 +56,8 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
   for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::process_alive(pid));
 
   EXPECT_EQ(brivan.close(), 0u);  // answers yes this time
-  for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid); }));
+  for (DWORD pid : test::launched_pids(brivan.log()))
+    EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid); }));
 }
 
 TEST(Tray, ZalosTitleCountBecomesTheBadge) {

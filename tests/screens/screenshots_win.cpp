@@ -2,6 +2,7 @@
 // is a config.json (and stand-in scripts) in a fresh data folder; the main window
 // is captured from the screen once the scene has settled.
 #include <windows.h>
+
 #include <gdiplus.h>
 
 #include <cstdio>
@@ -65,7 +66,8 @@ void flash_second_account(Brivan& brivan, HWND main) {
   for (HWND w = FindWindowExW(pane, nullptr, nullptr, nullptr); w; w = FindWindowExW(pane, w, nullptr, nullptr)) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid == pids[1]) PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(w));
+    if (pid == pids[1])
+      PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(w));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 }
@@ -170,29 +172,50 @@ int main(int argc, char** argv) {
       {"01-no-zalo", [](const fs::path&, Config&) {}, 800},
       {"02-welcome", [&](const fs::path&, Config& c) { c.zalo_path = standin; }, 800},
       {"03-accounts-expanded", several, 5200},
-      {"04-accounts-collapsed", [&](const fs::path& l, Config& c) { several(l, c); c.sidebar_collapsed = true; }, 5200},
-      {"05-stopped-account", [&](const fs::path& l, Config& c) { several(l, c); c.selected = "tat"; }, 1500},
-      {"06-open-failed", [&](const fs::path& l, Config& c) { several(l, c); c.selected = "loi"; }, 5200},
-      {"08-new-message-mark", [&](const fs::path&, Config& c) {
+      {"04-accounts-collapsed",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         c.sidebar_collapsed = true;
+       },
+       5200},
+      {"05-stopped-account",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         c.selected = "tat";
+       },
+       1500},
+      {"06-open-failed",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         c.selected = "loi";
+       },
+       5200},
+      {"08-new-message-mark",
+       [&](const fs::path&, Config& c) {
          c.zalo_path = standin;
          c.accounts = {account("chay", "Cửa hàng Hoa Mai", 0, true), account("moi", "Kho Đà Nẵng", 3, true),
                        account("tat", "Cá nhân", 4)};
          c.selected = "chay";
-       }, 3500, flash_second_account},
-      {"07-no-window-yet", [&](const fs::path& l, Config& c) {
+       },
+       3500, flash_second_account},
+      {"07-no-window-yet",
+       [&](const fs::path& l, Config& c) {
          c.zalo_path = standin;
          c.accounts = {account("mo", "Bán hàng 1", 2, true)};
          write_standin_script(l, "mo", "hiddenwindow Zalo\n");
-       }, 23000},
+       },
+       23000},
       {"09-add-account-dialog", several, 1500, open_add_dialog},
       {"10-rename-dialog", several, 5200, open_rename_dialog},
       {"11-account-menu", several, 5200, open_account_menu},
       {"12-settings-menu", several, 5200, open_settings_menu},
-      {"13-avatar-pictures", [&](const fs::path& l, Config& c) {
+      {"13-avatar-pictures",
+       [&](const fs::path& l, Config& c) {
          several(l, c);
          write_avatar(l, "chay");
          write_avatar(l, "tat");
-       }, 5200},
+       },
+       5200},
   };
   for (const Scene& scene : scenes) {
     if (std::string(scene.name).find(only) == std::string::npos) continue;
@@ -209,7 +232,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(scene.settle_ms));
     if (scene.act) scene.act(brivan, main);
     const fs::path file = out / (std::string(scene.name) + ".png");
-    std::printf("%s %s\n", save_png(scene_rect(brivan, main), file) ? "wrote" : "could not write", file.string().c_str());
+    std::printf("%s %s\n", save_png(scene_rect(brivan, main), file) ? "wrote" : "could not write",
+                file.string().c_str());
     dismiss_popups(brivan);
     brivan.close();
   }

@@ -13,8 +13,8 @@ TEST(AddAccount, ProposalAndScrollFollowTheAccountCount) {
     std::uint64_t colour;
     unsigned scroll;
   };
-  for (const Case c : {Case{0, "Zalo 1", 0, 0}, Case{1, "Zalo 2", 1, 0}, Case{2, "Zalo 3", 2, 0},
-                       Case{9, "Zalo 10", 1, 7}}) {
+  for (const Case c :
+       {Case{0, "Zalo 1", 0, 0}, Case{1, "Zalo 2", 1, 0}, Case{2, "Zalo 3", 2, 0}, Case{9, "Zalo 10", 1, 7}}) {
     SCOPED_TRACE(c.existing);
     const NewAccountProposal proposal = propose_new_account(c.existing);
     EXPECT_EQ(proposal.name, c.name);
@@ -50,7 +50,8 @@ TEST(RemoveAccount, SelectionMovesToTheFirstRemainingOrToNothing) {
 }
 
 TEST(PlainFolderName, RefusesAnythingThatCouldLeaveTheProfilesFolder) {
-  for (const char* ok : {"acc1765870000123", "x", "...", "Bán hàng", "a.b"}) EXPECT_TRUE(is_plain_folder_name(ok)) << ok;
+  for (const char* ok : {"acc1765870000123", "x", "...", "Bán hàng", "a.b"})
+    EXPECT_TRUE(is_plain_folder_name(ok)) << ok;
   for (const char* bad : {"", ".", "..", "..\\x", "a/b", "a\\b", "C:", "C:x", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b",
                           "a\tb", "\x1f"}) {
     EXPECT_FALSE(is_plain_folder_name(bad)) << bad;

@@ -92,12 +92,13 @@ TEST(SettingsMenu, RunEntryQuotesThePathAndStartsInTheTray) {
 }
 
 TEST(SettingsMenu, AboutTextNamesVersionZaloAndDataFolder) {
-  const std::string found = about_text(std::string("C:\\Zalo\\Zalo.exe"), "C:\\Users\\An\\AppData\\Local\\Brivan",
-                                       "https://home.test/");
+  const std::string found =
+      about_text(std::string("C:\\Zalo\\Zalo.exe"), "C:\\Users\\An\\AppData\\Local\\Brivan", "https://home.test/");
   EXPECT_THAT(found, ::testing::StartsWith("Brivan 0.3.3\nChạy nhiều tài khoản Zalo PC trên cùng một máy tính.\n\n"
                                            "Phát triển bởi Mirtel Software — https://home.test/\n"));
   EXPECT_THAT(found, ::testing::HasSubstr("\n\nQuyền riêng tư:\n• Brivan không kết nối Internet"));
-  EXPECT_THAT(found, ::testing::EndsWith("\n\nZalo.exe: C:\\Zalo\\Zalo.exe\nDữ liệu: C:\\Users\\An\\AppData\\Local\\Brivan"));
+  EXPECT_THAT(found,
+              ::testing::EndsWith("\n\nZalo.exe: C:\\Zalo\\Zalo.exe\nDữ liệu: C:\\Users\\An\\AppData\\Local\\Brivan"));
   EXPECT_THAT(about_text(std::nullopt, "D", "h"), ::testing::HasSubstr("\nZalo.exe: (chưa tìm thấy)\n"));
 }
 

@@ -2,6 +2,7 @@
 // modal loop: swatch clicks, Enter, Escape, the close button, "Hủy", an empty
 // name, and a quit message arriving while it is open.
 #include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -45,7 +46,9 @@ class AccountDialog : public ::testing::Test {
     return result;
   }
   static void key(HWND target, WPARAM vk) { PostMessageW(target, WM_KEYDOWN, vk, 0); }
-  static void set_text(HWND edit, const wchar_t* text) { SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+  static void set_text(HWND edit, const wchar_t* text) {
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  }
 
   HWND owner = nullptr;
   bool owner_enabled_while_open = true;
@@ -82,10 +85,11 @@ TEST_F(AccountDialog, EscapeTheCloseButtonAndCancelReturnNothing) {
       [](HWND dialog, HWND) { SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0); },
   };
   for (const auto& cancel : cancels) {
-    EXPECT_EQ(run("Kho", 2, [&](HWND dialog, HWND edit) {
-                set_text(edit, L"Đổi rồi");
-                cancel(dialog, edit);
-              }),
+    EXPECT_EQ(run("Kho", 2,
+                  [&](HWND dialog, HWND edit) {
+                    set_text(edit, L"Đổi rồi");
+                    cancel(dialog, edit);
+                  }),
               std::nullopt);
     EXPECT_TRUE(IsWindowEnabled(owner));
   }

@@ -1,5 +1,6 @@
 // The picture import on real files, decoded and encoded by GDI+.
 #include <windows.h>
+
 #include <gdiplus.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

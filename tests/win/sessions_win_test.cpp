@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "base/file_win.h"
 #include "actions/account_menu_win.h"
+#include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 #include "main/app_state_win.h"
@@ -47,9 +47,9 @@ class SessionCommands : public ::testing::Test {
     (void)registered;
     state.main_window = CreateWindowExW(0, L"TestMain", L"test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
                                         100, 100, 1280, 820, nullptr, nullptr, nullptr, nullptr);
-    state.pane_window = CreateWindowExW(0, L"TestPane", nullptr,
-                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 10, 10,
-                                        state.main_window, nullptr, nullptr, nullptr);
+    state.pane_window =
+        CreateWindowExW(0, L"TestPane", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 10,
+                        10, state.main_window, nullptr, nullptr, nullptr);
     layout(state);
     state.zalo_exe = from_wide(test::standin_exe().wstring());
     state.config.accounts = {{id + "1", "Một"}, {id + "2", "Hai"}};
@@ -115,7 +115,8 @@ TEST_F(SessionCommands, StopEndsTheWholeProcessTreeWithinThreeSeconds) {
   launch_session(state, id + "1");
   const auto& session = state.sessions.at(id + "1");
   std::vector<std::uint32_t> pids;
-  ASSERT_TRUE(tick_until([&] { return (pids = job_process_ids(session.job.get())).size() == 2 && window_of(id + "1"); }));
+  ASSERT_TRUE(
+      tick_until([&] { return (pids = job_process_ids(session.job.get())).size() == 2 && window_of(id + "1"); }));
 
   const auto before = std::chrono::steady_clock::now();
   stop_session(state, id + "1");
@@ -170,7 +171,9 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   const auto switches = [&] {
     const std::string text = log();
     std::size_t n = 0;
-    for (auto at = text.find("Đổi chế độ hiển thị"); at != std::string::npos; at = text.find("Đổi chế độ hiển thị", at + 1)) ++n;
+    for (auto at = text.find("Đổi chế độ hiển thị"); at != std::string::npos;
+         at = text.find("Đổi chế độ hiển thị", at + 1))
+      ++n;
     return n;
   };
   const std::size_t logged = switches();

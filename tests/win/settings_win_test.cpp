@@ -1,11 +1,11 @@
 // The Windows start-up entry, written to and deleted from the test prefix's
 // registry.
 #include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "actions/settings_menu_win.h"
-#include "base/wide_win.h"
 
 namespace brivan {
 namespace {
