@@ -108,9 +108,7 @@ void show_settings_menu(int x, int y) {
 }
 
 void choose_zalo_exe() {
-  HWND main = nullptr;
-  if (auto state = borrow_state()) main = state->main_window;
-  const auto chosen = choose_existing_file(main, kZaloFilter, L"Chọn file Zalo.exe");
+  const auto chosen = choose_existing_file(borrowed_main_window(), kZaloFilter, L"Chọn file Zalo.exe");
   if (!chosen) return;
   const std::string path = from_wide(chosen->wstring());
   auto state = borrow_state();

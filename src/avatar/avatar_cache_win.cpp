@@ -15,16 +15,15 @@ constexpr int kAvatarSide = 96;
 // GDI+'s PNG encoder.
 constexpr CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
-std::optional<std::string> scale_into(Gdiplus::Bitmap& source, const AvatarPicture& size,
-                                      const std::filesystem::path& target) {
+std::optional<std::string> scale_into(const AvatarPicture& source, const std::filesystem::path& target) {
   Gdiplus::Bitmap square(kAvatarSide, kAvatarSide, PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&square);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    const auto w = static_cast<Gdiplus::REAL>(size.width), h = static_cast<Gdiplus::REAL>(size.height);
+    const auto w = static_cast<Gdiplus::REAL>(source.width), h = static_cast<Gdiplus::REAL>(source.height);
     const Gdiplus::REAL s = std::min(w, h);
-    g.DrawImage(&source, Gdiplus::RectF(0, 0, kAvatarSide, kAvatarSide), (w - s) / 2, (h - s) / 2, s, s,
+    g.DrawImage(source.image.get(), Gdiplus::RectF(0, 0, kAvatarSide, kAvatarSide), (w - s) / 2, (h - s) / 2, s, s,
                 Gdiplus::UnitPixel);
   }
   const Gdiplus::Status status = square.Save(target.c_str(), &kPngEncoder, nullptr);
@@ -68,8 +67,10 @@ std::optional<std::string> import_avatar(const std::string& id, const std::files
   if (!picture) return "Không đọc được ảnh này.";
   auto temporary = avatar_path(id);
   temporary.replace_extension("tmp");
-  if (auto error = scale_into(*picture->image, *picture, temporary)) return error;
-  picture.reset();  // the source file stays open while decoded
+  if (auto error = scale_into(*picture, temporary)) return error;
+  // GDI+ holds the chosen file open while its image lives; the user may have
+  // chosen the account's own avatar.png, which the rename replaces.
+  picture.reset();
   if (!MoveFileExW(temporary.c_str(), avatar_path(id).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return system_error_text(GetLastError());
   }

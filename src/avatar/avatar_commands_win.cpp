@@ -12,11 +12,6 @@ namespace {
 
 constexpr wchar_t kPictureFilter[] = L"Ảnh (*.png;*.jpg;*.jpeg;*.bmp;*.gif)\0*.png;*.jpg;*.jpeg;*.bmp;*.gif\0";
 
-HWND main_window() {
-  auto state = borrow_state();
-  return state ? state->main_window : nullptr;
-}
-
 // Puts the account's stored picture, or its absence, into the cache.
 void reload_avatar(const std::string& id) {
   auto state = borrow_state();
@@ -32,7 +27,7 @@ void reload_avatar(const std::string& id) {
 }  // namespace
 
 void change_avatar(const std::string& id) {
-  HWND owner = main_window();
+  HWND owner = borrowed_main_window();
   const auto source = choose_existing_file(owner, kPictureFilter, L"Chọn ảnh đại diện");
   if (!source) return;
   if (const auto error = import_avatar(id, *source)) {

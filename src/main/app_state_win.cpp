@@ -87,6 +87,11 @@ void reposition_sessions(AppState& state) {
   }
 }
 
+HWND borrowed_main_window() {
+  auto state = borrow_state();
+  return state ? state->main_window : nullptr;
+}
+
 void request_focus(HWND main_window) {
   if (main_window) PostMessageW(main_window, WM_APP_FOCUS_ZALO, 0, 0);
 }

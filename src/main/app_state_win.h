@@ -29,6 +29,10 @@ StateCell<AppState>& app_state_cell();
 // The state for one handler, or nothing when it is absent or already in use.
 inline StateCell<AppState>::Borrow borrow_state() { return app_state_cell().try_borrow(); }
 
+// The main window, for owning a menu, a dialog or a message box; null when the
+// state is absent or in use.
+HWND borrowed_main_window();
+
 // Private messages of the main window.
 inline constexpr UINT WM_APP_TRAY = WM_APP + 10;
 inline constexpr UINT WM_APP_WATCHER = WM_APP + 11;

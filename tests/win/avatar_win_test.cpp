@@ -119,6 +119,8 @@ TEST_F(AvatarImport, StoredPictureThatDoesNotDecodeIsIgnoredAndStaysReplaceable)
   const auto cached = load_avatar(id);
   ASSERT_TRUE(cached);
   EXPECT_EQ(import_avatar(id, image(L"again.png", 60, 60, {0, 0, 60, 60}, kPng)), std::nullopt);
+  // Choosing the account's own picture again replaces it with itself.
+  EXPECT_EQ(import_avatar(id, avatar_path(id)), std::nullopt);
   EXPECT_TRUE(DeleteFileW(avatar_path(id).c_str()));
 }
 
