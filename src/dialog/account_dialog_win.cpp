@@ -39,6 +39,14 @@ std::string edit_text(HWND edit) {
   return from_wide(buffer);
 }
 
+// A close that comes as a sent message (a button clicked through BM_CLICK, a
+// WM_CLOSE sent by another program) is handled inside GetMessage, which then goes
+// on waiting for a posted message: the posted WM_NULL wakes the loop to see it.
+void finish(DialogState& d) {
+  d.done = true;
+  PostMessageW(d.window, WM_NULL, 0, 0);
+}
+
 void accept(DialogState& d) {
   std::string name = trim_unicode(edit_text(d.edit));
   if (name.empty()) {
@@ -47,7 +55,7 @@ void accept(DialogState& d) {
     return;
   }
   d.result = std::move(name);
-  d.done = true;
+  finish(d);
 }
 
 void on_paint(DialogState& d) {
@@ -78,7 +86,7 @@ bool on_set_cursor(DialogState& d) {
 void on_command(DialogState& d, WPARAM wparam) {
   switch (LOWORD(wparam)) {
     case IDOK: accept(d); break;
-    case IDCANCEL: d.done = true; break;
+    case IDCANCEL: finish(d); break;
     case kEditId:
       // The preview follows the name as it is typed.
       if (HIWORD(wparam) == EN_CHANGE) InvalidateRect(d.window, nullptr, FALSE);
@@ -96,7 +104,7 @@ LRESULT CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       if (LOWORD(lparam) == HTCLIENT && on_set_cursor(*d)) return TRUE;
       break;
     case WM_COMMAND: on_command(*d, wparam); return 0;
-    case WM_CLOSE: d->done = true; return 0;
+    case WM_CLOSE: finish(*d); return 0;
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(wparam), RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));

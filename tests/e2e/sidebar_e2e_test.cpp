@@ -8,9 +8,9 @@
 namespace brivan {
 namespace {
 
-using ::testing::HasSubstr;
 using test::Brivan;
 using test::TempDir;
+using ::testing::HasSubstr;
 
 class SidebarE2e : public ::testing::Test {
  protected:
@@ -28,16 +28,20 @@ class SidebarE2e : public ::testing::Test {
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
     pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
-    // The first paint lays out the regions the clicks hit: wait until the logo's
-    // indigo square is on the screen.
-    POINT logo{collapsed ? (72 - 30) / 2 + 4 : 18 + 4, 14 + 15};
+    ASSERT_TRUE(painted(collapsed));
+  }
+  // A paint lays out the regions the clicks hit: waits until the logo's indigo
+  // square is on the screen where the expanded or the collapsed sidebar puts it.
+  // The point in the collapsed logo's right end is white beside the expanded one.
+  bool painted(bool collapsed) {
+    POINT logo{collapsed ? (72 - 30) / 2 + 28 : 18 + 4, 14 + 15};
     ClientToScreen(main, &logo);
-    ASSERT_TRUE(test::wait_until([&] {
+    return test::wait_until([&] {
       HDC screen = GetDC(nullptr);
       const COLORREF c = GetPixel(screen, logo.x, logo.y);
       ReleaseDC(nullptr, screen);
       return c == RGB(0x4F, 0x46, 0xE5);
-    }));
+    });
   }
   void click(int x, int y) {
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
@@ -58,8 +62,7 @@ class SidebarE2e : public ::testing::Test {
 TEST_F(SidebarE2e, ClickOnARowSelectsTheAccountAndSavesIt) {
   start(3);
   click(120, 90 + 56 + 26);
-  EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a1\"") != std::string::npos; }))
-      << config();
+  EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a1\"") != std::string::npos; })) << config();
 }
 
 TEST_F(SidebarE2e, WheelScrollsOneRowPerMessage) {
@@ -67,11 +70,11 @@ TEST_F(SidebarE2e, WheelScrollsOneRowPerMessage) {
   POINT over_list{120, 200};
   ClientToScreen(main, &over_list);
   // A high-resolution wheel: three small deltas are three rows.
-  for (int i = 0; i < 3; ++i) PostMessageW(main, WM_MOUSEWHEEL, MAKEWPARAM(0, -30), MAKELPARAM(over_list.x, over_list.y));
+  for (int i = 0; i < 3; ++i)
+    PostMessageW(main, WM_MOUSEWHEEL, MAKEWPARAM(0, -30), MAKELPARAM(over_list.x, over_list.y));
   Sleep(300);
   click(120, 90 + 26);  // the first visible row is now the fourth account
-  EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a3\"") != std::string::npos; }))
-      << config();
+  EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a3\"") != std::string::npos; })) << config();
 }
 
 TEST_F(SidebarE2e, ToggleCollapsesTheSidebarAndMovesThePane) {
@@ -80,6 +83,7 @@ TEST_F(SidebarE2e, ToggleCollapsesTheSidebarAndMovesThePane) {
   click(248 - 12 - 16, 14 + 1 + 14);
   EXPECT_TRUE(test::wait_until([&] { return pane_left() == 72; }));
   EXPECT_THAT(config(), HasSubstr("\"sidebar_collapsed\": true"));
+  ASSERT_TRUE(painted(/*collapsed=*/true));
   click(72 / 2, 52 + 13);  // and back
   EXPECT_TRUE(test::wait_until([&] { return pane_left() == 248; }));
 }

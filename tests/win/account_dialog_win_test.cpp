@@ -36,10 +36,22 @@ class AccountDialog : public ::testing::Test {
   std::optional<AccountDialogResult> run(const std::string& name, std::uint64_t colour,
                                          const std::function<void(HWND dialog, HWND edit)>& drive) {
     std::thread driver([&] {
+      // The window exists before its field and buttons do; it is shown once they are made.
       HWND dialog = nullptr;
-      if (!test::wait_until([&] { return (dialog = FindWindowW(kDialogClass, nullptr)) != nullptr; })) return;
+      if (!test::wait_until([&] {
+            dialog = FindWindowW(kDialogClass, nullptr);
+            return dialog && IsWindowVisible(dialog);
+          })) {
+        ADD_FAILURE() << "the dialog was not shown";
+        return;
+      }
       owner_enabled_while_open = IsWindowEnabled(owner) != FALSE;
       drive(dialog, FindWindowExW(dialog, nullptr, L"Edit", nullptr));
+      // Every drive ends the dialog; one left open fails here instead of hanging the run.
+      if (!test::wait_until([&] { return !IsWindow(dialog); })) {
+        ADD_FAILURE() << "the dialog stayed open";
+        PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+      }
     });
     auto result = account_dialog(owner, "Đổi tên và màu", name, colour, "Lưu");
     driver.join();
@@ -81,7 +93,7 @@ TEST_F(AccountDialog, AClickThreePixelsLeftOfASwatchChoosesIt) {
 TEST_F(AccountDialog, EscapeTheCloseButtonAndCancelReturnNothing) {
   const std::function<void(HWND, HWND)> cancels[] = {
       [](HWND, HWND edit) { key(edit, VK_ESCAPE); },
-      [](HWND dialog, HWND) { PostMessageW(dialog, WM_CLOSE, 0, 0); },
+      [](HWND dialog, HWND) { SendMessageW(dialog, WM_CLOSE, 0, 0); },
       [](HWND dialog, HWND) { SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0); },
   };
   for (const auto& cancel : cancels) {
