@@ -14,7 +14,7 @@ using ::testing::HasSubstr;
 
 class SidebarE2e : public ::testing::Test {
  protected:
-  void start(int accounts, bool collapsed = false) {
+  void start(int accounts, bool collapsed = false, std::optional<std::string> selected = std::nullopt) {
     Config config;
     for (int i = 0; i < accounts; ++i) {
       Account a{"a" + std::to_string(i), "Tài khoản " + std::to_string(i)};
@@ -22,6 +22,7 @@ class SidebarE2e : public ::testing::Test {
       config.accounts.push_back(a);
     }
     config.sidebar_collapsed = collapsed;
+    config.selected = std::move(selected);
     test::write_config(local.path(), config);
     brivan.emplace(local.path());
     main = brivan->wait_for_main_window();
@@ -34,15 +35,13 @@ class SidebarE2e : public ::testing::Test {
   // square is on the screen where the expanded or the collapsed sidebar puts it.
   // The point in the collapsed logo's right end is white beside the expanded one.
   bool painted(bool collapsed) {
-    POINT logo{collapsed ? (72 - 30) / 2 + 28 : 18 + 4, 14 + 15};
-    ClientToScreen(main, &logo);
-    return test::wait_until([&] {
-      HDC screen = GetDC(nullptr);
-      const COLORREF c = GetPixel(screen, logo.x, logo.y);
-      ReleaseDC(nullptr, screen);
-      return c == RGB(0x4F, 0x46, 0xE5);
-    });
+    const int x = collapsed ? (72 - 30) / 2 + 28 : 18 + 4;
+    return test::wait_until([&] { return test::screen_pixel(main, x, 14 + 15) == RGB(0x4F, 0x46, 0xE5); });
   }
+  // Whether the expanded row at a position shows the selection's background, at
+  // a point left of its avatar.
+  bool row_selected(int position) { return test::screen_pixel(main, 15, 90 + 56 * position + 28) == kSelectedRow; }
+  static constexpr COLORREF kSelectedRow = RGB(0xEE, 0xF0, 0xFF);
   void click(int x, int y) {
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -66,13 +65,16 @@ TEST_F(SidebarE2e, ClickOnARowSelectsTheAccountAndSavesIt) {
 }
 
 TEST_F(SidebarE2e, WheelScrollsOneRowPerMessage) {
-  start(30);
+  start(30, false, "a4");
+  ASSERT_TRUE(row_selected(4));
   POINT over_list{120, 200};
   ClientToScreen(main, &over_list);
   // A high-resolution wheel: three small deltas are three rows.
   for (int i = 0; i < 3; ++i)
     PostMessageW(main, WM_MOUSEWHEEL, MAKEWPARAM(0, -30), MAKELPARAM(over_list.x, over_list.y));
-  Sleep(300);
+  // The click hits what was painted last: wait until the selected fifth
+  // account's row has come up to second place.
+  ASSERT_TRUE(test::wait_until([&] { return row_selected(1); }));
   click(120, 90 + 26);  // the first visible row is now the fourth account
   EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a3\"") != std::string::npos; })) << config();
 }

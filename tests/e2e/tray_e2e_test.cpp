@@ -69,14 +69,7 @@ TEST(Tray, ZalosTitleCountBecomesTheBadge) {
   ASSERT_TRUE(brivan.wait_for_log("Gắn cửa sổ"));
   // The red pill ends 20 px before the sidebar's edge, centred on the first row
   // (y 90 to 142); its left part is red, left of the white "5".
-  POINT inside_badge{228 - 20 + 3, 90 + 26};
-  ClientToScreen(main, &inside_badge);
-  const auto pixel = [&] {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, inside_badge.x, inside_badge.y);
-    ReleaseDC(nullptr, screen);
-    return c;
-  };
+  const auto pixel = [&] { return test::screen_pixel(main, 228 - 20 + 3, 90 + 26); };
   EXPECT_TRUE(test::wait_until([&] { return pixel() == RGB(0xE5, 0x48, 0x4D); })) << std::hex << pixel();
   EXPECT_EQ(brivan.close(), 0u);
 }

@@ -255,4 +255,13 @@ std::string window_texts(HWND window) {
   return text;
 }
 
+COLORREF screen_pixel(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
 }  // namespace brivan::test

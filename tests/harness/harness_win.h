@@ -127,4 +127,8 @@ std::string window_texts(HWND window);
 RECT window_rect(HWND window);
 RECT client_rect_on_screen(HWND window);
 
+// The colour on the screen at a point of a window's client area: what was last
+// painted there, for tests that wait for a paint.
+COLORREF screen_pixel(HWND window, int x, int y);
+
 }  // namespace brivan::test
