@@ -46,7 +46,11 @@ class AccountsE2e : public ::testing::Test {
     HWND menu = test::find_process_window(pid(), L"#32768");
     return menu && IsWindowVisible(menu) ? menu : nullptr;
   }
-  HWND dialog_window() { return test::find_process_window(brivan->process().pid(), L"BrivanDialog"); }
+  // The dialog once it is shown: its window exists before its field and buttons do.
+  HWND dialog_window() {
+    HWND dialog = test::find_process_window(pid(), L"BrivanDialog");
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+  }
   Config config() {
     auto parsed = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
     return parsed ? *parsed : Config{};

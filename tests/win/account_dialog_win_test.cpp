@@ -39,7 +39,7 @@ class AccountDialog : public ::testing::Test {
       // The window exists before its field and buttons do; it is shown once they are made.
       HWND dialog = nullptr;
       if (!test::wait_until([&] {
-            dialog = FindWindowW(kDialogClass, nullptr);
+            dialog = own_dialog();
             return dialog && IsWindowVisible(dialog);
           })) {
         ADD_FAILURE() << "the dialog was not shown";
@@ -57,6 +57,8 @@ class AccountDialog : public ::testing::Test {
     driver.join();
     return result;
   }
+  // This process's dialog, never one of a Brivan.exe that runs meanwhile.
+  static HWND own_dialog() { return test::find_process_window(GetCurrentProcessId(), kDialogClass); }
   static void key(HWND target, WPARAM vk) { PostMessageW(target, WM_KEYDOWN, vk, 0); }
   static void set_text(HWND edit, const wchar_t* text) {
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -76,7 +78,7 @@ TEST_F(AccountDialog, EnterReturnsTheTrimmedNameWithTheStoredColourModuloEight) 
   EXPECT_EQ(result->colour, 3u);
   EXPECT_FALSE(owner_enabled_while_open);
   EXPECT_TRUE(IsWindowEnabled(owner));
-  EXPECT_EQ(FindWindowW(kDialogClass, nullptr), nullptr);
+  EXPECT_EQ(own_dialog(), nullptr);
 }
 
 TEST_F(AccountDialog, AClickThreePixelsLeftOfASwatchChoosesIt) {
