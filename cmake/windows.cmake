@@ -34,32 +34,33 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 
 # Win32 code shared by Brivan.exe and its tests.
 add_library(brivan_win STATIC
+  src/base/file_win.cpp
+  src/base/system_error_win.cpp
+  src/store/config_store_win.cpp
+  src/store/data_dir_win.cpp
+  src/store/log_win.cpp
+  src/avatar/avatar_cache_win.cpp
+  src/draw/canvas_win.cpp
+  src/zalo/hosting_win.cpp
+  src/zalo/launch_win.cpp
+  src/zalo/locate_zalo_win.cpp
+  src/zalo/window_search_win.cpp
+  src/watcher/uia_reader_win.cpp
+  src/watcher/watcher_win.cpp
+  src/tray/tray_win.cpp
+  src/state/app_state_win.cpp
+  src/state/notifications_win.cpp
+  src/session/session_commands_win.cpp
+  src/dialog/account_dialog_win.cpp
   src/actions/account_menu_win.cpp
+  src/actions/add_account_win.cpp
+  src/actions/avatar_commands_win.cpp
   src/actions/file_dialog_win.cpp
   src/actions/popup_win.cpp
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
-  src/avatar/avatar_cache_win.cpp
-  src/avatar/avatar_commands_win.cpp
-  src/base/file_win.cpp
-  src/base/system_error_win.cpp
-  src/dialog/account_dialog_win.cpp
-  src/main/data_dir_win.cpp
-  src/main/log_win.cpp
-  src/main/config_store_win.cpp
-  src/main/app_state_win.cpp
-  src/main/main_window_win.cpp
-  src/main/notifications_win.cpp
-  src/session/hosting_win.cpp
-  src/session/launch_win.cpp
-  src/session/locate_zalo_win.cpp
-  src/session/session_commands_win.cpp
-  src/session/window_search_win.cpp
-  src/tray/tray_win.cpp
-  src/watcher/uia_reader_win.cpp
-  src/watcher/watcher_win.cpp
-  src/ui/canvas_win.cpp
   src/ui/ui_win.cpp
+  src/main/main_window_win.cpp
 )
 target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32)
 

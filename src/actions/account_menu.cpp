@@ -1,6 +1,6 @@
 #include "actions/account_menu.h"
 
-#include "main/product.h"
+#include "store/product.h"
 
 namespace brivan {
 

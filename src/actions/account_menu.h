@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "actions/menu_item.h"
-#include "main/config.h"
+#include "store/config.h"
 
 namespace brivan {
 

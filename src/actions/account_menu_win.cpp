@@ -1,18 +1,18 @@
 #include "actions/account_menu_win.h"
 
 #include "actions/account_menu.h"
+#include "actions/avatar_commands_win.h"
 #include "actions/popup_win.h"
-#include "avatar/avatar_commands_win.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "base/wide_win.h"
 #include "dialog/account_dialog_win.h"
-#include "main/accounts.h"
-#include "main/app_state_win.h"
-#include "main/config_store_win.h"
-#include "main/data_dir_win.h"
-#include "main/log_win.h"
 #include "session/session_commands_win.h"
+#include "state/app_state_win.h"
+#include "store/accounts.h"
+#include "store/config_store_win.h"
+#include "store/data_dir_win.h"
+#include "store/log_win.h"
 
 namespace brivan {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "main/product.h"
+#include "store/product.h"
 
 namespace brivan {
 

@@ -9,12 +9,12 @@
 #include "actions/settings_menu.h"
 #include "base/wide_win.h"
 #include "links.h"
-#include "main/app_state_win.h"
-#include "main/config_store_win.h"
-#include "main/data_dir_win.h"
-#include "main/log_win.h"
-#include "session/locate_zalo_win.h"
 #include "session/session_commands_win.h"
+#include "state/app_state_win.h"
+#include "store/config_store_win.h"
+#include "store/data_dir_win.h"
+#include "store/log_win.h"
+#include "zalo/locate_zalo_win.h"
 
 namespace brivan {
 namespace {

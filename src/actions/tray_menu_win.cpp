@@ -4,8 +4,9 @@
 #include <windowsx.h>
 
 #include "actions/popup_win.h"
-#include "main/app_state_win.h"
-#include "main/config_store_win.h"
+#include "state/app_state_win.h"
+#include "store/app_messages_win.h"
+#include "store/config_store_win.h"
 #include "tray/tray_win.h"
 
 namespace brivan {
@@ -49,14 +50,10 @@ void show_tray_menu(int x, int y) {
 void on_tray_callback(WPARAM wparam, LPARAM lparam) {
   switch (LOWORD(lparam)) {
     case WM_CONTEXTMENU:
-    case WM_RBUTTONUP:
-      show_tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam));
-      break;
+    case WM_RBUTTONUP: show_tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)); break;
     case WM_LBUTTONUP:
     case NIN_SELECT:
-    case NIN_KEYSELECT:
-      open_main_window(std::nullopt);
-      break;
+    case NIN_KEYSELECT: open_main_window(std::nullopt); break;
     case NIN_BALLOONUSERCLICK: {
       std::optional<std::string> account;
       if (auto state = borrow_state()) account = state->last_balloon_account;
@@ -96,8 +93,8 @@ void quit_app() {
     running = state->sessions.size();
   }
   if (running > 0) {
-    const std::string question = "Thoát Brivan sẽ tắt " + std::to_string(running) +
-                                 " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
+    const std::string question =
+        "Thoát Brivan sẽ tắt " + std::to_string(running) + " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
     if (message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
   }
   auto state = borrow_state();

@@ -6,7 +6,7 @@
 
 #include "base/file_win.h"
 #include "base/system_error_win.h"
-#include "main/data_dir_win.h"
+#include "store/data_dir_win.h"
 
 namespace brivan {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/draw_kit.h"
+#include "draw/draw_kit.h"
 
 namespace brivan {
 

@@ -1,6 +1,5 @@
 #pragma once
-// The small modal window that asks for an account's name and colour, and the
-// command that adds an account through it.
+// The small modal window that asks for an account's name and colour.
 #include <windows.h>
 
 #include <cstdint>
@@ -20,8 +19,5 @@ struct AccountDialogResult {
 // when it was cancelled. Does not touch the state, so callers must not hold it.
 std::optional<AccountDialogResult> account_dialog(HWND owner, const std::string& title, const std::string& name,
                                                   std::uint64_t colour, const std::string& confirm_label);
-
-// Asks for a new account, adds it, selects it and opens it.
-void add_account();
 
 }  // namespace brivan

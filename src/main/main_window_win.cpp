@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "actions/tray_menu_win.h"
-#include "main/app_state_win.h"
-#include "main/main_layout.h"
-#include "main/notifications_win.h"
-#include "session/hosting_win.h"
 #include "session/session_commands_win.h"
-#include "session/window_id_win.h"
-#include "session/window_search_win.h"
+#include "state/app_state_win.h"
+#include "state/main_layout.h"
+#include "state/notifications_win.h"
+#include "store/app_messages_win.h"
 #include "tray/tray_win.h"
 #include "ui/ui_win.h"
 #include "watcher/watcher_win.h"
+#include "zalo/hosting_win.h"
+#include "zalo/window_id_win.h"
+#include "zalo/window_search_win.h"
 
 namespace brivan {
 namespace {
@@ -163,15 +164,6 @@ void register_shell_messages(HWND main) {
   wm_shellhook = RegisterWindowMessageW(L"SHELLHOOK");
   RegisterShellHookWindow(main);
   wm_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
-}
-
-void layout(AppState& state) {
-  RECT client{};
-  GetClientRect(state.main_window, &client);
-  const WindowRect r = pane_rect(client.right, client.bottom, state.dpi, state.config.sidebar_collapsed);
-  MoveWindow(state.pane_window, r.x, r.y, r.width, r.height, TRUE);
-  reposition_sessions(state);
-  repaint(state);
 }
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

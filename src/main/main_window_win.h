@@ -4,8 +4,6 @@
 
 namespace brivan {
 
-struct AppState;
-
 inline constexpr wchar_t kMainWindowClass[] = L"BrivanMain";
 inline constexpr wchar_t kPaneWindowClass[] = L"BrivanPane";
 inline constexpr wchar_t kMainWindowTitle[] = L"Brivan \u2013 nhi\u1ec1u t\u00e0i kho\u1ea3n Zalo";
@@ -16,10 +14,6 @@ void register_window_classes(HINSTANCE instance, HICON icon);
 // Asks for the shell's notifications (a Zalo window flashing its taskbar button)
 // and learns the message Explorer sends when the taskbar comes back.
 void register_shell_messages(HWND main);
-
-// Places the content pane right of the sidebar and below the top bar, then the
-// hosted Zalo window with it.
-void layout(AppState& state);
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -6,14 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "main/config.h"
+#include "base/geometry.h"
+#include "store/config.h"
 
 namespace brivan {
-
-struct WindowRect {
-  int x, y, width, height;
-  bool operator==(const WindowRect&) const = default;
-};
 
 // 1280 × 820 at 96 DPI, scaled with the system DPI, kept 40 px narrower and 80 px
 // lower than the screen, centred.

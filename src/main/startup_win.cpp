@@ -10,15 +10,16 @@
 #include "base/cmdline.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
-#include "main/app_state_win.h"
-#include "main/config_store_win.h"
-#include "main/log_win.h"
 #include "main/main_window_win.h"
-#include "main/product.h"
 #include "main/startup_plan.h"
-#include "session/locate_zalo_win.h"
+#include "state/app_state_win.h"
+#include "store/app_messages_win.h"
+#include "store/config_store_win.h"
+#include "store/log_win.h"
+#include "store/product.h"
 #include "tray/tray_win.h"
 #include "watcher/watcher_win.h"
+#include "zalo/locate_zalo_win.h"
 
 namespace brivan {
 namespace {

@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "base/wide_win.h"
-#include "main/app_state_win.h"
-#include "main/config_store_win.h"
-#include "main/log_win.h"
-#include "main/notifications_win.h"
-#include "session/hosting_win.h"
-#include "session/launch_win.h"
 #include "session/supervision.h"
-#include "session/title_count.h"
-#include "session/window_id_win.h"
-#include "session/window_search_win.h"
+#include "state/app_state_win.h"
+#include "state/notifications_win.h"
+#include "store/config_store_win.h"
+#include "store/data_dir_win.h"
+#include "store/log_win.h"
 #include "watcher/watcher_win.h"
+#include "zalo/hosting_win.h"
+#include "zalo/launch_win.h"
+#include "zalo/locate_zalo_win.h"
+#include "zalo/title_count.h"
+#include "zalo/window_id_win.h"
+#include "zalo/window_search_win.h"
 
 namespace brivan {
 namespace {
@@ -30,9 +32,7 @@ class WindowsDesktop : public SessionDesktop {
   void flash_main_window() override { notifications_.flash_main_window(); }
   void set_tray_tooltip(const std::string& text) override { notifications_.set_tray_tooltip(text); }
 
-  std::vector<std::uint32_t> job_process_ids(const Session& s) override {
-    return brivan::job_process_ids(s.job.get());
-  }
+  std::vector<std::uint32_t> job_process_ids(const Session& s) override { return brivan::job_process_ids(s.job.get()); }
   std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,
                                                      std::optional<WindowId> exclude) override {
     return brivan::find_session_window(pids, allow_hidden_titled, exclude);
@@ -91,6 +91,31 @@ std::string pid_list(const std::vector<std::uint32_t>& pids) {
 void run_session_tick(AppState& state) {
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());
+}
+
+void launch_session(AppState& state, const std::string& id) {
+  if (state.sessions.count(id)) return;
+  if (!state.zalo_exe) state.zalo_exe = locate_zalo(state.config.zalo_path);
+  if (!state.zalo_exe) {
+    repaint(state);  // the pane then shows where to get Zalo PC
+    return;
+  }
+  state.open_errors.erase(id);
+
+  const std::filesystem::path profile = account_dir(id);
+  StartedZalo started = start_in_job(*state.zalo_exe, profile);
+  if (started.job) {
+    log_line("Đã mở Zalo pid=" + std::to_string(started.pid) + " profile=" + from_wide(profile.wstring()));
+    Session s{std::chrono::steady_clock::now(), std::move(started.job)};
+    s.pid = started.pid;
+    state.sessions.emplace(id, std::move(s));
+  } else {
+    log_line("Lỗi mở " + id + ": " + started.error);
+    state.open_errors[id] = started.error;
+  }
+  WindowsNotifications sink(state);
+  update_tray_tooltip(state, sink);
+  repaint(state);
 }
 
 void open_session(AppState& state, const std::string& id) {

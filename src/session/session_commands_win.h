@@ -8,6 +8,10 @@ struct AppState;
 
 void run_session_tick(AppState& state);
 
+// The outcome is a new session, or a message in open_errors; either way a log
+// line and a repaint. Nothing happens when the account already has a session.
+void launch_session(AppState& state, const std::string& account_id);
+
 // Open and retry: forget the last failure, then launch.
 void open_session(AppState& state, const std::string& account_id);
 // Ends the account's Zalo and waits up to 3 s for its processes to go.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "main/app_core.h"
-#include "main/notifications.h"
+#include "state/app_core.h"
+#include "state/notifications.h"
 #include "watcher/detection.h"
 
 namespace brivan {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/wide_win.h"
-#include "main/app_state_win.h"
+#include "store/app_messages_win.h"
 
 namespace brivan {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "main/product.h"
 #include "session/supervision.h"
+#include "store/product.h"
 
 namespace brivan {
 
@@ -29,7 +29,8 @@ PaneScreen pane_screen(const AppCore& core, MonotonicTime now) {
     if (s.window && core.config.embed) return {};
     if (s.window) {
       return {"Zalo đang hiển thị ở chế độ cửa sổ gắn kèm",
-              "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo " + product + ".", {}};
+              "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo " + product + ".",
+              {}};
     }
     if (session_seconds(s, now) >= 20) {
       return {"Chưa thấy cửa sổ Zalo",
@@ -45,7 +46,8 @@ PaneScreen pane_screen(const AppCore& core, MonotonicTime now) {
   if (const auto it = core.open_errors.find(*id); it != core.open_errors.end()) {
     return {"Không mở được Zalo", it->second, {{"Thử lại", ButtonId::Open, true}}};
   }
-  return {account.name + " đang tắt", "Mở Zalo để tiếp tục nhận và gửi tin nhắn cho tài khoản này.",
+  return {account.name + " đang tắt",
+          "Mở Zalo để tiếp tục nhận và gửi tin nhắn cho tài khoản này.",
           {{"Mở Zalo", ButtonId::Open, true}}};
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "main/app_core.h"
-#include "ui/draw_kit.h"
+#include "draw/draw_kit.h"
+#include "state/app_core.h"
 
 namespace brivan {
 

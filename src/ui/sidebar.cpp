@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "main/product.h"
+#include "store/product.h"
 
 namespace brivan {
 namespace {
@@ -106,8 +106,9 @@ bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collaps
     const Account& account = core.config.accounts[k];
     AccountStatus status = account_status(core, account);
     const bool dimmed = status.label == "Đã tắt";
-    const Row row{k, account, list.top + static_cast<int>(i) * pitch, pitch - p.px(4),
-                  selected == account.id, dimmed, std::move(status)};
+    const Row row{
+        k,      account,          list.top + static_cast<int>(i) * pitch, pitch - p.px(4), selected == account.id,
+        dimmed, std::move(status)};
     if (collapsed) {
       paint_collapsed_row(p, core, row, W);
     } else {
@@ -170,8 +171,8 @@ void paint_expanded(Painter& p, AppCore& core, int W, int H) {
   const HitTarget add = HitTarget::button_of(ButtonId::AddAccount);
   p.canvas.fill_round_rect(bx, add_top, bw, add_h, p.px(10), core.hover == add ? theme::kHover : theme::kWhite);
   p.canvas.outline_round_rect(bx, add_top, bw, add_h, p.px(10), theme::kOutline, 1.0f);
-  p.canvas.queue_text({bx, add_top, bx + bw, add_top + add_h}, "+   Thêm tài khoản", Font::Button,
-                      theme::kButtonText, TextFormat::Centred);
+  p.canvas.queue_text({bx, add_top, bx + bw, add_top + add_h}, "+   Thêm tài khoản", Font::Button, theme::kButtonText,
+                      TextFormat::Centred);
   core.hit_regions.push_back({{bx, add_top, bx + bw, add_top + add_h}, add});
 
   const std::string product = std::string(kProductName) + " " + kVersion;

@@ -3,8 +3,8 @@
 // status lines, buttons with labels, footer) or collapsed (72 units, avatars only).
 #include <string>
 
-#include "main/app_core.h"
-#include "ui/draw_kit.h"
+#include "draw/draw_kit.h"
+#include "state/app_core.h"
 
 namespace brivan {
 

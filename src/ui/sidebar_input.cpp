@@ -1,6 +1,6 @@
 #include "ui/sidebar_input.h"
 
-#include "ui/px.h"
+#include "draw/px.h"
 #include "ui/sidebar.h"
 
 namespace brivan {
@@ -33,7 +33,8 @@ HoverChange on_mouse_move(AppCore& core, int x, int y, unsigned dpi) {
   if (!collapsed && t.is_button(ButtonId::ToggleSidebar)) {
     change.tooltip = Tooltip{*text, rect->right + px(6, dpi), rect->top};
   } else {
-    change.tooltip = Tooltip{*text, px(collapsed ? 72 : 248, dpi) + px(6, dpi), (rect->top + rect->bottom) / 2 - px(12, dpi)};
+    change.tooltip =
+        Tooltip{*text, px(collapsed ? 72 : 248, dpi) + px(6, dpi), (rect->top + rect->bottom) / 2 - px(12, dpi)};
   }
   return change;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "main/app_core.h"
+#include "state/app_core.h"
 
 namespace brivan {
 
@@ -14,8 +14,8 @@ struct Tooltip {
 };
 
 struct HoverChange {
-  bool changed = false;             // hover moved to another target: repaint
-  std::optional<Tooltip> tooltip;   // show this; nothing means hide (only when changed)
+  bool changed = false;            // hover moved to another target: repaint
+  std::optional<Tooltip> tooltip;  // show this; nothing means hide (only when changed)
 };
 
 // Updates `hover` for the point and says what to do with the tooltip.

@@ -7,19 +7,19 @@
 #include <functional>
 
 #include "actions/account_menu_win.h"
+#include "actions/add_account_win.h"
 #include "actions/popup_win.h"
 #include "actions/settings_menu_win.h"
 #include "base/wide_win.h"
-#include "dialog/account_dialog_win.h"
+#include "draw/canvas_win.h"
 #include "links.h"
-#include "main/app_state_win.h"
-#include "main/config_store_win.h"
-#include "main/main_window_win.h"
 #include "session/session_commands_win.h"
-#include "ui/canvas_win.h"
+#include "state/app_state_win.h"
+#include "store/config_store_win.h"
 #include "ui/content_pane.h"
 #include "ui/sidebar.h"
 #include "ui/sidebar_input.h"
+#include "zalo/hosting_win.h"
 
 namespace brivan {
 namespace {

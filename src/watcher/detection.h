@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "session/window_search.h"
 #include "watcher/rows.h"
+#include "zalo/window_search.h"
 
 namespace brivan {
 

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "base/com_ptr_win.h"
-#include "main/app_state_win.h"
-#include "main/log_win.h"
-#include "session/window_id_win.h"
+#include "store/app_messages_win.h"
+#include "store/log_win.h"
 #include "watcher/uia_reader_win.h"
+#include "zalo/window_id_win.h"
 
 namespace brivan {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/file_win.h"
 #include "base/wide_win.h"
-#include "main/config_store_win.h"
+#include "store/config_store_win.h"
 
 namespace brivan::test {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/unique_handle_win.h"
-#include "main/config.h"
+#include "store/config.h"
 
 namespace brivan::test {
 

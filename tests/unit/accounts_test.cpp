@@ -1,7 +1,9 @@
-#include "main/accounts.h"
+#include "store/accounts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "state/app_core.h"
 
 namespace brivan {
 namespace {

@@ -1,4 +1,4 @@
-#include "main/config.h"
+#include "store/config.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,7 +105,8 @@ TEST(ConfigFile, ArrayFormFillsFieldsInDeclaredOrder) {
 }
 
 TEST(ConfigFile, StringEscapesAndLargestColour) {
-  const Config c = parsed(R"({"accounts":[{"id":"\u0041\ud83d\ude00","name":"\u1ec7\/","color":18446744073709551615}]})");
+  const Config c =
+      parsed(R"({"accounts":[{"id":"\u0041\ud83d\ude00","name":"\u1ec7\/","color":18446744073709551615}]})");
   EXPECT_EQ(c.accounts[0].id, "A😀");
   EXPECT_EQ(c.accounts[0].name, "ệ/");
   EXPECT_EQ(c.accounts[0].color, 18446744073709551615ull);

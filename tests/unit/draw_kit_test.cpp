@@ -1,4 +1,4 @@
-#include "ui/draw_kit.h"
+#include "draw/draw_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,15 @@ namespace {
 
 TEST(DrawKit, Initials) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "?"},         {"   ", "?"},        {"an", "AN"},
-      {"a", "A"},        {"Bán hàng 1", "B1"}, {"  nguyễn  văn  an ", "NA"},
-      {"élan", "ÉL"},    {"straße", "ST"},    {"ßa", "SSA"},
+      {"", "?"},
+      {"   ", "?"},
+      {"an", "AN"},
+      {"a", "A"},
+      {"Bán hàng 1", "B1"},
+      {"  nguyễn  văn  an ", "NA"},
+      {"élan", "ÉL"},
+      {"straße", "ST"},
+      {"ßa", "SSA"},
       {"Lan\u3000Anh", "LA"},  // ideographic space separates words
       {"Lan\u00A0Anh", "LA"},
   };
@@ -40,7 +46,7 @@ TEST(DrawKit, ButtonRegistersItsRegionAndStyles) {
   ASSERT_EQ(regions.size(), 2u);
   EXPECT_EQ(regions[0].rect, (Rect{10, 20, 91, 54}));
   EXPECT_EQ(c.shapes[0].colour, theme::kAccent);
-  EXPECT_EQ(c.shapes[1].colour, theme::kHover);      // hovered secondary
+  EXPECT_EQ(c.shapes[1].colour, theme::kHover);  // hovered secondary
   EXPECT_EQ(c.shapes[2].kind, "outline");
   EXPECT_EQ(c.text("Mở Zalo")->colour, theme::kWhite);
   EXPECT_EQ(c.text("Tắt")->colour, theme::kButtonText);

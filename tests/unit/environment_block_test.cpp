@@ -1,4 +1,4 @@
-#include "session/environment_block.h"
+#include "zalo/environment_block.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +22,25 @@ std::vector<std::string> entries_of(const std::u16string& block) {
 
 TEST(EnvironmentBlock, OverridesReplaceAnySpellingAndTheBlockIsSorted) {
   const std::vector<std::u16string> inherited = {
-      u"=C:=C:\\work",          u"=ExitCode=00000000",  u"Path=C:\\Windows", u"Temp=C:\\old\\temp",
-      u"userprofile=C:\\Users\\lan", u"windir=C:\\Windows", u"zeta=1=2",        u"NOEQUALS",
-      u"path=C:\\later",        u"đường=x",
+      u"=C:=C:\\work",
+      u"=ExitCode=00000000",
+      u"Path=C:\\Windows",
+      u"Temp=C:\\old\\temp",
+      u"userprofile=C:\\Users\\lan",
+      u"windir=C:\\Windows",
+      u"zeta=1=2",
+      u"NOEQUALS",
+      u"path=C:\\later",
+      u"đường=x",
   };
   const std::string p = R"(C:\Users\lan\AppData\Local\Brivan\profiles\acc1)";
   EXPECT_EQ(entries_of(build_environment_block(inherited, p)),
             (std::vector<std::string>{
-                "APPDATA=" + p + R"(\AppData\Roaming)",
-                "HOMEDRIVE=C:",
-                R"(HOMEPATH=\Users\lan\AppData\Local\Brivan\profiles\acc1)",
-                "LOCALAPPDATA=" + p + R"(\AppData\Local)",
+                "APPDATA=" + p + R"(\AppData\Roaming)", "HOMEDRIVE=C:",
+                R"(HOMEPATH=\Users\lan\AppData\Local\Brivan\profiles\acc1)", "LOCALAPPDATA=" + p + R"(\AppData\Local)",
                 R"(path=C:\later)",  // a later entry of the same name wins, as written
-                "QUINTAB_PROFILE=" + p,
-                "TEMP=" + p + R"(\AppData\Local\Temp)",
-                "TMP=" + p + R"(\AppData\Local\Temp)",
-                "USERPROFILE=" + p,
-                R"(windir=C:\Windows)",
-                "zeta=1=2",
+                "QUINTAB_PROFILE=" + p, "TEMP=" + p + R"(\AppData\Local\Temp)", "TMP=" + p + R"(\AppData\Local\Temp)",
+                "USERPROFILE=" + p, R"(windir=C:\Windows)", "zeta=1=2",
                 "đường=x",  // sorted by the bytes of "ĐƯỜNG", after the ASCII names
             }));
 }

@@ -1,4 +1,4 @@
-#include "session/locate_zalo.h"
+#include "zalo/locate_zalo.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ TEST(LocateZalo, ConfiguredExistingFileWinsWhateverItsName) {
   host.vars["LOCALAPPDATA"] = kLocal;
   EXPECT_EQ(locate_zalo(std::string(R"(D:\tools\notepad.exe)"), host), R"(D:\tools\notepad.exe)");
   // Missing, empty or absent: the search goes on.
-  for (auto configured : {std::optional<std::string>(R"(D:\gone.exe)"), std::optional<std::string>(""),
-                          std::optional<std::string>()}) {
+  for (auto configured :
+       {std::optional<std::string>(R"(D:\gone.exe)"), std::optional<std::string>(""), std::optional<std::string>()}) {
     EXPECT_EQ(locate_zalo(configured, host), kLocal + R"(\Programs\Zalo\Zalo.exe)");
   }
 }
@@ -112,10 +112,7 @@ TEST(LocateZalo, UninstallEntries) {
        {{"z", {{"DisplayName", "Tiện ích Zalo"}, {"InstallLocation", R"(D:\Z)"}}}},
        {R"(D:\Z\Zalo.exe)"},
        std::nullopt},
-      {"no display name",
-       {{"z", {{"InstallLocation", R"(D:\Z)"}}}},
-       {R"(D:\Z\Zalo.exe)"},
-       std::nullopt},
+      {"no display name", {{"z", {{"InstallLocation", R"(D:\Z)"}}}}, {R"(D:\Z\Zalo.exe)"}, std::nullopt},
       {"uninstaller skipped, next candidate taken",
        {{"a", {{"DisplayName", "Zalo"}, {"DisplayIcon", R"(D:\Z\Uninstall.exe)"}}},
         {"b", {{"DisplayName", "Zalo"}, {"DisplayIcon", R"(E:\Zalo\Zalo.exe)"}}}},

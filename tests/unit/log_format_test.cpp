@@ -1,4 +1,4 @@
-#include "main/log_format.h"
+#include "store/log_format.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@ TEST(LogFormat, PadsTheTimeAndEndsWithCrLf) {
 }
 
 TEST(LogFormat, WritesTheMessageUnchanged) {
-  EXPECT_EQ(format_log_line({2025, 1, 1, 0, 0, 0}, "a\nb\t\"c\" %s %d"),
-            "2025-01-01 00:00:00  a\nb\t\"c\" %s %d\r\n");
+  EXPECT_EQ(format_log_line({2025, 1, 1, 0, 0, 0}, "a\nb\t\"c\" %s %d"), "2025-01-01 00:00:00  a\nb\t\"c\" %s %d\r\n");
 }
 
 TEST(LogFormat, RotatesOnlyPastOneMillionBytes) {

@@ -1,8 +1,8 @@
-#include "main/main_layout.h"
+#include "state/main_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/px.h"
+#include "draw/px.h"
 
 namespace brivan {
 namespace {

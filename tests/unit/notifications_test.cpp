@@ -1,4 +1,4 @@
-#include "main/notifications.h"
+#include "state/notifications.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "ui/canvas.h"
+#include "draw/canvas.h"
 
 namespace brivan {
 
@@ -31,7 +31,9 @@ class RecordingCanvas : public Canvas {
   void fill_rect(const Rect& r, Colour c) override {
     shapes.push_back({"rect", r.left, r.top, r.right - r.left, r.bottom - r.top, 0, c});
   }
-  void fill_round_rect(int x, int y, int w, int h, int r, Colour c) override { shapes.push_back({"round", x, y, w, h, r, c}); }
+  void fill_round_rect(int x, int y, int w, int h, int r, Colour c) override {
+    shapes.push_back({"round", x, y, w, h, r, c});
+  }
   void outline_round_rect(int x, int y, int w, int h, int r, Colour c, float) override {
     shapes.push_back({"outline", x, y, w, h, r, c});
   }

@@ -1,4 +1,4 @@
-#include "main/state_cell.h"
+#include "state/state_cell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "session/supervision.h"
 
-#include "session/title_count.h"
+#include "zalo/title_count.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,8 +128,8 @@ TEST_F(Tick, EndedSessionsAndTheEarlyExitMessage) {
     bool had_window;
     bool message;
   };
-  const Case cases[] = {{5s, false, true}, {19s, false, true}, {20s, false, false}, {25s, false, false},
-                        {5s, true, false}};
+  const Case cases[] = {
+      {5s, false, true}, {19s, false, true}, {20s, false, false}, {25s, false, false}, {5s, true, false}};
   for (const Case& c : cases) {
     core.sessions.clear();
     core.open_errors.clear();
@@ -283,8 +283,8 @@ TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsA
     for (const auto& c : desktop.actions()) launches.emplace_back(i * 400, c);
   }
   // "gone" names no account: it uses up its turn.
-  EXPECT_EQ(launches, (std::vector<std::pair<long long, std::string>>{
-                          {0, "launch a"}, {3200, "launch b"}, {4800, "launch c"}}));
+  EXPECT_EQ(launches,
+            (std::vector<std::pair<long long, std::string>>{{0, "launch a"}, {3200, "launch b"}, {4800, "launch c"}}));
   EXPECT_TRUE(core.autostart_queue.empty());
 }
 
@@ -328,10 +328,9 @@ TEST_F(Tick, PublishesTheWindowsToWatch) {
 
 TEST(TitleCount, Examples) {
   const std::pair<const char*, std::uint32_t> cases[] = {
-      {"(5) Zalo", 5},   {"(99+) Zalo", 99},        {"Zalo", 0},          {"(abc) Zalo", 0},
-      {"  (7) Zalo", 7}, {"(+3) Zalo", 3},          {"(+) Zalo", 0},      {"(-) Zalo", 0},
-      {"() Zalo", 0},    {"(4294967295)", 4294967295u}, {"(4294967296)", 0}, {"(12 Zalo", 0},
-      {"(1 2) Zalo", 0}, {"(-1) Zalo", 0},
+      {"(5) Zalo", 5},     {"(99+) Zalo", 99}, {"Zalo", 0},       {"(abc) Zalo", 0}, {"  (7) Zalo", 7},
+      {"(+3) Zalo", 3},    {"(+) Zalo", 0},    {"(-) Zalo", 0},   {"() Zalo", 0},    {"(4294967295)", 4294967295u},
+      {"(4294967296)", 0}, {"(12 Zalo", 0},    {"(1 2) Zalo", 0}, {"(-1) Zalo", 0},
   };
   for (const auto& [title, count] : cases) EXPECT_EQ(title_unread_count(title), count) << title;
 }

@@ -1,4 +1,4 @@
-#include "session/window_search.h"
+#include "zalo/window_search.h"
 
 #include <gtest/gtest.h>
 

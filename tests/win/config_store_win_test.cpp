@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "harness/harness_win.h"
-#include "main/config_store_win.h"
-#include "main/data_dir_win.h"
+#include "store/config_store_win.h"
+#include "store/data_dir_win.h"
 
 namespace brivan {
 namespace {

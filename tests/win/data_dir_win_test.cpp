@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "harness/harness_win.h"
-#include "main/data_dir_win.h"
+#include "store/data_dir_win.h"
 
 namespace brivan {
 namespace {
@@ -42,8 +42,8 @@ TEST(DataDir, UsesALockedOldFolderInPlace) {
   {
     // An open handle on the folder without delete sharing blocks the rename, as
     // an open file inside it does on Windows.
-    unique_hfile lock(CreateFileW(old.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    unique_hfile lock(CreateFileW(old.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(lock);
     EXPECT_EQ(resolve_data_dir(base.path()), old);
     EXPECT_FALSE(fs::exists(base.path() / L"Brivan"));

@@ -4,7 +4,7 @@
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
-#include "session/locate_zalo_win.h"
+#include "zalo/locate_zalo_win.h"
 
 namespace brivan {
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "harness/harness_win.h"
-#include "main/log_win.h"
+#include "store/log_win.h"
 
 namespace brivan {
 namespace {
@@ -13,17 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-void fill(const fs::path& file, std::size_t bytes) {
-  std::ofstream(file, std::ios::binary) << std::string(bytes, 'x');
-}
+void fill(const fs::path& file, std::size_t bytes) { std::ofstream(file, std::ios::binary) << std::string(bytes, 'x'); }
 
 TEST(Log, AppendsUtf8LinesWithoutByteOrderMark) {
   TempDir dir;
   append_log_line(dir.path(), "Tin mới ở Shop Hoa Mai (acc1)");
   append_log_line(dir.path(), "hai\ndòng");
   const std::string log = test::read_text(dir.path() / L"log.txt");
-  EXPECT_TRUE(std::regex_match(log, std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  Tin mới ở Shop Hoa Mai \\(acc1\\)\r\n"
-                                               "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  hai\ndòng\r\n")))
+  EXPECT_TRUE(std::regex_match(
+      log, std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  Tin mới ở Shop Hoa Mai \\(acc1\\)\r\n"
+                      "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  hai\ndòng\r\n")))
       << log;
 }
 

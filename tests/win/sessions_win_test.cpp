@@ -7,14 +7,13 @@
 #include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
-#include "main/app_state_win.h"
-#include "main/data_dir_win.h"
-#include "main/main_window_win.h"
-#include "session/hosting_win.h"
-#include "session/launch_win.h"
 #include "session/session_commands_win.h"
-#include "session/window_id_win.h"
-#include "session/window_search_win.h"
+#include "state/app_state_win.h"
+#include "store/data_dir_win.h"
+#include "zalo/hosting_win.h"
+#include "zalo/launch_win.h"
+#include "zalo/window_id_win.h"
+#include "zalo/window_search_win.h"
 
 namespace brivan {
 namespace {

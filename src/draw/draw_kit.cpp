@@ -1,0 +1,71 @@
+#include "draw/draw_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/unicode.h"
+#include "base/utf.h"
+
+namespace brivan {
+
+std::string initials(const std::string& name) {
+  std::vector<std::u32string> words(1);
+  for (char32_t cp : utf8_to_utf32(name)) {
+    if (is_unicode_space(cp)) {
+      if (!words.back().empty()) words.emplace_back();
+    } else {
+      words.back().push_back(cp);
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  if (words.empty()) return "?";
+  const std::u32string picked =
+      words.size() == 1 ? words[0].substr(0, 2) : std::u32string{words.front()[0], words.back()[0]};
+  return unicode_upper(utf32_to_utf8(picked));
+}
+
+void draw_avatar(Painter& p, const Account& account, int x, int y, int size, bool dimmed) {
+  if (p.canvas.draw_avatar_picture(account.id, x, y, size)) return;  // a picture is never dimmed
+  const PaletteEntry& colours = account_palette(account.color);
+  p.canvas.fill_circle(x, y, size, dimmed ? theme::kDimmedAvatar : colours.background);
+  p.canvas.queue_text({x, y, x + size, y + size}, initials(account.name), Font::AvatarText,
+                      dimmed ? theme::kHint : colours.foreground, TextFormat::Centred);
+}
+
+int button_width(Painter& p, const std::string& label) { return p.canvas.text_width(label, Font::Button) + p.px(32); }
+
+int draw_button(Painter& p, int x, int y, const std::string& label, ButtonId id, bool primary, bool hovered,
+                std::vector<HitRegion>& regions) {
+  const int w = button_width(p, label), h = p.px(34), r = p.px(8);
+  if (primary) {
+    p.canvas.fill_round_rect(x, y, w, h, r, hovered ? theme::kAccentHover : theme::kAccent);
+  } else {
+    p.canvas.fill_round_rect(x, y, w, h, r, hovered ? theme::kHover : theme::kWhite);
+    p.canvas.outline_round_rect(x, y, w, h, r, theme::kOutline, 1.0f);
+  }
+  const Rect rect{x, y, x + w, y + h};
+  p.canvas.queue_text(rect, label, Font::Button, primary ? theme::kWhite : theme::kButtonText, TextFormat::Centred);
+  regions.push_back({rect, HitTarget::button_of(id)});
+  return w;
+}
+
+void draw_logo(Painter& p, int x, int y) {
+  const int s = p.px(30);
+  p.canvas.fill_round_rect(x, y, s, s, p.px(8), theme::kAccent);
+  p.canvas.fill_round_rect(x + p.px(10), y + p.px(7), p.px(14), p.px(10), p.px(5), theme::kBubble);
+  p.canvas.fill_round_rect(x + p.px(6), y + p.px(12), p.px(15), p.px(11), p.px(5), theme::kWhite);
+}
+
+void draw_cup(Painter& p, int x, int y, int side) {
+  const double u = side / 16.0;
+  const auto r = [](double v) { return static_cast<int>(std::round(v)); };  // halves away from zero
+  const Colour c = theme::kCoffeeText;
+  p.canvas.outline_round_rect(x + r(8.5 * u), y + r(5.5 * u), r(6 * u), r(6 * u), r(3 * u), c,
+                              static_cast<float>(std::max(1.6 * u, 1.0)));
+  p.canvas.fill_round_rect(x + r(u), y + r(4 * u), r(10.5 * u), r(9 * u), r(2.5 * u), c);
+  p.canvas.fill_round_rect(x, y + r(14 * u), r(13.5 * u), r(2 * u), r(u), c);
+  p.canvas.fill_round_rect(x + r(3.5 * u), y, r(1.6 * u), r(3 * u), r(u), c);
+  p.canvas.fill_round_rect(x + r(7 * u), y, r(1.6 * u), r(3 * u), r(u), c);
+}
+
+}  // namespace brivan

@@ -1,0 +1,34 @@
+#pragma once
+// The pieces every painted surface shares: scaled lengths, initials, the avatar
+// circle, buttons, the logo mark and the cup glyph.
+#include <string>
+#include <vector>
+
+#include "draw/canvas.h"
+#include "draw/px.h"
+#include "store/config.h"
+
+namespace brivan {
+
+// A canvas with the DPI that every length is scaled by.
+struct Painter {
+  Canvas& canvas;
+  unsigned dpi;
+  int px(double n) const { return brivan::px(n, dpi); }
+};
+
+// "?" for a blank name; the first two characters of a single word; otherwise the
+// first characters of the first and last words; upper-cased in full ("ß" → "SS").
+std::string initials(const std::string& name);
+
+void draw_avatar(Painter& p, const Account& account, int x, int y, int size, bool dimmed);
+
+// A button of height px(34) that registers its hit region; returns its width.
+int draw_button(Painter& p, int x, int y, const std::string& label, ButtonId id, bool primary, bool hovered,
+                std::vector<HitRegion>& regions);
+int button_width(Painter& p, const std::string& label);
+
+void draw_logo(Painter& p, int x, int y);
+void draw_cup(Painter& p, int x, int y, int side);
+
+}  // namespace brivan

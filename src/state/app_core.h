@@ -1,0 +1,70 @@
+#pragma once
+// The part of the UI thread's state that needs no window handles: settings,
+// sessions, unread marks, automatic opening. The Win32 state record extends it.
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "draw/hit.h"
+#include "store/config.h"
+#include "zalo/session.h"
+
+namespace brivan {
+
+// New messages of an account that arrived while its last balloon was less than 8
+// seconds old, to be shown together.
+struct HeldNotification {
+  std::uint32_t count = 0;
+  std::string title;
+  std::string text;
+};
+
+struct AppCore {
+  Config config;
+  // The Zalo.exe to launch; empty while Zalo PC has not been found.
+  std::optional<std::string> zalo_exe;
+  bool hidden_in_tray = false;
+  unsigned dpi = 96;
+
+  std::map<std::string, Session> sessions;
+  // The message of each account's last failed open, shown in the content pane.
+  std::map<std::string, std::string> open_errors;
+  // Accounts still to open on their own after start-up, front first.
+  std::deque<std::string> autostart_queue;
+  MonotonicTime last_autostart;
+  // What the sidebar shows for each account; a change means a repaint.
+  std::string status_signature;
+
+  std::set<std::string> unread_accounts;
+  // When a Zalo window of the account asked the taskbar to flash.
+  std::map<std::string, MonotonicTime> flash_pending_since;
+  std::map<std::string, MonotonicTime> last_notified_at;
+  std::map<std::string, HeldNotification> held_notifications;
+  // A click on the balloon opens this account.
+  std::optional<std::string> last_balloon_account;
+
+  // The sidebar row shown first.
+  unsigned scroll = 0;
+  // Where the account list was last painted: the wheel scrolls only over it.
+  Rect list_rect;
+  // Clickable areas of the last paint of the main window and of the pane, and
+  // what the mouse is over in each.
+  std::vector<HitRegion> hit_regions;
+  std::vector<HitRegion> pane_hit_regions;
+  HitTarget hover;
+  HitTarget pane_hover;
+};
+
+// The first account with exactly this id.
+std::optional<std::size_t> account_index(const std::vector<Account>& accounts, const std::string& id);
+
+// Appends an account that opens at start, scrolls the sidebar so that it shows,
+// and returns its index.
+std::size_t append_account(AppCore& core, const std::string& id, const std::string& name, std::uint64_t colour);
+
+// `selected`, when it names an account.
+std::optional<std::string> selected_account_id(const AppCore& core);
+
+}  // namespace brivan

@@ -1,0 +1,110 @@
+#include "state/app_state_win.h"
+
+#include <algorithm>
+
+#include "state/main_layout.h"
+#include "state/notifications_win.h"
+#include "store/config_store_win.h"
+#include "zalo/hosting_win.h"
+#include "zalo/window_id_win.h"
+#include "zalo/window_search_win.h"
+
+namespace brivan {
+
+StateCell<AppState>& app_state_cell() {
+  thread_local StateCell<AppState> cell;
+  return cell;
+}
+
+std::optional<HWND> selected_session_window(const AppState& state) {
+  const auto id = selected_account_id(state);
+  if (!id) return std::nullopt;
+  const auto it = state.sessions.find(*id);
+  if (it == state.sessions.end() || !it->second.window) return std::nullopt;
+  return to_hwnd(it->second.window);
+}
+
+HWND selected_zalo_window(const AppState& state) {
+  return state.config.embed ? selected_session_window(state).value_or(nullptr) : nullptr;
+}
+
+bool app_in_view(const AppState& state) {
+  HWND main = state.main_window;
+  if (state.hidden_in_tray || !IsWindowVisible(main) || IsIconic(main)) return false;
+  HWND foreground = GetForegroundWindow();
+  if (foreground == main) return true;
+  const auto id = selected_account_id(state);
+  if (!id) return false;
+  const auto it = state.sessions.find(*id);
+  if (it == state.sessions.end()) return false;
+  // In attached mode the Zalo window itself is in front.
+  DWORD pid = 0;
+  GetWindowThreadProcessId(foreground, &pid);
+  const auto pids = job_process_ids(it->second.job.get());
+  return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+void select_account(AppState& state, std::size_t index) {
+  if (index >= state.config.accounts.size()) return;
+  const std::string id = state.config.accounts[index].id;
+  if (state.config.selected != id) unfocus_hosted_window(selected_zalo_window(state));
+  state.config.selected = id;
+  save_config(state.config);
+  state.unread_accounts.erase(id);
+  state.held_notifications.erase(id);
+  reposition_sessions(state);
+  WindowsNotifications sink(state);
+  update_tray_tooltip(state, sink);
+  repaint(state);
+  request_focus(state.main_window);
+}
+
+void select_account_by_id(AppState& state, const std::string& id) {
+  const auto index = account_index(state.config.accounts, id);
+  if (!index) return;
+  if (*index < state.scroll) state.scroll = static_cast<unsigned>(*index);
+  select_account(state, *index);
+}
+
+void show_main_window(AppState& state) {
+  state.hidden_in_tray = false;
+  ShowWindow(state.main_window, SW_SHOW);
+  if (IsIconic(state.main_window)) ShowWindow(state.main_window, SW_RESTORE);
+  SetForegroundWindow(state.main_window);
+  reposition_sessions(state);
+  repaint(state);
+}
+
+void reposition_sessions(AppState& state) {
+  const auto selected = selected_account_id(state);
+  const bool embed = state.config.embed;
+  for (const auto& [id, session] : state.sessions) {
+    if (!session.window) continue;
+    if (id == selected) {
+      show_hosted_window(to_hwnd(session.window), embed, state.pane_window, state.main_window);
+    } else {
+      park_hosted_window(to_hwnd(session.window), embed, state.pane_window);
+    }
+  }
+}
+
+HWND borrowed_main_window() {
+  auto state = borrow_state();
+  return state ? state->main_window : nullptr;
+}
+
+void layout(AppState& state) {
+  RECT client{};
+  GetClientRect(state.main_window, &client);
+  const WindowRect r = pane_rect(client.right, client.bottom, state.dpi, state.config.sidebar_collapsed);
+  MoveWindow(state.pane_window, r.x, r.y, r.width, r.height, TRUE);
+  reposition_sessions(state);
+  repaint(state);
+}
+
+void repaint(const AppState& state) {
+  InvalidateRect(state.main_window, nullptr, FALSE);
+  InvalidateRect(state.pane_window, nullptr, FALSE);
+}
+
+}  // namespace brivan

@@ -1,0 +1,52 @@
+#pragma once
+// Everything the UI thread knows while Brivan runs: the portable core plus the
+// windows. It lives in a cell owned by the UI thread (see StateCell for the rule
+// by which handlers borrow it).
+#include <windows.h>
+
+#include <memory>
+
+#include "avatar/avatar_cache_win.h"
+#include "draw/canvas_win.h"
+#include "state/app_core.h"
+#include "state/state_cell.h"
+
+namespace brivan {
+
+struct AppState : AppCore {
+  // Windows destroy themselves; these are not owners.
+  HWND main_window = nullptr;
+  HWND pane_window = nullptr;
+  HWND tooltip = nullptr;
+  // The fonts for the current DPI.
+  std::unique_ptr<FontSet> fonts;
+  AvatarCache avatars;
+};
+
+// The UI thread's cell; empty until start-up has built the state.
+StateCell<AppState>& app_state_cell();
+
+// The state for one handler, or nothing when it is absent or already in use.
+inline StateCell<AppState>::Borrow borrow_state() { return app_state_cell().try_borrow(); }
+
+// The main window, for owning a menu, a dialog or a message box; null when the
+// state is absent or in use.
+HWND borrowed_main_window();
+
+// Operations that several parts of the program share; all on the UI thread with
+// the state borrowed.
+std::optional<HWND> selected_session_window(const AppState& state);
+// The window that may receive the keyboard focus: the selected account's, in
+// embedded mode only.
+HWND selected_zalo_window(const AppState& state);
+bool app_in_view(const AppState& state);
+void select_account(AppState& state, std::size_t index);
+void select_account_by_id(AppState& state, const std::string& id);
+void show_main_window(AppState& state);
+void reposition_sessions(AppState& state);
+// Places the content pane right of the sidebar and below the top bar, then the
+// hosted Zalo window with it.
+void layout(AppState& state);
+void repaint(const AppState& state);
+
+}  // namespace brivan

@@ -1,0 +1,130 @@
+#include "state/notifications.h"
+
+#include <chrono>
+#include <vector>
+
+#include "base/unicode.h"
+#include "base/utf.h"
+#include "store/product.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kBalloonInterval = 8s;
+constexpr auto kFlashWait = 3s;
+
+const Account* find_account(const AppCore& core, const std::string& id) {
+  const auto i = account_index(core.config.accounts, id);
+  return i ? &core.config.accounts[*i] : nullptr;
+}
+
+}  // namespace
+
+std::string truncate_chars(const std::string& text, std::size_t n) {
+  std::u32string chars = utf8_to_utf32(text);
+  if (chars.size() <= n) return text;
+  chars.resize(n);
+  while (!chars.empty() && is_unicode_space(chars.back())) chars.pop_back();
+  return utf32_to_utf8(chars) + "…";
+}
+
+void on_new_message(AppCore& core, NotificationSink& sink, const std::string& id, const std::string& title,
+                    const std::string& text, MonotonicTime now) {
+  if (selected_account_id(core) == id && sink.app_in_view()) return;
+  const Account* account = find_account(core, id);
+  if (!account) return;
+  const bool new_mark = core.unread_accounts.insert(id).second;
+  core.flash_pending_since.erase(id);  // the watcher spoke first
+  sink.log("Tin mới ở " + account->name + " (" + (title.empty() ? "không rõ hội thoại" : "có nội dung") + ")");
+  if (new_mark) sink.repaint();
+  update_tray_tooltip(core, sink);
+  if (!core.config.notify || account->muted) return;
+  const auto last = core.last_notified_at.find(id);
+  if (last != core.last_notified_at.end() && now - last->second < kBalloonInterval) {
+    HeldNotification& held = core.held_notifications[id];
+    ++held.count;
+    held.title = title;
+    held.text = text;
+  } else {
+    show_new_message_notification(core, sink, id, 1, title, text, now);
+  }
+}
+
+void show_new_message_notification(AppCore& core, NotificationSink& sink, const std::string& id, std::uint32_t count,
+                                   const std::string& title, const std::string& text, MonotonicTime now) {
+  const Account* account = find_account(core, id);
+  if (!account) return;
+  std::string balloon_title = account->name, balloon_text;
+  if (count >= 2) {
+    balloon_text = std::to_string(count) + " tin nhắn mới";
+  } else if (text.empty() || core.config.hide_content) {
+    balloon_text = "Có tin nhắn mới";
+  } else {
+    if (!title.empty()) balloon_title += " · " + truncate_chars(title, 40);
+    balloon_text = truncate_chars(text, 200);
+  }
+  sink.show_balloon(balloon_title, balloon_text);
+  core.last_notified_at[id] = now;
+  core.last_balloon_account = id;
+  if (!core.hidden_in_tray && !sink.app_in_view()) sink.flash_main_window();
+}
+
+std::string tray_tooltip_text(const AppCore& core) {
+  std::string tip = kProductName;
+  if (!core.unread_accounts.empty()) {
+    std::string names;
+    for (const Account& a : core.config.accounts) {
+      if (!core.unread_accounts.count(a.id)) continue;
+      names += (names.empty() ? "" : ", ") + a.name;
+    }
+    tip += " – tin mới: " + names;
+  } else if (!core.sessions.empty()) {
+    tip += " – " + std::to_string(core.sessions.size()) + " tài khoản đang chạy";
+  }
+  return truncate_chars(tip, 120);
+}
+
+void update_tray_tooltip(const AppCore& core, NotificationSink& sink) {
+  sink.set_tray_tooltip(tray_tooltip_text(core));
+}
+
+void clear_viewed_unread(AppCore& core, NotificationSink& sink) {
+  const auto id = selected_account_id(core);
+  if (!id || !sink.app_in_view()) return;
+  if (core.unread_accounts.erase(*id)) {
+    core.held_notifications.erase(*id);
+    update_tray_tooltip(core, sink);
+    sink.repaint();
+  }
+}
+
+void flush_held_notifications(AppCore& core, NotificationSink& sink, MonotonicTime now) {
+  std::vector<std::string> due;
+  for (const auto& [id, held] : core.held_notifications) {
+    const auto last = core.last_notified_at.find(id);
+    if (last == core.last_notified_at.end() || now - last->second >= kBalloonInterval) due.push_back(id);
+  }
+  for (const std::string& id : due) {
+    const HeldNotification held = core.held_notifications[id];
+    core.held_notifications.erase(id);
+    // Messages the user has looked at meanwhile need no balloon.
+    if (core.unread_accounts.count(id)) {
+      show_new_message_notification(core, sink, id, held.count, held.title, held.text, now);
+    }
+  }
+}
+
+void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime now) {
+  std::vector<std::string> due;
+  for (const auto& [id, since] : core.flash_pending_since) {
+    if (now - since > kFlashWait) due.push_back(id);
+  }
+  for (const std::string& id : due) {
+    core.flash_pending_since.erase(id);
+    on_new_message(core, sink, id, "", "", now);
+  }
+}
+
+}  // namespace brivan

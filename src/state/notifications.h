@@ -1,0 +1,43 @@
+#pragma once
+// What a new message does: an unread mark, a log line, the tray tooltip, and a
+// balloon that names the account, at most one per account every 8 seconds with
+// the rest summed up.
+#include <cstdint>
+#include <string>
+
+#include "state/app_core.h"
+
+namespace brivan {
+
+// What the notification rules ask of the rest of the program.
+class NotificationSink {
+ public:
+  virtual ~NotificationSink() = default;
+  // Whether the user is looking at the selected account right now.
+  virtual bool app_in_view() = 0;
+  virtual void show_balloon(const std::string& title, const std::string& text) = 0;
+  virtual void flash_main_window() = 0;
+  virtual void set_tray_tooltip(const std::string& text) = 0;
+  virtual void repaint() = 0;
+  virtual void log(const std::string& line) = 0;
+};
+
+// The first n characters with trailing white space removed and "…" added, when
+// the text is longer than n characters; otherwise the text.
+std::string truncate_chars(const std::string& text, std::size_t n);
+
+void on_new_message(AppCore& core, NotificationSink& sink, const std::string& account_id, const std::string& title,
+                    const std::string& text, MonotonicTime now);
+void show_new_message_notification(AppCore& core, NotificationSink& sink, const std::string& account_id,
+                                   std::uint32_t count, const std::string& title, const std::string& text,
+                                   MonotonicTime now);
+
+std::string tray_tooltip_text(const AppCore& core);
+void update_tray_tooltip(const AppCore& core, NotificationSink& sink);
+
+// The tick's duties, in this order.
+void clear_viewed_unread(AppCore& core, NotificationSink& sink);
+void flush_held_notifications(AppCore& core, NotificationSink& sink, MonotonicTime now);
+void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime now);
+
+}  // namespace brivan

@@ -1,0 +1,62 @@
+#include "store/data_dir_win.h"
+
+#include <windows.h>
+
+#include <mutex>
+#include <system_error>
+
+#include "base/file_win.h"
+#include "base/wide_win.h"
+
+namespace brivan {
+namespace {
+
+std::filesystem::path temp_dir() {
+  // GetTempPath2W is missing on older Windows 10 builds and on Wine 8.
+  using GetTempPath2Fn = DWORD(WINAPI*)(DWORD, LPWSTR);
+  static const auto get_temp_path2 = reinterpret_cast<GetTempPath2Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W")));
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const DWORD n = get_temp_path2 ? get_temp_path2(MAX_PATH + 1, buffer) : GetTempPathW(MAX_PATH + 1, buffer);
+  return std::filesystem::path(std::wstring(buffer, n > MAX_PATH ? 0 : n));
+}
+
+DWORD attributes(const std::filesystem::path& p) { return GetFileAttributesW(p.c_str()); }
+
+}  // namespace
+
+std::filesystem::path data_dir_base() {
+  if (auto local = environment_variable(L"LOCALAPPDATA")) return *local;
+  return temp_dir();
+}
+
+std::filesystem::path resolve_data_dir(const std::filesystem::path& base) {
+  const std::filesystem::path current = base / L"Brivan";
+  const std::filesystem::path old = base / L"Quintab";
+  if (attributes(current) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD old_attributes = attributes(old);
+    if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      // A file open inside the old folder blocks the rename; then the old folder
+      // serves this run and the next start tries again.
+      if (!MoveFileExW(old.c_str(), current.c_str(), 0)) return old;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(current, ignored);
+  return current;
+}
+
+const std::filesystem::path& data_dir() {
+  static std::once_flag once;
+  static std::filesystem::path dir;
+  std::call_once(once, [] { dir = resolve_data_dir(data_dir_base()); });
+  return dir;
+}
+
+std::filesystem::path profiles_dir() { return data_dir() / L"profiles"; }
+
+std::filesystem::path account_dir(const std::string& id) { return profiles_dir() / to_wide(id); }
+
+std::filesystem::path avatar_path(const std::string& id) { return account_dir(id) / L"avatar.png"; }
+
+}  // namespace brivan

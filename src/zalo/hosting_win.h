@@ -1,0 +1,30 @@
+#pragma once
+// Showing a Zalo window inside the content pane (embedded: a borderless child of
+// the pane) or over it (attached: a framed top-level window owned by the main
+// window), and keeping the other accounts' windows out of view.
+#include <windows.h>
+
+#include "zalo/session.h"
+
+namespace brivan {
+
+// "nhúng" or "gắn kèm", as the log names the modes.
+const char* display_mode_name(bool embedded);
+
+// Takes the candidate as the session's window, hosts it, and shows it (selected,
+// with a focus request) or parks it.
+void adopt_window(Session& session, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main,
+                  bool selected);
+void host_window(Session& session, bool embedded, HWND pane, HWND main);
+// Undoes what host_mode says is applied.
+void release_window(Session& session);
+void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main);
+void park_hosted_window(HWND window, bool embedded, HWND pane);
+
+void focus_hosted_window(HWND window);
+// Asks the main window to hand the keyboard focus to the selected Zalo window once
+// the message it is handling has run its course.
+void request_focus(HWND main_window);
+void unfocus_hosted_window(HWND window);
+
+}  // namespace brivan

@@ -1,0 +1,26 @@
+#pragma once
+// Starting a Zalo in its own profile folder, inside a job object that ends its
+// whole process tree when closed.
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "zalo/session.h"
+
+namespace brivan {
+
+JobHandle make_job_handle(HANDLE job);
+
+// The job and the first process's id, or what went wrong (the job then empty).
+struct StartedZalo {
+  JobHandle job;
+  DWORD pid = 0;
+  std::string error;
+};
+
+// Creates the profile's folders, then starts `zalo` suspended with the profile's
+// environment, puts it into a new kill-on-close job and lets it run.
+StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& profile);
+
+}  // namespace brivan

@@ -1,0 +1,49 @@
+#pragma once
+// The runtime record of one launched Zalo.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "zalo/window_search.h"
+
+namespace brivan {
+
+using MonotonicTime = std::chrono::steady_clock::time_point;
+
+enum class SessionStatus { Starting = 0, Running = 1 };
+
+// What of ours is applied to the session's window.
+enum class HostMode { Attached = 0, Embedded = 1, Unhosted = 2 };
+
+// Owner of the session's job object; closing it ends whatever is left of the
+// Zalo process tree. The platform supplies the closing function.
+using JobHandle = std::unique_ptr<void, void (*)(void*)>;
+
+struct Session {
+  MonotonicTime started;
+  JobHandle job;
+  std::uint32_t pid = 0;
+  WindowId window = 0;  // 0 while no window is adopted
+  std::intptr_t saved_style = 0;
+  std::intptr_t saved_ex_style = 0;
+  // Ticks in a row in which this selected session's window was hidden while the
+  // main window was visible.
+  std::uint32_t hidden_ticks = 0;
+  // Zalo's own unread number, from its window title.
+  std::uint32_t unread_count = 0;
+  SessionStatus status = SessionStatus::Starting;
+  bool had_window = false;
+  HostMode host_mode = HostMode::Unhosted;
+};
+
+// Takes a window as the session's own, remembering its styles to restore later.
+inline void mark_adopted(Session& s, WindowId window, std::intptr_t style, std::intptr_t ex_style) {
+  s.window = window;
+  s.saved_style = style;
+  s.saved_ex_style = ex_style;
+  s.status = SessionStatus::Running;
+  s.had_window = true;
+  s.hidden_ticks = 0;
+}
+
+}  // namespace brivan
