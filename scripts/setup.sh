@@ -15,6 +15,7 @@ packages=(
   xvfb xauth                              # a private display for Wine
   fonts-dejavu-core                       # Vietnamese glyphs for "Segoe UI" under Wine
   imagemagick                             # screenshots (import)
+  python3                                 # the include-floor check
 )
 
 missing=()
