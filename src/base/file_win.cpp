@@ -2,17 +2,21 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/unique_handle_win.h"
 
 namespace brivan {
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
+std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
   unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  const std::uint64_t wanted = std::min(static_cast<std::uint64_t>(size.QuadPart), max_bytes);
+  if (wanted > 0x7FFFFFFF) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(wanted), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;

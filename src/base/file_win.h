@@ -2,6 +2,7 @@
 // Whole-file reads and writes and folder creation through the Win32 file API.
 #include <windows.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +10,8 @@
 
 namespace brivan {
 
-std::optional<std::string> read_file(const std::filesystem::path& path);
+// The file's bytes, at most `max_bytes` of them from its start.
+std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes = UINT64_MAX);
 
 // Creates or truncates the file, writes all bytes and, when asked, flushes them
 // to the disk before returning. False on any failure.

@@ -40,8 +40,12 @@ struct ConfigParse {
   std::string error;
 };
 
+// A config.json beyond this size is broken, and more of it is never read.
+inline constexpr std::size_t kMaxConfigBytes = 8u << 20;
+
 // Reads config.json text. The text must be valid UTF-8 (the caller checks, since
-// a file that is not UTF-8 is treated as missing rather than broken).
+// a file that is not UTF-8 is treated as missing rather than broken). Never
+// throws: a text too large, too deeply nested or beyond the memory is broken.
 ConfigParse parse_config(std::string_view text);
 
 // The pretty form written to config.json: two-space indentation, LF line ends,

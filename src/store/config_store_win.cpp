@@ -11,8 +11,10 @@ namespace brivan {
 
 Config load_config_from(const std::filesystem::path& dir) {
   const std::filesystem::path file = dir / L"config.json";
-  const std::optional<std::string> text = read_file(file);
-  if (!text || !is_valid_utf8(*text)) return Config{};
+  // One byte past the limit is enough for the parse to call the file too large.
+  const std::optional<std::string> text = read_file(file, kMaxConfigBytes + 1);
+  // A file that is not UTF-8 is not ours and counts as missing.
+  if (!text || (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text))) return Config{};
   ConfigParse parsed = parse_config(*text);
   if (parsed.config) return std::move(*parsed.config);
   log_line("config.json lỗi, dùng mặc định: " + parsed.error);

@@ -127,6 +127,22 @@ TEST(Startup, BrokenConfigIsLoggedCopiedAndLeftUntouched) {
   EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
 }
 
+// Nesting that would exhaust the stack while the reader's tree is destroyed.
+TEST(Startup, DeeplyNestedConfigIsBrokenAndTheWindowOpensWithDefaults) {
+  TempDir local;
+  const fs::path dir = local.path() / L"Brivan";
+  fs::create_directories(dir);
+  const std::string deep = "{\"accounts\": [], \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::ofstream(dir / L"config.json", std::ios::binary) << deep;
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_THAT(brivan.log(), HasSubstr("config.json lỗi, dùng mặc định: dòng 1, cột 150: JSON lồng quá 128 tầng"));
+  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), deep);
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 TEST(Startup, TakesOverTheOldDataFolder) {
   TempDir local;
   fs::create_directories(local.path() / L"Quintab");

@@ -150,6 +150,45 @@ TEST(ConfigFile, BrokenFilesNameTheProblemWithLineAndColumn) {
   for (const Case& c : cases) EXPECT_THAT(error_of(c.text), HasSubstr(c.error)) << c.text;
 }
 
+// Texts that could hurt the reader rather than describe settings: each is read or
+// refused, never a crash (these run under AddressSanitizer too).
+TEST(ConfigFile, PathologicalTextsGiveAConfigOrAnError) {
+  const auto nested = [](const std::string& key, std::size_t depth) {
+    return "{\"" + key + "\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+  };
+  std::string objects_nested;
+  for (int i = 0; i < 100000; ++i) objects_nested += "{\"a\": ";
+  objects_nested += "1" + std::string(100000, '}');
+  const std::string huge_string = "{\"zalo_path\": \"" + std::string(7u << 20, 'x') + "\"}";
+  struct Case {
+    std::string label, text, error;  // no error: the text reads as a config
+  };
+  const Case cases[] = {
+      {"127 levels under an unknown key", nested("x", 127), ""},
+      {"128 levels under an unknown key", nested("x", 128), "dòng 1, cột 134: JSON lồng quá 128 tầng"},
+      {"100,000 levels under an unknown key", nested("x", 100000), "JSON lồng quá 128 tầng"},
+      {"100,000 levels under accounts", nested("accounts", 100000), "JSON lồng quá 128 tầng"},
+      {"objects nested 100,000 deep", objects_nested, "JSON lồng quá 128 tầng"},
+      {"a 7 MB string", huge_string, ""},
+      {"exactly 8 MB", std::string(kMaxConfigBytes - 2, ' ') + "{}", ""},
+      {"one byte over 8 MB", std::string(kMaxConfigBytes - 1, ' ') + "{}", "tệp lớn hơn 8 MB"},
+      {"a number of 100,000 digits",
+       "{\"accounts\": [{\"id\": \"a\", \"name\": \"b\", \"color\": " + std::string(100000, '9') + "}]}",
+       "dòng 1, cột 100048: JSON sai cú pháp"},
+      {"a float beyond double", "{\"x\": 1e999999}", "JSON sai cú pháp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ConfigParse p = parse_config(c.text);
+    if (c.error.empty()) {
+      EXPECT_TRUE(p.config) << p.error;
+    } else {
+      EXPECT_FALSE(p.config);
+      EXPECT_THAT(p.error, HasSubstr(c.error));
+    }
+  }
+}
+
 TEST(ConfigFile, ColumnsCountCharactersNotBytes) {
   EXPECT_THAT(error_of("{\"tên\": 1, \"embed\": 0}"), HasSubstr("dòng 1, cột 12:"));
 }
