@@ -4,17 +4,17 @@
 
 namespace brivan {
 
-std::vector<MenuItem> account_menu_items(const Account& a, bool has_session, bool has_picture) {
+std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuState& s) {
   return {
-      {has_session ? "Khởi động lại" : "Mở Zalo", AccountCommand::kOpenOrRestart},
-      {"Tắt", AccountCommand::kStop, false, has_session},
+      {s.has_session ? "Khởi động lại" : "Mở Zalo", AccountCommand::kOpenOrRestart},
+      {"Tắt", AccountCommand::kStop, false, s.has_session},
       {},
       {"Đổi tên và màu…", AccountCommand::kRename},
-      {"Đổi ảnh đại diện…", AccountCommand::kChangePicture},
-      {"Dùng lại chữ viết tắt", AccountCommand::kResetPicture, false, has_picture},
+      {"Đổi ảnh đại diện…", AccountCommand::kChangePicture, false, s.has_folder},
+      {"Dùng lại chữ viết tắt", AccountCommand::kResetPicture, false, s.has_picture && s.has_folder},
       {"Tắt thông báo của tài khoản này", AccountCommand::kToggleMuted, a.muted},
       {"Tự mở khi khởi động Brivan", AccountCommand::kToggleAutostart, a.autostart},
-      {"Mở thư mục dữ liệu của tài khoản", AccountCommand::kOpenFolder},
+      {"Mở thư mục dữ liệu của tài khoản", AccountCommand::kOpenFolder, false, s.has_folder},
       {},
       {"Xóa tài khoản…", AccountCommand::kDelete},
   };

@@ -23,7 +23,16 @@ struct AccountCommand {
   };
 };
 
-std::vector<MenuItem> account_menu_items(const Account& account, bool has_session, bool has_picture);
+// What the menu needs to know of the account beyond its settings.
+struct AccountMenuState {
+  bool has_session = false;
+  bool has_picture = false;
+  // False for an id that cannot name a folder: its picture and folder commands
+  // are greyed, since nothing of it may touch the disk.
+  bool has_folder = true;
+};
+
+std::vector<MenuItem> account_menu_items(const Account& account, const AccountMenuState& state);
 
 std::string delete_account_question(const std::string& name);
 

@@ -23,6 +23,7 @@ struct MenuAccount {
   std::size_t index;
   Account account;
   HWND main_window;
+  bool has_folder;
 };
 
 void rename_account(const MenuAccount& m) {
@@ -51,8 +52,8 @@ void toggle_flag(std::size_t index, bool Account::*flag) {
 
 void open_account_folder(const MenuAccount& m) {
   const auto folder = account_dir(m.account.id);
-  create_folder_tree(folder);  // a failure shows in Explorer instead
-  shell_open(m.main_window, from_wide(folder.wstring()));
+  create_folder_tree(folder);
+  open_folder(m.main_window, folder);
 }
 
 void confirm_and_delete(const MenuAccount& m) {
@@ -65,6 +66,9 @@ void confirm_and_delete(const MenuAccount& m) {
 
 void run_command(std::uint32_t command, const MenuAccount& m) {
   const std::string& id = m.account.id;
+  const bool touches_folder = command == AccountCommand::kOpenFolder || command == AccountCommand::kChangePicture ||
+                              command == AccountCommand::kResetPicture;
+  if (touches_folder && !m.has_folder) return;
   switch (command) {
     case AccountCommand::kOpenOrRestart:
       if (auto state = borrow_state()) {
@@ -93,9 +97,10 @@ void account_menu(std::size_t index, int x, int y) {
   if (auto state = borrow_state()) {
     if (index >= state->config.accounts.size()) return;
     const Account& account = state->config.accounts[index];
-    m = MenuAccount{index, account, state->main_window};
-    items =
-        account_menu_items(account, state->sessions.count(account.id) > 0, state->avatars.find(account.id) != nullptr);
+    m = MenuAccount{index, account, state->main_window, has_own_folder(state->config.accounts, account.id)};
+    items = account_menu_items(account, {.has_session = state->sessions.count(account.id) > 0,
+                                         .has_picture = state->avatars.find(account.id) != nullptr,
+                                         .has_folder = m->has_folder});
   } else {
     return;
   }
@@ -105,8 +110,9 @@ void account_menu(std::size_t index, int x, int y) {
 void delete_account(AppState& state, const std::string& id) {
   const auto index = account_index(state.config.accounts, id);
   const std::string name = index ? state.config.accounts[*index].name : std::string();
+  const bool has_folder = has_own_folder(state.config.accounts, id);
   stop_session(state, id);
-  if (is_plain_folder_name(id)) {
+  if (has_folder) {
     const auto folder = account_dir(id);
     if (const DWORD e = remove_folder_tree(folder)) {
       log_line("Không xóa hết được " + from_wide(folder.wstring()) + ": " + system_error_text(e));

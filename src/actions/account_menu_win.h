@@ -12,8 +12,8 @@ struct AppState;
 void account_menu(std::size_t index, int x, int y);
 
 // Everything after the user confirmed the deletion: the session ends, the
-// account's folder goes (only when its id is a plain folder name), then its
-// picture and its configuration entry; the selection moves on.
+// account's folder goes (only when the account has a folder of its own), then
+// its picture and its configuration entry; the selection moves on.
 void delete_account(AppState& state, const std::string& id);
 
 }  // namespace brivan

@@ -37,7 +37,7 @@ void add_account() {
   if (!chosen) return;
   auto state = borrow_state();
   if (!state) return;
-  const std::string id = new_account_id(unix_milliseconds_now());
+  const std::string id = new_account_id(unix_milliseconds_now(), state->config.accounts);
   log_line("Thêm tài khoản " + chosen->name + " (" + id + ")");
   select_account(*state, append_account(*state, id, chosen->name, chosen->colour));
   launch_session(*state, id);

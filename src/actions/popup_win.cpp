@@ -21,8 +21,8 @@ std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, 
   }
   // Without this the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(owner);
-  const auto chosen = static_cast<std::uint32_t>(
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
+  const auto chosen =
+      static_cast<std::uint32_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(menu);
   return chosen;
@@ -34,6 +34,12 @@ int message_box(HWND owner, const std::string& text, UINT type) {
 
 void shell_open(HWND owner, const std::string& target) {
   ShellExecuteW(owner, L"open", to_wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void open_folder(HWND owner, const std::filesystem::path& folder) {
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  ShellExecuteW(owner, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace brivan

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, 
 // MessageBoxW with the caption "Brivan"; the id of the button pressed.
 int message_box(HWND owner, const std::string& text, UINT type);
 
-// Opens a web address, a settings page or a folder with the shell.
+// Opens a web address or a settings page with the shell.
 void shell_open(HWND owner, const std::string& target);
+
+// Opens the folder in Explorer when it is an existing directory and does nothing
+// otherwise: the shell would run a program that bore the folder's name.
+void open_folder(HWND owner, const std::filesystem::path& folder);
 
 }  // namespace brivan

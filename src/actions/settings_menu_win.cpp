@@ -70,7 +70,7 @@ void run_settings_command(std::uint32_t command, HWND main, bool startup_present
     case SettingsCommand::kDisplayEmbedded: switch_display(true); break;
     case SettingsCommand::kDisplayAttached: switch_display(false); break;
     case SettingsCommand::kChooseZaloExe: choose_zalo_exe(); break;
-    case SettingsCommand::kOpenDataFolder: shell_open(main, from_wide(data_dir().wstring())); break;
+    case SettingsCommand::kOpenDataFolder: open_folder(main, data_dir()); break;
     case SettingsCommand::kMakerHomePage: shell_open(main, BRIVAN_HOME_URL); break;
     case SettingsCommand::kLicence: message_box(main, licence_text(), MB_ICONINFORMATION); break;
     case SettingsCommand::kAbout: message_box(main, about(), MB_ICONINFORMATION); break;

@@ -13,6 +13,7 @@
 #include "main/main_window_win.h"
 #include "main/startup_plan.h"
 #include "state/app_state_win.h"
+#include "store/accounts.h"
 #include "store/app_messages_win.h"
 #include "store/config_store_win.h"
 #include "store/log_win.h"
@@ -99,6 +100,7 @@ int run(HINSTANCE instance) {
   fix_selection(state->config);
   state->fonts = std::make_unique<FontSet>(state->dpi);
   for (const Account& account : state->config.accounts) {
+    if (!has_own_folder(state->config.accounts, account.id)) continue;
     if (auto picture = load_avatar(account.id)) state->avatars.insert(account.id, std::move(*picture));
   }
   // In the past, so that the first automatic open happens on the first tick.

@@ -6,6 +6,7 @@
 #include "session/supervision.h"
 #include "state/app_state_win.h"
 #include "state/notifications_win.h"
+#include "store/accounts.h"
 #include "store/config_store_win.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
@@ -102,8 +103,12 @@ void launch_session(AppState& state, const std::string& id) {
   }
   state.open_errors.erase(id);
 
+  // An id that cannot name a folder of its own would put Zalo's data outside
+  // "profiles" or into another account's folder.
+  const bool has_folder = has_own_folder(state.config.accounts, id);
   const std::filesystem::path profile = account_dir(id);
-  StartedZalo started = start_in_job(*state.zalo_exe, profile);
+  StartedZalo started = has_folder ? start_in_job(*state.zalo_exe, profile)
+                                   : StartedZalo{make_job_handle(nullptr), 0, kUnusableIdMessage + id};
   if (started.job) {
     log_line("Đã mở Zalo pid=" + std::to_string(started.pid) + " profile=" + from_wide(profile.wstring()));
     Session s{std::chrono::steady_clock::now(), std::move(started.job)};

@@ -1,13 +1,45 @@
 #include "store/accounts.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "base/unicode.h"
 
 namespace brivan {
 
 NewAccountProposal propose_new_account(std::size_t count) { return {"Zalo " + std::to_string(count + 1), count % 8}; }
 
-std::string new_account_id(std::int64_t unix_milliseconds) {
-  return "acc" + std::to_string(std::max<std::int64_t>(unix_milliseconds, 0));
+namespace {
+
+constexpr std::size_t kMaxIdBytes = 64;
+
+// Letter case as Windows ignores it in file names, or more: a stricter fold only
+// refuses more ids.
+bool same_folder_name(std::string_view a, std::string_view b) { return unicode_upper(a) == unicode_upper(b); }
+
+bool is_device_name(std::string_view id) {
+  // Windows reserves these names whatever the extension and the trailing spaces.
+  std::string stem = unicode_upper(id.substr(0, id.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  if (std::find(std::begin(kDevices), std::end(kDevices), stem) != std::end(kDevices)) return true;
+  if (!stem.starts_with("COM") && !stem.starts_with("LPT")) return false;
+  const std::string_view number = std::string_view(stem).substr(3);
+  // COM0 to COM9, and the superscript digits ¹ ² ³ that Windows also accepts.
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\u00B9" || number == "\u00B2" ||
+         number == "\u00B3";
+}
+
+}  // namespace
+
+std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Account>& existing) {
+  const std::string base = "acc" + std::to_string(std::max<std::int64_t>(unix_milliseconds, 0));
+  const auto taken = [&](const std::string& id) {
+    return std::any_of(existing.begin(), existing.end(), [&](const Account& a) { return same_folder_name(a.id, id); });
+  };
+  std::string id = base;
+  for (int n = 2; taken(id); ++n) id = base + "-" + std::to_string(n);
+  return id;
 }
 
 void remove_account(Config& config, const std::string& id) {
@@ -18,10 +50,21 @@ void remove_account(Config& config, const std::string& id) {
 }
 
 bool is_plain_folder_name(std::string_view id) {
-  if (id.empty() || id == "." || id == "..") return false;
+  if (id.empty() || id.size() > kMaxIdBytes || id.back() == '.' || id.back() == ' ' || is_device_name(id)) {
+    return false;
+  }
   return std::none_of(id.begin(), id.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
   });
+}
+
+bool has_own_folder(const std::vector<Account>& accounts, const std::string& id) {
+  if (!is_plain_folder_name(id)) return false;
+  for (const Account& a : accounts) {
+    if (a.id == id) return true;
+    if (same_folder_name(a.id, id)) return false;
+  }
+  return true;
 }
 
 }  // namespace brivan

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/config.h"
 
@@ -15,16 +16,27 @@ struct NewAccountProposal {
 };
 NewAccountProposal propose_new_account(std::size_t count);
 
-// "acc" and the milliseconds since 1970; a clock before 1970 counts as 0.
-std::string new_account_id(std::int64_t unix_milliseconds);
+// "acc" and the milliseconds since 1970 (a clock before 1970 counts as 0), with
+// "-2", "-3", … added while an existing id has that name in any letter case.
+std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Account>& existing);
 
 // Removes every account with this id; a selection of it moves to the first
 // account left, or to nothing.
 void remove_account(Config& config, const std::string& id);
 
-// True when the id can name a folder of its own under "profiles": not empty, not
-// "." or "..", and without separators, a drive colon or any other character that
-// Windows refuses in a file name. Only such a folder is ever deleted.
+// True when the id can name a folder of its own under "profiles": not empty, at
+// most 64 bytes, not "." or "..", without separators, a drive colon or any other
+// character that Windows refuses in a file name, not ending in "." or " " (which
+// Windows drops, so "acc1." is the folder of "acc1"), and not a device name
+// such as "CON" or "com1.txt".
 bool is_plain_folder_name(std::string_view id);
+
+// Whether the account with this id may use its folder at all: a plain folder
+// name that no account earlier in the list repeats in another letter case
+// (Windows would give both the same folder). An account without its own folder
+// is never launched, and nothing of it is written, opened or deleted on disk.
+bool has_own_folder(const std::vector<Account>& accounts, const std::string& id);
+
+inline constexpr char kUnusableIdMessage[] = "Mã tài khoản không dùng được làm tên thư mục: ";
 
 }  // namespace brivan

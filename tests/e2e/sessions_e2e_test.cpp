@@ -47,6 +47,38 @@ HWND zalo_window(DWORD pid) {
   return s.found;
 }
 
+// Ids that would put a Zalo's data beside "profiles", anywhere on the disk, into
+// another account's folder or onto a device: refused before anything is made.
+TEST(Sessions, AccountsWithoutAFolderOfTheirOwnNeverStartAndCreateNothing) {
+  TempDir local;
+  const fs::path absolute = local.path() / L"absolute";
+  Config config = test::standin_config({"acc1", "acc1.", "..\\outside", "CON"});
+  config.accounts.push_back({from_wide(absolute.wstring()), "Tuyệt đối"});
+  config.selected = "acc1";
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  for (const Account& a : config.accounts) {
+    if (a.id == "acc1") continue;
+    EXPECT_TRUE(brivan.wait_for_log("Lỗi mở " + a.id + ": Mã tài khoản không dùng được làm tên thư mục: " + a.id))
+        << brivan.log();
+  }
+  EXPECT_EQ(test::launched_pids(brivan.log()).size(), 1u);
+  EXPECT_THAT(brivan.log(), HasSubstr("profiles\\acc1\r\n"));
+  EXPECT_EQ(brivan.close(), 0u);
+
+  std::vector<fs::path> made;
+  for (const auto& entry : fs::recursive_directory_iterator(local.path())) {
+    const fs::path rel = entry.path().lexically_relative(local.path());
+    if (*rel.begin() == L"Brivan" && std::next(rel.begin()) != rel.end() && *std::next(rel.begin()) == L"profiles" &&
+        std::distance(rel.begin(), rel.end()) > 2 && *std::next(rel.begin(), 2) == L"acc1") {
+      continue;  // the one account with a folder of its own
+    }
+    made.push_back(rel);
+  }
+  EXPECT_THAT(made, ::testing::UnorderedElementsAre(fs::path(L"Brivan"), fs::path(L"Brivan/config.json"),
+                                                    fs::path(L"Brivan/log.txt"), fs::path(L"Brivan/profiles")));
+}
+
 TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   TempDir local;
   Config config = test::standin_config({"a", "b", "c"});

@@ -30,9 +30,12 @@ TEST(AddAccount, ProposalAndScrollFollowTheAccountCount) {
   }
 }
 
-TEST(AddAccount, IdIsMillisecondsSince1970) {
-  EXPECT_EQ(new_account_id(1765870000123), "acc1765870000123");
-  EXPECT_EQ(new_account_id(-5), "acc0");
+TEST(AddAccount, IdIsMillisecondsSince1970AndNeverRepeatsAFolder) {
+  EXPECT_EQ(new_account_id(1765870000123, {}), "acc1765870000123");
+  EXPECT_EQ(new_account_id(-5, {}), "acc0");
+  // "ACC5" and "acc5" would share a folder on Windows.
+  EXPECT_EQ(new_account_id(5, {{"ACC5", "x"}, {"acc5-2", "y"}}), "acc5-3");
+  EXPECT_EQ(new_account_id(5, {{"acc50", "x"}}), "acc5");
 }
 
 TEST(RemoveAccount, SelectionMovesToTheFirstRemainingOrToNothing) {
@@ -51,13 +54,33 @@ TEST(RemoveAccount, SelectionMovesToTheFirstRemainingOrToNothing) {
   EXPECT_EQ(config.selected, std::nullopt);
 }
 
-TEST(PlainFolderName, RefusesAnythingThatCouldLeaveTheProfilesFolder) {
-  for (const char* ok : {"acc1765870000123", "x", "...", "Bán hàng", "a.b"})
+// The one rule for every use of an account's folder: launching, pictures,
+// opening and deleting it.
+TEST(PlainFolderName, RefusesAnythingThatCouldLeaveOrShareTheFolder) {
+  const std::string longest(64, 'a');
+  for (const std::string& ok :
+       std::initializer_list<std::string>{"acc1765870000123", "x", "Bán hàng", "a.b", ".hidden", " a", "acc1-2",
+                                          "COM10", "CONSOLE", "LPT", "nul_", longest}) {
     EXPECT_TRUE(is_plain_folder_name(ok)) << ok;
-  for (const char* bad : {"", ".", "..", "..\\x", "a/b", "a\\b", "C:", "C:x", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b",
-                          "a\tb", "\x1f"}) {
+  }
+  for (const std::string& bad : std::initializer_list<std::string>{
+           "",          ".",           "..",       "...",     "acc1.",      "acc1 ",      "acc1. ",   "..\\x",
+           "a/b",       "a\\b",        "C:",       "C:x",     "C:\\x",      "\\\\srv\\x", "a<b",      "a>b",
+           "a\"b",      "a|b",         "a?b",      "a*b",     "a\tb",       "\x1f",       "CON",      "con",
+           "Con.txt",   "NUL.tar.gz",  "nul .txt", "AUX",     "PRN",        "COM1",       "com9.log", "LPT0",
+           "COM\u00B9", "LPT\u00B3.x", "CONIN$",   "conout$", longest + "a"}) {
     EXPECT_FALSE(is_plain_folder_name(bad)) << bad;
   }
+}
+
+TEST(PlainFolderName, AnIdRepeatingAnEarlierOneInAnotherCaseHasNoFolder) {
+  const std::vector<Account> accounts = {{"acc1", "A"}, {"ACC1", "B"}, {"b", "C"}, {"acc1", "A again"}, {"CON", "D"}};
+  EXPECT_TRUE(has_own_folder(accounts, "acc1"));
+  EXPECT_FALSE(has_own_folder(accounts, "ACC1"));
+  EXPECT_TRUE(has_own_folder(accounts, "b"));
+  EXPECT_FALSE(has_own_folder(accounts, "CON"));
+  EXPECT_FALSE(has_own_folder(accounts, "Acc1"));  // not listed, but its folder is acc1's
+  EXPECT_TRUE(has_own_folder(accounts, "c"));
 }
 
 }  // namespace

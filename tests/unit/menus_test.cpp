@@ -28,7 +28,7 @@ TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
   for (const Case c : {Case{false, false, false, true, "Mở Zalo"}, Case{true, true, true, false, "Khởi động lại"},
                        Case{true, false, false, false, "Khởi động lại"}, Case{false, true, true, true, "Mở Zalo"}}) {
     SCOPED_TRACE(c.first_label + std::string(c.picture ? " picture" : "") + (c.muted ? " muted" : ""));
-    const auto items = account_menu_items({"a", "An", 0, c.autostart, c.muted}, c.session, c.picture);
+    const auto items = account_menu_items({"a", "An", 0, c.autostart, c.muted}, {c.session, c.picture});
     EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 0, 3, 8, 9, 7, 4, 5, 0, 6));
     EXPECT_EQ(items[0].label, c.first_label);
     EXPECT_EQ(find(items, AccountCommand::kStop)->enabled, c.session);
@@ -37,9 +37,19 @@ TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
     EXPECT_EQ(find(items, AccountCommand::kToggleAutostart)->checked, c.autostart);
     for (std::uint32_t id : {1u, 3u, 8u, 7u, 4u, 5u, 6u}) EXPECT_TRUE(find(items, id)->enabled) << id;
   }
-  const auto items = account_menu_items({"a", "An"}, false, false);
+  const auto items = account_menu_items({"a", "An"}, {});
   EXPECT_EQ(find(items, AccountCommand::kDelete)->label, "Xóa tài khoản…");
   EXPECT_EQ(find(items, AccountCommand::kResetPicture)->label, "Dùng lại chữ viết tắt");
+}
+
+TEST(AccountMenu, AnAccountWithoutItsOwnFolderKeepsOnlyWhatStaysOffTheDisk) {
+  const auto items =
+      account_menu_items({"acc1.", "An"}, {.has_session = false, .has_picture = true, .has_folder = false});
+  for (std::uint32_t id : {AccountCommand::kChangePicture, AccountCommand::kResetPicture, AccountCommand::kOpenFolder})
+    EXPECT_FALSE(find(items, id)->enabled) << id;
+  for (std::uint32_t id : {AccountCommand::kOpenOrRestart, AccountCommand::kRename, AccountCommand::kToggleMuted,
+                           AccountCommand::kToggleAutostart, AccountCommand::kDelete})
+    EXPECT_TRUE(find(items, id)->enabled) << id;
 }
 
 TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <iterator>
+
 #include "actions/account_menu_win.h"
 #include "base/file_win.h"
 #include "base/wide_win.h"
@@ -25,6 +29,12 @@ using ::testing::HasSubstr;
 void pump() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// The test's name, cut to 40 characters and made unique again by a checksum.
+std::string short_test_id() {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return name.substr(0, 40) + "_" + std::to_string(std::hash<std::string>{}(name) % 100000);
 }
 
 class SessionCommands : public ::testing::Test {
@@ -75,8 +85,9 @@ class SessionCommands : public ::testing::Test {
   }
   std::string log() { return test::read_text(data_dir() / L"log.txt"); }
 
-  // Account ids unique to the test, so their folders and log lines do not mix.
-  const std::string id = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  // Account ids unique to the test, so their folders and log lines do not mix;
+  // short enough for a folder name with a suffix.
+  const std::string id = short_test_id();
   AppState state;
 };
 
@@ -229,19 +240,34 @@ TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderAndSelectsTh
   EXPECT_THAT(log(), HasSubstr("Đã xóa tài khoản Hai (" + id + "2)"));
 }
 
-TEST_F(SessionCommands, AnIdThatIsNotAPlainFolderNameLeavesTheDiskAlone) {
-  // "..\\x" would name a folder beside "profiles", not inside it.
-  const std::string outside = "..\\" + id;
-  state.config.accounts.push_back({outside, "Ngoài"});
+// Each of these ids names a folder that is not its own: one beside "profiles",
+// or the first account's, which Windows reaches with a trailing dot or space or
+// in another letter case.
+TEST_F(SessionCommands, AnAccountWithoutItsOwnFolderNeverTouchesTheDisk) {
+  const fs::path first = account_dir(id + "1");
   const fs::path neighbour = data_dir() / to_wide(id);
-  fs::create_directories(neighbour);
-  write_file(neighbour / L"keep.txt", "keep", false);
-  ASSERT_TRUE(fs::exists(account_dir(outside) / L"keep.txt"));
+  for (const fs::path& folder : {first, neighbour}) {
+    fs::create_directories(folder);
+    write_file(folder / L"keep.txt", "keep", false);
+  }
+  std::string upper = id + "1";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& other : {"..\\" + id, id + "1.", id + "1 ", upper}) {
+    SCOPED_TRACE(other);
+    state.config.accounts.push_back({other, "Khác"});
+    launch_session(state, other);
+    EXPECT_EQ(state.sessions.count(other), 0u);
+    EXPECT_EQ(state.open_errors[other], "Mã tài khoản không dùng được làm tên thư mục: " + other);
 
-  delete_account(state, outside);
-  EXPECT_EQ(account_index(state.config.accounts, outside), std::nullopt);
+    delete_account(state, other);
+    EXPECT_EQ(account_index(state.config.accounts, other), std::nullopt);
+    for (const fs::path& folder : {first, neighbour}) {
+      // Only the file put there: no profile folders were made, nothing was removed.
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << folder;
+      EXPECT_EQ(read_file(folder / L"keep.txt"), "keep");
+    }
+  }
   EXPECT_EQ(state.config.accounts.size(), 2u);
-  EXPECT_EQ(read_file(neighbour / L"keep.txt"), "keep");
   EXPECT_EQ(state.config.selected, id + "1");
 }
 
