@@ -106,7 +106,9 @@ LRESULT on_timer(WPARAM id) {
 }
 
 LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
-  if (auto state = borrow_state()) {
+  // A DPI of 0 is no DPI: the current one stays, since every length is scaled by it.
+  auto state = LOWORD(wparam) ? borrow_state() : StateCell<AppState>::Borrow(nullptr);
+  if (state) {
     state->dpi = LOWORD(wparam);
     state->fonts = std::make_unique<FontSet>(state->dpi);
   }

@@ -17,13 +17,33 @@ RawElement element(const char* name, int left, int top, int right, int bottom) {
 
 TEST(RowText, Normalisation) {
   const std::pair<const char*, const char*> cases[] = {
-      {"  Nguyễn Văn A  ", "nguyễn văn a"}, {"12:30", ""},         {"Hôm qua", ""},
-      {"5 phút", ""},                        {"Ok", "ok"},          {"Bạn: 5 phút trước", "bạn"},
-      {"Just now", ""},                      {"Thứ Giờ Vàng", "thứ vàng"},  // "giờ" inside the text goes too
-      {"20/11 +84 Shop", "shop"},             {"ĐẶNG\u00A0\u3000Lan", "đặng lan"},
+      {"  Nguyễn Văn A  ", "nguyễn văn a"},
+      {"12:30", ""},
+      {"Hôm qua", ""},
+      {"5 phút", ""},
+      {"Ok", "ok"},
+      {"Bạn: 5 phút trước", "bạn"},
+      {"Just now", ""},
+      {"Thứ Giờ Vàng", "thứ vàng"},  // "giờ" inside the text goes too
+      {"20/11 +84 Shop", "shop"},
+      {"ĐẶNG\u00A0\u3000Lan", "đặng lan"},
   };
   for (const auto& [text, norm] : cases) EXPECT_EQ(normalize_row_text(text), norm) << text;
   EXPECT_EQ(unicode_lower("İ"), "i\u0307");
+}
+
+// Another process's rectangles may sit anywhere in 32 bits; their sums must not wrap.
+TEST(RowFilter, WindowsAtTheEdgesOf32BitsKeepTheirRows) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+  const WindowGeometry far_right{kMax - 1000, 0, kMax, 900, 96};
+  EXPECT_THAT(accept_rows({element("Lan Anh", kMax - 900, 100, kMax - 700, 120)}, far_right),
+              ElementsAre(ConversationRow{"Lan Anh", "lan anh", 100, 100}));
+  const WindowGeometry far_down{0, kMax - 1000, 600, kMax, 96};
+  EXPECT_THAT(accept_rows({element("Lan Anh", 100, kMax - 900, 200, kMax - 880)}, far_down),
+              ElementsAre(ConversationRow{"Lan Anh", "lan anh", 100, 100}));
+  // A window wider than 32 bits and an element far from it: refused, not wrapped into place.
+  const WindowGeometry huge{kMin, kMin, kMax, kMax, 96};
+  EXPECT_THAT(accept_rows({element("Lan Anh", kMax - 200, kMax - 100, kMax, kMax - 50)}, huge), IsEmpty());
 }
 
 TEST(RowFilter, LimitsAt96And144Dpi) {
@@ -50,7 +70,7 @@ TEST(RowFilter, LimitsAt96And144Dpi) {
   };
   for (const Case& c : cases) EXPECT_EQ(accept_rows({c.e}, narrow).size(), c.kept ? 1u : 0u) << c.what;
 
-  const WindowGeometry wide{0, 0, 1200, 900, 0};  // DPI unknown counts as 96
+  const WindowGeometry wide{0, 0, 1200, 900, 0};                                      // DPI unknown counts as 96
   EXPECT_EQ(accept_rows({element("Lan Anh", 470, 100, 490, 120)}, wide).size(), 1u);  // centre 480
   EXPECT_EQ(accept_rows({element("Lan Anh", 472, 100, 490, 120)}, wide).size(), 0u);
   const WindowGeometry high{0, 0, 2400, 1600, 144};
@@ -90,8 +110,8 @@ class Detection : public ::testing::Test {
  protected:
   std::vector<NewMessageEvent> pass(bool in_view = false) { return detector.pass({{"a", 1, in_view}}, reader); }
   void list(std::vector<ConversationRow> r) { reader.reads["a"] = rows(std::move(r)); }
-  const std::vector<ConversationRow> base = {row("Chị Lan", 100), row("Còn hàng không?", 120),
-                                             row("Anh Tú", 160), row("Ok em", 180)};
+  const std::vector<ConversationRow> base = {row("Chị Lan", 100), row("Còn hàng không?", 120), row("Anh Tú", 160),
+                                             row("Ok em", 180)};
   Detector detector;
   FakeReader reader;
 };
