@@ -39,6 +39,7 @@ add_library(brivan_win STATIC
   src/store/config_store_win.cpp
   src/store/data_dir_win.cpp
   src/store/log_win.cpp
+  src/store/program_icon_win.cpp
   src/avatar/avatar_cache_win.cpp
   src/draw/canvas_win.cpp
   src/zalo/hosting_win.cpp
@@ -117,7 +118,10 @@ add_executable(win_tests
   tests/win/avatar_win_test.cpp
   tests/win/settings_win_test.cpp
   tests/win/account_dialog_win_test.cpp
+  tests/win/icon.rc
 )
+set_source_files_properties(tests/win/icon.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico")
+target_include_directories(win_tests PRIVATE ${RES_DIR})
 target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)
 add_test(NAME win_tests COMMAND win_tests)

@@ -60,6 +60,11 @@ struct hmodule_traits {
   static pointer invalid() { return nullptr; }
   static void close(pointer h) { ::FreeLibrary(h); }
 };
+struct hicon_traits {
+  using pointer = HICON;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::DestroyIcon(h); }
+};
 struct hfind_traits {
   using pointer = HANDLE;
   static pointer invalid() { return INVALID_HANDLE_VALUE; }
@@ -71,5 +76,6 @@ using unique_hfile = unique_any<hfile_traits>;
 using unique_hkey = unique_any<hkey_traits>;
 using unique_hmodule = unique_any<hmodule_traits>;
 using unique_hfind = unique_any<hfind_traits>;
+using unique_hicon = unique_any<hicon_traits>;
 
 }  // namespace brivan

@@ -44,13 +44,14 @@ LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
-// Explorer restarted: the icon comes back with the current tooltip.
-LRESULT on_taskbar_created() {
-  auto state = borrow_state();
-  if (!state) return 0;
-  add_tray_icon(state->main_window);
-  WindowsNotifications sink(*state);
-  update_tray_tooltip(*state, sink);
+// Explorer restarted: the icon comes back even while a menu or dialog holds the
+// state; the current tooltip follows when the state is free, or with its next change.
+LRESULT on_taskbar_created(HWND window) {
+  add_tray_icon(window);
+  if (auto state = borrow_state()) {
+    WindowsNotifications sink(*state);
+    update_tray_tooltip(*state, sink);
+  }
   return 0;
 }
 
@@ -141,14 +142,14 @@ LRESULT on_focus_zalo(HWND window) {
 
 }  // namespace
 
-void register_window_classes(HINSTANCE instance, HICON icon) {
+void register_window_classes(HINSTANCE instance, HICON icon, HICON small_icon) {
   WNDCLASSEXW main{};
   main.cbSize = sizeof main;
   main.style = CS_HREDRAW | CS_VREDRAW;
   main.lpfnWndProc = main_window_proc;
   main.hInstance = instance;
   main.hIcon = icon;
-  main.hIconSm = icon;
+  main.hIconSm = small_icon;
   main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   main.lpszClassName = kMainWindowClass;
   RegisterClassExW(&main);
@@ -170,7 +171,7 @@ void register_shell_messages(HWND main) {
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (wm_shellhook && message == wm_shellhook) return on_shell_hook(wparam, lparam);
-  if (wm_taskbar_created && message == wm_taskbar_created) return on_taskbar_created();
+  if (wm_taskbar_created && message == wm_taskbar_created) return on_taskbar_created(window);
   switch (message) {
     case WM_DESTROY: return on_destroy(window);
     case WM_CLOSE: on_close_request(); return 0;  // the window is destroyed only by quitting

@@ -8,8 +8,8 @@ inline constexpr wchar_t kMainWindowClass[] = L"BrivanMain";
 inline constexpr wchar_t kPaneWindowClass[] = L"BrivanPane";
 inline constexpr wchar_t kMainWindowTitle[] = L"Brivan \u2013 nhi\u1ec1u t\u00e0i kho\u1ea3n Zalo";
 
-// Registers BrivanMain (with the program's icon) and then BrivanPane.
-void register_window_classes(HINSTANCE instance, HICON icon);
+// Registers BrivanMain (with the program's icon in both sizes) and then BrivanPane.
+void register_window_classes(HINSTANCE instance, HICON icon, HICON small_icon);
 
 // Asks for the shell's notifications (a Zalo window flashing its taskbar button)
 // and learns the message Explorer sends when the taskbar comes back.

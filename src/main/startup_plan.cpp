@@ -1,6 +1,8 @@
 #include "main/startup_plan.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 namespace brivan {
 
@@ -24,22 +26,23 @@ std::string debug_optional_path(const std::optional<std::string>& path) {
 
 std::deque<std::string> build_autostart_queue(const Config& config) {
   std::deque<std::string> queue;
-  const auto queued = [&](const std::string& id) { return std::find(queue.begin(), queue.end(), id) != queue.end(); };
+  // Ids already queued; a set keeps this linear in the accounts however many.
+  std::unordered_set<std::string_view> queued;
+  const auto enqueue = [&](const Account& a) {
+    if (a.autostart && queued.insert(a.id).second) queue.push_back(a.id);
+  };
   if (config.selected) {
     const auto it = std::find_if(config.accounts.begin(), config.accounts.end(),
                                  [&](const Account& a) { return a.id == *config.selected; });
-    if (it != config.accounts.end() && it->autostart) queue.push_back(it->id);
+    if (it != config.accounts.end()) enqueue(*it);
   }
-  for (const Account& a : config.accounts) {
-    if (a.autostart && !queued(a.id)) queue.push_back(a.id);
-  }
+  for (const Account& a : config.accounts) enqueue(a);
   return queue;
 }
 
 void fix_selection(Config& config) {
-  const bool names_account =
-      config.selected && std::any_of(config.accounts.begin(), config.accounts.end(),
-                                     [&](const Account& a) { return a.id == *config.selected; });
+  const bool names_account = config.selected && std::any_of(config.accounts.begin(), config.accounts.end(),
+                                                            [&](const Account& a) { return a.id == *config.selected; });
   if (names_account) return;
   if (config.accounts.empty()) {
     config.selected.reset();

@@ -18,6 +18,7 @@
 #include "store/config_store_win.h"
 #include "store/log_win.h"
 #include "store/product.h"
+#include "store/program_icon_win.h"
 #include "tray/tray_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/locate_zalo_win.h"
@@ -79,8 +80,9 @@ int run(HINSTANCE instance) {
   log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");
   start_gdiplus();
 
-  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  register_window_classes(instance, icon);
+  const UINT dpi = GetDpiForSystem();
+  register_window_classes(instance, program_icon(GetSystemMetricsForDpi(SM_CXICON, dpi)),
+                          program_icon(GetSystemMetricsForDpi(SM_CXSMICON, dpi)));
 
   const WindowRect rect =
       initial_window_rect(GetDpiForSystem(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));

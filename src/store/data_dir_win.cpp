@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <mutex>
 #include <system_error>
 
 #include "base/file_win.h"
@@ -47,10 +46,9 @@ std::filesystem::path resolve_data_dir(const std::filesystem::path& base) {
 }
 
 const std::filesystem::path& data_dir() {
-  static std::once_flag once;
-  static std::filesystem::path dir;
-  std::call_once(once, [] { dir = resolve_data_dir(data_dir_base()); });
-  return dir;
+  // Never destroyed: the detached watcher thread may log while the process exits.
+  static const std::filesystem::path* const dir = new std::filesystem::path(resolve_data_dir(data_dir_base()));
+  return *dir;
 }
 
 std::filesystem::path profiles_dir() { return data_dir() / L"profiles"; }

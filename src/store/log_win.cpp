@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <mutex>
+
 #include "base/unique_handle_win.h"
 #include "store/data_dir_win.h"
 #include "store/log_format.h"
@@ -21,17 +23,22 @@ void append_log_line(const std::filesystem::path& dir, std::string_view text) {
   const std::string line = format_log_line(local_now(), text);
   const std::filesystem::path log = dir / L"log.txt";
 
+  // Both threads log. Were they to see the big log at once, the second rotation
+  // would move the fresh log.txt over log.old.txt and lose the megabyte before
+  // it, so the size check, the rotation and the append happen under one lock.
+  // The lock is never destroyed: the detached watcher may log during exit.
+  static std::mutex* const lock = new std::mutex;
+  const std::lock_guard<std::mutex> hold(*lock);
+
   WIN32_FILE_ATTRIBUTE_DATA info;
   if (GetFileAttributesExW(log.c_str(), GetFileExInfoStandard, &info)) {
     const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    // When both threads see the big log, the second rename fails harmlessly.
     if (log_needs_rotation(size)) {
       MoveFileExW(log.c_str(), (dir / L"log.old.txt").c_str(), MOVEFILE_REPLACE_EXISTING);
     }
   }
 
-  // No lock between the threads: each line is one append write, and the file is
-  // shared so that a rotation by the other thread is not blocked.
+  // Shared, so that someone reading the log does not block it.
   unique_hfile file(CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return;

@@ -6,6 +6,7 @@
 
 #include "base/wide_win.h"
 #include "store/app_messages_win.h"
+#include "store/program_icon_win.h"
 
 namespace brivan {
 namespace {
@@ -21,11 +22,6 @@ NOTIFYICONDATAW icon_data(HWND main_window, UINT flags) {
   return data;
 }
 
-HICON program_icon(int size_x, int size_y) {
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                       GetSystemMetrics(size_x), GetSystemMetrics(size_y), LR_DEFAULTCOLOR));
-}
-
 }  // namespace
 
 void copy_to_buffer(const std::string& text, wchar_t* buffer, std::size_t n) {
@@ -38,7 +34,7 @@ void copy_to_buffer(const std::string& text, wchar_t* buffer, std::size_t n) {
 void add_tray_icon(HWND main_window) {
   NOTIFYICONDATAW data = icon_data(main_window, NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
   data.uCallbackMessage = WM_APP_TRAY;
-  data.hIcon = program_icon(SM_CXSMICON, SM_CYSMICON);
+  data.hIcon = program_icon(GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForWindow(main_window)));
   copy_to_buffer("Brivan", data.szTip, std::size(data.szTip));
   Shell_NotifyIconW(NIM_ADD, &data);
   data.uVersion = NOTIFYICON_VERSION_4;
@@ -61,7 +57,7 @@ void show_balloon(HWND main_window, const std::string& title, const std::string&
   copy_to_buffer(title, data.szInfoTitle, std::size(data.szInfoTitle));
   copy_to_buffer(text.empty() ? " " : text, data.szInfo, std::size(data.szInfo));
   data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON | NIIF_RESPECT_QUIET_TIME;
-  data.hBalloonIcon = program_icon(SM_CXICON, SM_CYICON);
+  data.hBalloonIcon = program_icon(GetSystemMetricsForDpi(SM_CXICON, GetDpiForWindow(main_window)));
   Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 

@@ -10,16 +10,20 @@
 namespace brivan {
 namespace {
 
-constexpr PROPERTYID kControlTypeProperty = 30003;     // UIA_ControlTypePropertyId
-constexpr PROPERTYID kNameProperty = 30005;            // UIA_NamePropertyId
-constexpr PROPERTYID kBoundingRectProperty = 30001;    // UIA_BoundingRectanglePropertyId
-constexpr CONTROLTYPEID kTextControlType = 50020;      // UIA_TextControlTypeId
+constexpr PROPERTYID kControlTypeProperty = 30003;   // UIA_ControlTypePropertyId
+constexpr PROPERTYID kNameProperty = 30005;          // UIA_NamePropertyId
+constexpr PROPERTYID kBoundingRectProperty = 30001;  // UIA_BoundingRectanglePropertyId
+constexpr CONTROLTYPEID kTextControlType = 50020;    // UIA_TextControlTypeId
 
 // A call that reports success without an object counts as a failure with code 0.
 template <class T>
 HRESULT check_object(HRESULT hr, const com_ptr<T>& object) {
   return FAILED(hr) ? hr : object ? S_OK : HRESULT(0);
 }
+
+// A failure that is passed over leaves its error object with the thread, where
+// it would describe a later failure that has none of its own.
+void forget_com_error() { SetErrorInfo(0, nullptr); }
 
 // Unreadable names stay empty and unreadable rectangles absent; the row filter skips them.
 RawElement read_element(IUIAutomationElement* element, bool cached) {
@@ -30,6 +34,7 @@ RawElement read_element(IUIAutomationElement* element, bool cached) {
   SysFreeString(name);
   RECT r{};
   const HRESULT rect_hr = cached ? element->get_CachedBoundingRectangle(&r) : element->get_CurrentBoundingRectangle(&r);
+  if (FAILED(name_hr) || FAILED(rect_hr)) forget_com_error();
   if (SUCCEEDED(rect_hr)) {
     e.has_rect = true;
     e.left = r.left;
@@ -54,9 +59,9 @@ std::string com_error_text(HRESULT hr) {
   }
   if (message.empty() && hr != 0) {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (n) message = from_wide(text, n);
     LocalFree(text);
   }
@@ -65,6 +70,7 @@ std::string com_error_text(HRESULT hr) {
 
 ElementsRead read_text_elements(IUIAutomation* automation, HWND window) {
   const auto fail = [](HRESULT hr) { return ElementsRead{std::nullopt, com_error_text(hr)}; };
+  forget_com_error();
   com_ptr<IUIAutomationElement> root;
   if (HRESULT hr = check_object(automation->ElementFromHandle(window, root.put()), root); hr != S_OK) return fail(hr);
 
@@ -73,8 +79,8 @@ ElementsRead read_text_elements(IUIAutomation* automation, HWND window) {
   text_type.vt = VT_I4;
   text_type.lVal = kTextControlType;
   com_ptr<IUIAutomationCondition> condition;
-  HRESULT hr = check_object(automation->CreatePropertyCondition(kControlTypeProperty, text_type, condition.put()),
-                            condition);
+  HRESULT hr =
+      check_object(automation->CreatePropertyCondition(kControlTypeProperty, text_type, condition.put()), condition);
   VariantClear(&text_type);
   if (hr != S_OK) return fail(hr);
   com_ptr<IUIAutomationCacheRequest> cache;
@@ -84,9 +90,10 @@ ElementsRead read_text_elements(IUIAutomation* automation, HWND window) {
 
   // Names and rectangles come with the search itself; reading them one by one is the fallback.
   com_ptr<IUIAutomationElementArray> found;
-  bool cached = SUCCEEDED(root->FindAllBuildCache(TreeScope_Descendants, condition.get(), cache.get(), found.put())) &&
-                found;
+  bool cached =
+      SUCCEEDED(root->FindAllBuildCache(TreeScope_Descendants, condition.get(), cache.get(), found.put())) && found;
   if (!cached) {
+    forget_com_error();
     if (hr = check_object(root->FindAll(TreeScope_Descendants, condition.get(), found.put()), found); hr != S_OK) {
       return fail(hr);
     }

@@ -81,8 +81,10 @@ void run_watcher(HWND main_window) {
 }  // namespace
 
 WatcherShared& watcher_shared() {
-  static WatcherShared shared;
-  return shared;
+  // Never destroyed: the watcher thread is detached and may still use it while
+  // the process runs its exit.
+  static WatcherShared* const shared = new WatcherShared;
+  return *shared;
 }
 
 void start_watcher(HWND main_window) {

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "harness/harness_win.h"
 #include "store/log_win.h"
@@ -41,6 +44,33 @@ TEST(Log, RotatesOnlyPastOneMillionBytes) {
   EXPECT_EQ(fs::file_size(old), 1'000'001u);
   EXPECT_THAT(test::read_text(log), ::testing::EndsWith("  b\r\n"));
   EXPECT_LT(fs::file_size(log), 100u);
+}
+
+// Both threads of Brivan log. When they meet a full log at the same moment, one
+// rotation must happen, not two: a second would move the fresh log over the
+// megabyte the first one kept.
+TEST(Log, ThreadsMeetingAFullLogKeepThePreviousMegabyte) {
+  // The threads must meet between the size check and the rotation; many rounds
+  // of four make that likely enough to see without the lock.
+  int lost = 0;
+  for (int round = 0; round < 100; ++round) {
+    TempDir dir;
+    fill(dir.path() / L"log.txt", 1'000'001);
+    std::atomic<int> ready = 0;
+    const auto writer = [&] {
+      ++ready;
+      while (ready < 4) std::this_thread::yield();
+      for (int i = 0; i < 5; ++i) append_log_line(dir.path(), "x");
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back(writer);
+    for (std::thread& t : threads) t.join();
+    if (fs::file_size(dir.path() / L"log.old.txt") != 1'000'001u) ++lost;
+    EXPECT_EQ(test::count(test::read_text(dir.path() / L"log.txt"), "\r\n") +
+                  test::count(test::read_text(dir.path() / L"log.old.txt"), "\r\n"),
+              20u);
+  }
+  EXPECT_EQ(lost, 0) << "rounds in which a second rotation moved the fresh log over the kept megabyte";
 }
 
 TEST(Log, AMissingFolderLosesTheLineQuietly) {
