@@ -20,8 +20,9 @@ AccountDialogLayout account_dialog_layout(unsigned dpi) {
   const int edit_width = l.width - (2 * s(24) + s(36) + s(12));
   l.edit = {s(24), s(80), s(24) + edit_width, s(80) + s(30)};
   for (int i = 0; i < 8; ++i) {
-    // In 64 bits: px saturates at absurd DPIs, and the sum must not overflow.
-    const auto left = static_cast<int>(std::int64_t{s(24 + 4)} + std::int64_t{i} * s(14 + 26));
+    // Each length is scaled on its own, as it is drawn, so that the gaps add up
+    // at every DPI. In 64 bits: px saturates at absurd DPIs, and the sum must not overflow.
+    const auto left = static_cast<int>(std::int64_t{s(24)} + s(4) + std::int64_t{i} * (std::int64_t{s(26)} + s(14)));
     l.swatches[i] = square(left, s(154), s(26));
   }
   l.preview = square(l.width - s(24) - s(36), s(77), s(36));

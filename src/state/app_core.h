@@ -52,6 +52,9 @@ struct AppCore {
   // Clickable areas of the last paint of the main window and of the pane, and
   // what the mouse is over in each.
   std::vector<HitRegion> hit_regions;
+  // Rows (by account index) whose name the last paint of the expanded sidebar
+  // cut with an ellipsis: hovering them shows the whole name.
+  std::set<std::uint64_t> cut_names;
   std::vector<HitRegion> pane_hit_regions;
   HitTarget hover;
   HitTarget pane_hover;

@@ -9,10 +9,15 @@ namespace {
 std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t) {
   const bool collapsed = core.config.sidebar_collapsed;
   if (t.is_button(ButtonId::ToggleSidebar)) return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
-  if (!collapsed) return std::nullopt;
+  const bool row = t.kind == HitTarget::Kind::AccountRow && t.row < core.config.accounts.size();
+  if (!collapsed) {
+    // Only a name the row could not show whole.
+    if (row && core.cut_names.count(t.row)) return core.config.accounts[t.row].name;
+    return std::nullopt;
+  }
   if (t.is_button(ButtonId::AddAccount)) return "Thêm tài khoản";
   if (t.is_button(ButtonId::Coffee)) return "Mời Brivan ly cà phê";
-  if (t.kind == HitTarget::Kind::AccountRow && t.row < core.config.accounts.size()) {
+  if (row) {
     const Account& a = core.config.accounts[t.row];
     return a.name + " — " + account_status(core, a).label;
   }

@@ -23,6 +23,11 @@ TEST(AccountDialog, GeometryAt96And144Dpi) {
   EXPECT_EQ(big.width, 630);
   EXPECT_EQ(big.swatches[1], (Rect{42 + 60, 231, 42 + 60 + 39, 270}));
   EXPECT_EQ(big.confirm.left, 630 - 36 - 144);
+
+  // 24 + 4 to the first, then 26 + 14 a swatch, each length rounded on its own:
+  // at 120 DPI 30 + 5 + i × (33 + 18), at 168 DPI 42 + 7 + i × (46 + 25).
+  EXPECT_EQ(account_dialog_layout(120).swatches[7], (Rect{392, 193, 392 + 33, 193 + 33}));
+  EXPECT_EQ(account_dialog_layout(168).swatches[7], (Rect{546, 270, 546 + 46, 270 + 46}));
 }
 
 TEST(AccountDialog, SwatchesAnswerFourPixelsBeyondTheirEdgesAndTheGapMiddleChoosesNothing) {

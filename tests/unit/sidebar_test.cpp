@@ -117,9 +117,9 @@ TEST_F(Sidebar, BadgeDotAndDimmedRows) {
   EXPECT_EQ(d.text("Zalo 0")->colour, theme::kMuted);
   EXPECT_EQ(d.text("Zalo 1")->colour, theme::kSelectedName);
   EXPECT_EQ(d.text("Z0")->colour, theme::kHint);
-  EXPECT_EQ(std::count_if(d.shapes.begin(), d.shapes.end(),
-                          [](const Shape& s) { return s.colour == theme::kDimmedAvatar; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(d.shapes.begin(), d.shapes.end(), [](const Shape& s) { return s.colour == theme::kDimmedAvatar; }),
+      2);
 }
 
 TEST_F(Sidebar, NoAccounts) {
@@ -182,6 +182,17 @@ TEST_F(Sidebar, HoverTooltipsAndWheel) {
   ASSERT_TRUE(h.tooltip);
   EXPECT_EQ(h.tooltip->text, "Thu gọn thanh tài khoản");
   EXPECT_EQ(h.tooltip->x, toggle.right + 6);
+
+  // A name cut with an ellipsis shows whole beside its row; one that fits does not.
+  core.config.accounts[1].name = "Cửa hàng Hoa Mai chi nhánh Quận Bình Thạnh";
+  paint(540);
+  const Rect second = rows()[1].rect;
+  h = on_mouse_move(core, 100, second.top + 5, 96);
+  ASSERT_TRUE(h.tooltip);
+  EXPECT_EQ(h.tooltip->text, "Cửa hàng Hoa Mai chi nhánh Quận Bình Thạnh");
+  EXPECT_EQ(h.tooltip->x, 248 + 6);
+  EXPECT_EQ(h.tooltip->y, (second.top + second.bottom) / 2 - 12);
+  EXPECT_FALSE(on_mouse_move(core, 100, rows()[2].rect.top + 5, 96).tooltip);
 
   core.config.sidebar_collapsed = true;
   paint(540);
