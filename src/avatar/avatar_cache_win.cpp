@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "avatar/exif_orientation.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "store/data_dir_win.h"
@@ -30,6 +31,21 @@ std::optional<std::string> scale_into(const AvatarPicture& source, const std::fi
   if (status == Gdiplus::Ok) return std::nullopt;
   DeleteFileW(target.c_str());
   return "Không lưu được ảnh (mã lỗi GDI+ " + std::to_string(static_cast<int>(status)) + ").";
+}
+
+// Turns a photo upright as its EXIF orientation asks, before the square is cut.
+void apply_orientation(AvatarPicture& picture, const std::filesystem::path& source) {
+  // The tag sits in the first segments; the picture data that follows is not needed.
+  constexpr std::uint64_t kHeaderBytes = 256 * 1024;
+  static constexpr Gdiplus::RotateFlipType kTurn[] = {
+      Gdiplus::RotateNoneFlipNone, Gdiplus::RotateNoneFlipNone, Gdiplus::RotateNoneFlipX,
+      Gdiplus::Rotate180FlipNone,  Gdiplus::Rotate180FlipX,     Gdiplus::Rotate90FlipX,
+      Gdiplus::Rotate90FlipNone,   Gdiplus::Rotate270FlipX,     Gdiplus::Rotate270FlipNone,
+  };
+  const int orientation = jpeg_orientation(read_file(source, kHeaderBytes).value_or(""));
+  if (orientation == 1 || picture.image->RotateFlip(kTurn[orientation]) != Gdiplus::Ok) return;
+  picture.width = picture.image->GetWidth();
+  picture.height = picture.image->GetHeight();
 }
 
 }  // namespace
@@ -65,6 +81,7 @@ std::optional<std::string> import_avatar(const std::string& id, const std::files
 
   auto picture = load_picture(source);
   if (!picture) return "Không đọc được ảnh này.";
+  apply_orientation(*picture, source);
   auto temporary = avatar_path(id);
   temporary.replace_extension("tmp");
   if (auto error = scale_into(*picture, temporary)) return error;

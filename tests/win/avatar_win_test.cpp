@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr CLSID kPng = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 constexpr CLSID kBmp = {0x557CF400, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+constexpr CLSID kJpeg = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 const Gdiplus::Color kRed(255, 220, 0, 0), kBlue(255, 0, 0, 220);
 
 class AvatarImport : public ::testing::Test {
@@ -79,6 +80,42 @@ TEST_F(AvatarImport, WidePhotoAndTallImageGiveTheirCentredSquareAt96) {
   const auto loaded = load_avatar(id);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->width, 96u);
+}
+
+// A phone's portrait photo: stored on its side with orientation 6 ("turn a
+// quarter clockwise"). Stored with red above blue, it shows blue left of red.
+TEST_F(AvatarImport, APhotoTaggedWithOrientationSixIsImportedUpright) {
+  const fs::path plain = image(L"side.jpg", 200, 200, {0, 100, 200, 100}, kJpeg);
+  std::string bytes = *read_file(plain);
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+  // APP1 with one IFD entry: tag 0x0112, SHORT, count 1, value 6.
+  const std::string exif(
+      "\xFF\xE1\x00\x22"
+      "Exif\0\0"
+      "MM\x00\x2A\x00\x00\x00\x08"
+      "\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+      "\x00\x00\x00\x00",
+      36);
+  bytes.insert(2, exif);
+  const fs::path tagged = folder.path() / L"portrait.jpg";
+  ASSERT_TRUE(write_file(tagged, bytes, false));
+
+  ASSERT_EQ(import_avatar(id, tagged), std::nullopt);
+  Gdiplus::Bitmap stored(avatar_path(id).c_str());
+  ASSERT_EQ(stored.GetLastStatus(), Gdiplus::Ok);
+  const auto colour_at = [&](int x, int y) {
+    Gdiplus::Color c;
+    stored.GetPixel(x, y, &c);
+    return c;
+  };
+  for (auto [x, y] : {std::pair{20, 20}, {20, 75}}) {
+    EXPECT_GT(colour_at(x, y).GetB(), 150) << "left half is blue at " << x << "," << y;
+    EXPECT_LT(colour_at(x, y).GetR(), 80) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{75, 20}, {75, 75}}) {
+    EXPECT_GT(colour_at(x, y).GetR(), 150) << "right half is red at " << x << "," << y;
+    EXPECT_LT(colour_at(x, y).GetB(), 80) << x << "," << y;
+  }
 }
 
 TEST_F(AvatarImport, TwentyMebibytesAreAcceptedAndOneByteMoreIsRefused) {
