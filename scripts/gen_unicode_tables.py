@@ -5,7 +5,14 @@
   of UnicodeData.txt overridden by the unconditional ones of SpecialCasing.txt;
 - unicode_lower_data.inc: the default lower-case mapping (simple mappings, with
   the unconditional ones of SpecialCasing.txt);
-- unicode_space_data.inc: the ranges of the White_Space property (PropList.txt).
+- unicode_space_data.inc: the ranges of the White_Space property (PropList.txt);
+- unicode_nfc_data.inc: what canonical composition needs: the combining classes,
+  the canonical decompositions and the pairs that compose (UnicodeData.txt without
+  the Full_Composition_Exclusion of DerivedNormalizationProps.txt); Hangul
+  syllables are computed, not listed;
+- unicode_grapheme_data.inc: the Grapheme_Cluster_Break ranges
+  (auxiliary/GraphemeBreakProperty.txt, Hangul syllables computed) and those of
+  Extended_Pictographic (emoji/emoji-data.txt).
 Run it again when the database is updated."""
 import pathlib
 import sys
@@ -72,3 +79,57 @@ for line in (ucd / "PropList.txt").read_text().splitlines():
     spaces.append((int(first, 16), int(last or first, 16)))
 write_table("unicode_space_data.inc", "// {first, last} code points of the White_Space property, sorted.",
             ["{0x%04X, 0x%04X}," % r for r in sorted(spaces)])
+
+
+def ranges_of(path, wanted):
+    """{first, last, value} ranges of a property file, for the values in `wanted`."""
+    out = []
+    for line in path.read_text().splitlines():
+        line = line.split("#")[0].strip()
+        if not line:
+            continue
+        cps, value = [x.strip() for x in line.split(";")[:2]]
+        if value not in wanted:
+            continue
+        first, _, last = cps.partition("..")
+        out.append((int(first, 16), int(last or first, 16), value))
+    out.sort()
+    merged = []
+    for r in out:
+        if merged and merged[-1][1] + 1 == r[0] and merged[-1][2] == r[2]:
+            merged[-1] = (merged[-1][0], r[1], r[2])
+        else:
+            merged.append(r)
+    return merged
+
+
+combining = {}
+decompositions = {}
+for line in (ucd / "UnicodeData.txt").read_text().splitlines():
+    f = line.split(";")
+    cp = int(f[0], 16)
+    if int(f[3]):
+        combining[cp] = int(f[3])
+    if f[5] and not f[5].startswith("<"):
+        decompositions[cp] = [int(x, 16) for x in f[5].split()]
+excluded = {cp for first, last, _ in ranges_of(ucd / "DerivedNormalizationProps.txt", {"Full_Composition_Exclusion"})
+            for cp in range(first, last + 1)}
+compositions = sorted((d[0], d[1], cp) for cp, d in decompositions.items() if len(d) == 2 and cp not in excluded)
+write_table("unicode_combining_data.inc", "// {code point, canonical combining class} for every class but 0, sorted.",
+            ["{0x%04X, %d}," % (cp, combining[cp]) for cp in sorted(combining)])
+write_table("unicode_decomposition_data.inc",
+            "// {code point, {first, second or 0}}: the canonical decompositions, sorted.",
+            ["{0x%04X, {0x%04X, 0x%04X}}," % (cp, d[0], d[1] if len(d) > 1 else 0)
+             for cp, d in sorted(decompositions.items())])
+write_table("unicode_composition_data.inc", "// {first, second, composite}: the primary composites, sorted by the pair.",
+            ["{0x%04X, 0x%04X, 0x%04X}," % c for c in compositions])
+
+breaks = {"CR": "Cr", "LF": "Lf", "Control": "Control", "Extend": "Extend", "ZWJ": "Zwj",
+          "Regional_Indicator": "RegionalIndicator", "Prepend": "Prepend", "SpacingMark": "SpacingMark",
+          "L": "L", "V": "V", "T": "T"}
+write_table("unicode_grapheme_data.inc", "// {first, last, Grapheme_Cluster_Break} ranges, sorted; Hangul syllables are computed.",
+            ["{0x%04X, 0x%04X, GraphemeBreak::%s}," % (a, b, breaks[v])
+             for a, b, v in ranges_of(ucd / "auxiliary/GraphemeBreakProperty.txt", set(breaks))])
+write_table("unicode_pictographic_data.inc", "// {first, last} ranges of Extended_Pictographic, sorted.",
+            ["{0x%04X, 0x%04X}," % (a, b)
+             for a, b, _ in ranges_of(ucd / "emoji/emoji-data.txt", {"Extended_Pictographic"})])

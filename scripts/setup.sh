@@ -16,6 +16,7 @@ packages=(
   fonts-dejavu-core                       # Vietnamese glyphs for "Segoe UI" under Wine
   imagemagick                             # screenshots (import)
   python3                                 # the include-floor check
+  unicode-data                            # the Unicode conformance tests
 )
 
 missing=()

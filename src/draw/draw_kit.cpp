@@ -3,24 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/grapheme.h"
+#include "base/normalize.h"
 #include "base/unicode.h"
 #include "base/utf.h"
 
 namespace brivan {
 
 std::string initials(const std::string& name) {
-  std::vector<std::u32string> words(1);
-  for (char32_t cp : utf8_to_utf32(name)) {
-    if (is_unicode_space(cp)) {
+  // Words of whole characters: a letter typed with combining marks, a flag or
+  // joined emoji each count as one. The name itself stays as it was written.
+  std::vector<std::vector<std::u32string>> words(1);
+  for (std::u32string& character : graphemes(nfc(utf8_to_utf32(name)))) {
+    if (is_unicode_space(character[0])) {
       if (!words.back().empty()) words.emplace_back();
     } else {
-      words.back().push_back(cp);
+      words.back().push_back(std::move(character));
     }
   }
   if (words.back().empty()) words.pop_back();
   if (words.empty()) return "?";
+  const auto& first = words.front();
   const std::u32string picked =
-      words.size() == 1 ? words[0].substr(0, 2) : std::u32string{words.front()[0], words.back()[0]};
+      words.size() == 1 ? first[0] + (first.size() > 1 ? first[1] : U"") : first[0] + words.back()[0];
   return unicode_upper(utf32_to_utf8(picked));
 }
 

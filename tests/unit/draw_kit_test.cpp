@@ -18,6 +18,11 @@ TEST(DrawKit, Initials) {
       {"élan", "ÉL"},
       {"straße", "ST"},
       {"ßa", "SSA"},
+      {"A\u0301nh", "\u00C1N"},  // typed with a combining acute: the accent stays on its letter
+      {"Nguye\u0302\u0303n Tuye\u0302\u0301t", "NT"},
+      {"e\u0302\u0301 Lan", "\u1EBEL"},                        // ế, composed and upper-cased
+      {"\U0001F1FB\U0001F1F3 Shop", "\U0001F1FB\U0001F1F3S"},  // a whole flag
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
       {"Lan\u3000Anh", "LA"},  // ideographic space separates words
       {"Lan\u00A0Anh", "LA"},
   };
