@@ -133,6 +133,7 @@ add_executable(e2e_tests
   tests/e2e/sidebar_e2e_test.cpp
   tests/e2e/tray_e2e_test.cpp
   tests/e2e/accounts_e2e_test.cpp
+  tests/e2e/lifecycle_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 add_dependencies(e2e_tests Brivan standin)
@@ -157,3 +158,6 @@ add_dependencies(paint_bench Brivan)
 add_executable(session_bench bench/session_bench_win.cpp)
 target_link_libraries(session_bench PRIVATE test_harness)
 add_dependencies(session_bench Brivan standin)
+add_executable(resize_bench bench/resize_bench_win.cpp)
+target_link_libraries(resize_bench PRIVATE test_harness)
+add_dependencies(resize_bench Brivan standin)

@@ -67,8 +67,31 @@ void follow_main_window() {
   if (state && !state->config.embed) reposition_sessions(*state);
 }
 
+// A move or resize of the main window repaints its children before WM_SIZE.
+void on_window_pos_changing() {
+  if (auto state = borrow_state()) forget_unanswered_paint(*state);
+}
+
 LRESULT on_size() {
   if (auto state = borrow_state()) layout(*state);
+  return 0;
+}
+
+// While the user drags the window's edge only the selected Zalo window follows
+// each step; the parked ones take the final size once at the end.
+LRESULT on_enter_size_move() {
+  if (auto state = borrow_state()) {
+    refresh_responding(*state);
+    state->live_resize = true;
+  }
+  return 0;
+}
+
+LRESULT on_exit_size_move() {
+  if (auto state = borrow_state()) {
+    state->live_resize = false;
+    layout(*state);
+  }
   return 0;
 }
 
@@ -145,7 +168,9 @@ LRESULT on_focus_zalo(HWND window) {
 void register_window_classes(HINSTANCE instance, HICON icon, HICON small_icon) {
   WNDCLASSEXW main{};
   main.cbSize = sizeof main;
-  main.style = CS_HREDRAW | CS_VREDRAW;
+  // No CS_HREDRAW or CS_VREDRAW: a resize would invalidate the hosted Zalo windows
+  // too, and each would be sent its repaint. Layout invalidates what we paint.
+  main.style = 0;
   main.lpfnWndProc = main_window_proc;
   main.hInstance = instance;
   main.hIcon = icon;
@@ -177,7 +202,10 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE: on_close_request(); return 0;  // the window is destroyed only by quitting
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
+    case WM_WINDOWPOSCHANGING: on_window_pos_changing(); break;
     case WM_SIZE: return on_size();
+    case WM_ENTERSIZEMOVE: return on_enter_size_move();
+    case WM_EXITSIZEMOVE: return on_exit_size_move();
     case WM_ACTIVATE: on_activate(wparam); break;
     case WM_SETFOCUS: return on_set_focus();
     case WM_PAINT: return on_paint(window);

@@ -5,6 +5,7 @@
 #include "base/wide_win.h"
 #include "session/supervision.h"
 #include "state/app_state_win.h"
+#include "state/main_layout.h"
 #include "state/notifications_win.h"
 #include "store/accounts.h"
 #include "store/config_store_win.h"
@@ -40,6 +41,7 @@ class WindowsDesktop : public SessionDesktop {
   }
   bool window_exists(WindowId w) override { return IsWindow(to_hwnd(w)); }
   bool window_visible(WindowId w) override { return IsWindowVisible(to_hwnd(w)); }
+  bool window_responding(WindowId w) override { return window_responds(to_hwnd(w)); }
   bool window_minimised_or_maximised(WindowId w) override { return IsIconic(to_hwnd(w)) || IsZoomed(to_hwnd(w)); }
   bool window_off_pane(WindowId w) override {
     RECT window{}, pane{};
@@ -87,11 +89,27 @@ std::string pid_list(const std::vector<std::uint32_t>& pids) {
   return out + "]";
 }
 
+// Whether the pane stands where the client area wants it: a resize whose WM_SIZE
+// found the state busy (a menu or a dialog was open) left it behind.
+bool pane_in_place(const AppState& state) {
+  RECT client{}, pane{};
+  GetClientRect(state.main_window, &client);
+  const auto wanted = laid_out_pane(client.right, client.bottom, IsIconic(state.main_window), state.dpi,
+                                    state.config.sidebar_collapsed);
+  if (!wanted) return true;
+  GetWindowRect(state.pane_window, &pane);
+  MapWindowPoints(nullptr, state.main_window, reinterpret_cast<POINT*>(&pane), 2);
+  return pane.left == wanted->x && pane.top == wanted->y && pane.right - pane.left == wanted->width &&
+         pane.bottom - pane.top == wanted->height;
+}
+
 }  // namespace
 
 void run_session_tick(AppState& state) {
+  if (!pane_in_place(state)) layout(state);
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());
+  forget_unanswered_paint(state);
 }
 
 void launch_session(AppState& state, const std::string& id) {
@@ -132,8 +150,10 @@ void stop_session(AppState& state, const std::string& id) {
   std::erase(state.autostart_queue, id);
   if (auto node = state.sessions.extract(id)) {
     Session& s = node.mapped();
-    if (s.window) ShowWindow(to_hwnd(s.window), SW_HIDE);
+    // The job first: a Zalo that does not respond would hold any call that waits
+    // on its window. The window is hidden without waiting until it goes.
     TerminateJobObject(s.job.get(), 0);
+    if (s.window) ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
     for (int i = 0; i < 30 && !job_process_ids(s.job.get()).empty(); ++i) Sleep(100);
     s.job.reset();
     log_line("Đã tắt phiên " + id);
@@ -152,8 +172,10 @@ void restart_session(AppState& state, const std::string& id) {
 }
 
 void reattach_session(AppState& state, const std::string& id) {
+  refresh_responding(state);
   const auto it = state.sessions.find(id);
-  if (it != state.sessions.end()) {
+  // Releasing and adopting restyle the window and wait for its thread.
+  if (it != state.sessions.end() && !it->second.not_responding) {
     Session& s = it->second;
     if (s.window && IsWindow(to_hwnd(s.window))) release_window(s);
     s.window = 0;
@@ -173,8 +195,10 @@ void set_display_mode(AppState& state, bool embedded) {
   if (state.config.embed == embedded) return;
   state.config.embed = embedded;
   save_config(state.config);
+  refresh_responding(state);
   for (auto& [id, s] : state.sessions) {
-    if (!s.window || !IsWindow(to_hwnd(s.window))) continue;
+    // A window that does not respond keeps its hosting until it is restarted.
+    if (!s.window || !IsWindow(to_hwnd(s.window)) || s.not_responding) continue;
     release_window(s);
     host_window(s, embedded, state.pane_window, state.main_window);
   }

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "state/placement.h"
+
 namespace brivan {
 namespace {
 
@@ -62,8 +64,8 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     std::optional<std::string> message;
     // A Zalo that refuses to run beside another copy ends at once without a window.
     if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
-    desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) + "s, từng có cửa sổ: " +
-                (s.had_window ? "true" : "false") + ")");
+    desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) +
+                "s, từng có cửa sổ: " + (s.had_window ? "true" : "false") + ")");
     ended.push_back({id, std::move(message)});
     return;
   }
@@ -75,11 +77,18 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
   }
 
   if (!s.window) {
-    if (auto candidate = desktop.find_session_window(pids, false, std::nullopt)) {
-      desktop.adopt_window(s, *candidate, selected);
-    }
+    // Adopting re-parents and restyles the window, which waits for its thread.
+    auto candidate = desktop.find_session_window(pids, false, std::nullopt);
+    if (candidate && desktop.window_responding(candidate->window)) desktop.adopt_window(s, *candidate, selected);
   } else {
-    correct_window(id, s, selected, view, pids, desktop, switch_to);
+    // Nothing waits on a window that does not answer; layouts made meanwhile
+    // passed it by, so it is placed again once it answers.
+    const auto change = note_responding(id, s, desktop.window_responding(s.window));
+    if (change) desktop.log(*change);
+    if (!s.not_responding) {
+      if (change) selected ? desktop.show_hosted_window(s.window) : desktop.park_hosted_window(s.window);
+      correct_window(id, s, selected, view, pids, desktop, switch_to);
+    }
   }
   if (s.window) s.unread_count = desktop.title_unread_count(s.window);
 }
@@ -145,6 +154,7 @@ std::string build_status_signature(const AppCore& core, MonotonicTime now) {
     const Session& s = it->second;
     out += s.status == SessionStatus::Running ? "|running" : "|starting";
     out += s.window ? "|window" : "|no-window";
+    if (s.not_responding) out += "|not-responding";
     out += "|" + std::to_string(s.unread_count);
     if (!s.window && session_seconds(s, now) > 20) out += "|waiting";
     out += ";";

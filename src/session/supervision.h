@@ -28,6 +28,8 @@ class SessionDesktop : public NotificationSink {
                                                              std::optional<WindowId> exclude) = 0;
   virtual bool window_exists(WindowId window) = 0;
   virtual bool window_visible(WindowId window) = 0;
+  // Whether the window's thread answers messages: asked before anything waits on it.
+  virtual bool window_responding(WindowId window) = 0;
   virtual bool window_minimised_or_maximised(WindowId window) = 0;
   // Whether the window's screen rectangle differs from the pane's on any edge.
   virtual bool window_off_pane(WindowId window) = 0;

@@ -26,6 +26,8 @@ struct AppCore {
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
   std::optional<std::string> zalo_exe;
   bool hidden_in_tray = false;
+  // Between the start and the end of the user's resize of the main window.
+  bool live_resize = false;
   unsigned dpi = 96;
 
   std::map<std::string, Session> sessions;

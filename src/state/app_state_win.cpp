@@ -4,7 +4,9 @@
 
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
+#include "state/placement.h"
 #include "store/config_store_win.h"
+#include "store/log_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
 #include "zalo/window_search_win.h"
@@ -25,7 +27,11 @@ std::optional<HWND> selected_session_window(const AppState& state) {
 }
 
 HWND selected_zalo_window(const AppState& state) {
-  return state.config.embed ? selected_session_window(state).value_or(nullptr) : nullptr;
+  const auto id = selected_account_id(state);
+  const auto it = id ? state.sessions.find(*id) : state.sessions.end();
+  // Focus moves wait for the window's thread: none for a window that does not respond.
+  if (!state.config.embed || it == state.sessions.end() || it->second.not_responding) return nullptr;
+  return to_hwnd(it->second.window);
 }
 
 bool app_in_view(const AppState& state) {
@@ -47,6 +53,7 @@ bool app_in_view(const AppState& state) {
 void select_account(AppState& state, std::size_t index) {
   if (index >= state.config.accounts.size()) return;
   const std::string id = state.config.accounts[index].id;
+  refresh_responding(state);
   if (state.config.selected != id) unfocus_hosted_window(selected_zalo_window(state));
   state.config.selected = id;
   save_config(state.config);
@@ -71,20 +78,33 @@ void show_main_window(AppState& state) {
   ShowWindow(state.main_window, SW_SHOW);
   if (IsIconic(state.main_window)) ShowWindow(state.main_window, SW_RESTORE);
   SetForegroundWindow(state.main_window);
-  reposition_sessions(state);
-  repaint(state);
+  // The restore's WM_SIZE came while this handler held the state and was skipped.
+  layout(state);
 }
 
 void reposition_sessions(AppState& state) {
-  const auto selected = selected_account_id(state);
   const bool embed = state.config.embed;
-  for (const auto& [id, session] : state.sessions) {
-    if (!session.window) continue;
-    if (id == selected) {
-      show_hosted_window(to_hwnd(session.window), embed, state.pane_window, state.main_window);
+  for (const WindowPlacement& p : plan_placements(state)) {
+    if (p.placement == Placement::Show) {
+      show_hosted_window(to_hwnd(p.window), embed, state.pane_window, state.main_window, p.asynchronous);
     } else {
-      park_hosted_window(to_hwnd(session.window), embed, state.pane_window);
+      park_hosted_window(to_hwnd(p.window), embed, state.pane_window, p.asynchronous);
     }
+  }
+  forget_unanswered_paint(state);
+}
+
+void forget_unanswered_paint(const AppState& state) {
+  if (!state.config.embed) return;
+  for (const auto& [id, session] : state.sessions) {
+    if (session.window && session.not_responding) forget_pending_paint(to_hwnd(session.window));
+  }
+}
+
+void refresh_responding(AppState& state) {
+  for (auto& [id, session] : state.sessions) {
+    if (!session.window) continue;
+    if (auto change = note_responding(id, session, window_responds(to_hwnd(session.window)))) log_line(*change);
   }
 }
 
@@ -96,8 +116,11 @@ HWND borrowed_main_window() {
 void layout(AppState& state) {
   RECT client{};
   GetClientRect(state.main_window, &client);
-  const WindowRect r = pane_rect(client.right, client.bottom, state.dpi, state.config.sidebar_collapsed);
-  MoveWindow(state.pane_window, r.x, r.y, r.width, r.height, TRUE);
+  const auto r = laid_out_pane(client.right, client.bottom, IsIconic(state.main_window), state.dpi,
+                               state.config.sidebar_collapsed);
+  if (!r) return;
+  SetWindowPos(state.pane_window, nullptr, r->x, r->y, r->width, r->height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
   reposition_sessions(state);
   repaint(state);
 }

@@ -44,6 +44,12 @@ void select_account(AppState& state, std::size_t index);
 void select_account_by_id(AppState& state, const std::string& id);
 void show_main_window(AppState& state);
 void reposition_sessions(AppState& state);
+// An embedded window that does not respond cannot paint: what our own moves
+// exposed of it is dropped, before anything repaints the main window's children.
+void forget_unanswered_paint(const AppState& state);
+// Asks every session's window whether it answers, before a user's command acts
+// on the windows; logs each change.
+void refresh_responding(AppState& state);
 // Places the content pane right of the sidebar and below the top bar, then the
 // hosted Zalo window with it.
 void layout(AppState& state);

@@ -12,6 +12,12 @@ WindowRect pane_rect(int client_width, int client_height, unsigned dpi, bool sid
   return {x, y, std::max(0, client_width - x), std::max(0, client_height - y)};
 }
 
+std::optional<WindowRect> laid_out_pane(int client_width, int client_height, bool minimised, unsigned dpi,
+                                        bool sidebar_collapsed) {
+  if (minimised || client_width <= 0 || client_height <= 0) return std::nullopt;
+  return pane_rect(client_width, client_height, dpi, sidebar_collapsed);
+}
+
 Size minimum_window_size(unsigned window_dpi) {
   const int d = static_cast<int>(std::max(window_dpi, 96u));
   return {d * 860 / 96, d * 600 / 96};

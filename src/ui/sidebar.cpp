@@ -227,9 +227,11 @@ AccountStatus account_status(const AppCore& core, const Account& account) {
   const std::string& id = account.id;
   if (core.unread_accounts.count(id)) return {"Có tin nhắn mới", theme::kGreen, theme::kRed};
   if (const auto it = core.sessions.find(id); it != core.sessions.end()) {
-    const bool running = it->second.window && it->second.status == SessionStatus::Running;
-    std::string label = running ? "Đang chạy" : "Đang mở…";
+    const Session& s = it->second;
+    const bool running = s.window && s.status == SessionStatus::Running;
+    std::string label = s.not_responding ? "Không phản hồi" : running ? "Đang chạy" : "Đang mở…";
     if (account.muted) label += " · Tắt báo";
+    if (s.not_responding) return {label, theme::kAmber, theme::kAmber};
     return {label, running ? theme::kGreen : theme::kAmber, theme::kMuted};
   }
   if (core.open_errors.count(id)) return {"Lỗi khi mở", theme::kRed, theme::kMuted};

@@ -19,6 +19,19 @@ namespace {
 // {FF48DBA4-60EF-4201-AA87-54103EEF594E} and {30CBE57D-D9D0-452A-AB13-7AC5AC4825EE}
 constexpr CLSID kCUIAutomation = {0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
 constexpr IID kIUIAutomation = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+// {34723AFF-0C9D-49D0-9896-7AB52DF8CD8A}
+constexpr IID kIUIAutomation2 = {0x34723aff, 0x0c9d, 0x49d0, {0x98, 0x96, 0x7a, 0xb5, 0x2d, 0xf8, 0xcd, 0x8a}};
+constexpr DWORD kAutomationTimeoutMs = 2000;
+
+// A Zalo that does not answer would hold each read of its window for UI
+// Automation's default 20 seconds, and the other accounts with it. Windows 8 and
+// later let the calls give up sooner; older systems keep their defaults.
+void shorten_timeouts(IUIAutomation* automation) {
+  com_ptr<IUIAutomation2> second;
+  if (FAILED(automation->QueryInterface(kIUIAutomation2, second.put_void())) || !second) return;
+  second->put_ConnectionTimeout(kAutomationTimeoutMs);
+  second->put_TransactionTimeout(kAutomationTimeoutMs);
+}
 
 // The watcher's view of the windows: UI Automation reads, each distinct error
 // logged once for the life of the thread.
@@ -66,6 +79,7 @@ void run_watcher(HWND main_window) {
     log_line("Không khởi tạo được UI Automation: " + com_error_text(FAILED(hr) ? hr : 0));
     return;
   }
+  shorten_timeouts(automation.get());
   log_line("Bắt đầu theo dõi tin nhắn mới (UI Automation)");
   AutomationReader reader(automation.get());
   Detector detector;

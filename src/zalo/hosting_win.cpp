@@ -68,25 +68,26 @@ void release_window(Session& s) {
   s.host_mode = HostMode::Unhosted;
 }
 
-void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main) {
+void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously) {
   if (!window) return;
+  const UINT async = asynchronously ? SWP_ASYNCWINDOWPOS : 0;
   if (embedded) {
     RECT client{};
     GetClientRect(pane, &client);
-    SetWindowPos(window, HWND_TOP, 0, 0, client.right, client.bottom, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(window, HWND_TOP, 0, 0, client.right, client.bottom, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
     return;
   }
   if (IsIconic(main) || !IsWindowVisible(main)) return;
   RECT r{};
   GetWindowRect(pane, &r);
   SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+               SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
 }
 
-void park_hosted_window(HWND window, bool embedded, HWND pane) {
+void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously) {
   if (!window) return;
   if (!embedded) {
-    ShowWindow(window, SW_HIDE);
+    asynchronously ? ShowWindowAsync(window, SW_HIDE) : ShowWindow(window, SW_HIDE);
     return;
   }
   // Kept shown and full-sized, left of the pane's client area where the pane
@@ -94,7 +95,21 @@ void park_hosted_window(HWND window, bool embedded, HWND pane) {
   RECT client{};
   GetClientRect(pane, &client);
   const int w = std::max<int>(client.right, 400), h = std::max<int>(client.bottom, 300);
-  SetWindowPos(window, HWND_BOTTOM, -(w + 200), 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(window, HWND_BOTTOM, -(w + 200), 0, w, h,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE | (asynchronously ? SWP_ASYNCWINDOWPOS : 0));
+}
+
+void forget_pending_paint(HWND window) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | RDW_NOINTERNALPAINT | RDW_ALLCHILDREN);
+}
+
+bool window_responds(HWND window) {
+  if (IsHungAppWindow(window)) return false;
+  DWORD_PTR result = 0;
+  // Blocking: while it waits, no message sent to Brivan may run a handler that
+  // finds the state in use and skips its work.
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 250, &result) != 0;
 }
 
 void focus_hosted_window(HWND window) {

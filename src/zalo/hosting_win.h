@@ -18,8 +18,20 @@ void adopt_window(Session& session, const WindowCandidate& candidate, bool embed
 void host_window(Session& session, bool embedded, HWND pane, HWND main);
 // Undoes what host_mode says is applied.
 void release_window(Session& session);
-void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main);
-void park_hosted_window(HWND window, bool embedded, HWND pane);
+// Asynchronously: without waiting for the window's thread, for a window that
+// does not respond.
+void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously = false);
+void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously = false);
+
+// Drops what the window has still to paint, without a message to it. A window of
+// another thread that never paints keeps its update region, and every later
+// repaint of our windows with their children would send it WM_NCPAINT and
+// WM_ERASEBKGND and wait for an answer.
+void forget_pending_paint(HWND window);
+
+// Whether the window's thread answers messages: not when Windows already counts
+// it hung, nor when a message waits 250 ms without an answer.
+bool window_responds(HWND window);
 
 void focus_hosted_window(HWND window);
 // Asks the main window to hand the keyboard focus to the selected Zalo window once

@@ -33,6 +33,9 @@ struct Session {
   std::uint32_t unread_count = 0;
   SessionStatus status = SessionStatus::Starting;
   bool had_window = false;
+  // Zalo's window stopped answering messages: nothing may wait for it (every
+  // synchronous call on it would freeze Brivan with it) until it answers again.
+  bool not_responding = false;
   HostMode host_mode = HostMode::Unhosted;
 };
 

@@ -20,33 +20,6 @@ std::string rect_text(const RECT& r) {
          std::to_string(r.bottom) + ")";
 }
 
-// The top-level or child window of class Chrome_WidgetWin_1 that belongs to the process.
-HWND zalo_window(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    HWND found;
-  } s{pid, nullptr};
-  const auto visit = [](HWND w, LPARAM p) -> BOOL {
-    auto* s = reinterpret_cast<Search*>(p);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    wchar_t cls[64];
-    if (owner == s->pid && GetClassNameW(w, cls, 64) && wcscmp(cls, L"Chrome_WidgetWin_1") == 0) {
-      s->found = w;
-      return FALSE;
-    }
-    return TRUE;
-  };
-  EnumWindows(visit, reinterpret_cast<LPARAM>(&s));
-  if (!s.found) {
-    // Embedded windows are children of the pane, not top-level.
-    HWND main = FindWindowW(L"BrivanMain", nullptr);
-    HWND pane = main ? FindWindowExW(main, nullptr, L"BrivanPane", nullptr) : nullptr;
-    if (pane) EnumChildWindows(pane, visit, reinterpret_cast<LPARAM>(&s));
-  }
-  return s.found;
-}
-
 // Ids that would put a Zalo's data beside "profiles", anywhere on the disk, into
 // another account's folder or onto a device: refused before anything is made.
 TEST(Sessions, AccountsWithoutAFolderOfTheirOwnNeverStartAndCreateNothing) {
@@ -107,13 +80,13 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   ASSERT_EQ(pids.size(), 3u);
   HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
   HWND b = nullptr, a = nullptr;
-  ASSERT_TRUE(test::wait_until([&] { return (b = zalo_window(pids[0])) && GetParent(b) == pane; }));
+  ASSERT_TRUE(test::wait_until([&] { return (b = test::zalo_window(pids[0])) && GetParent(b) == pane; }));
   EXPECT_FALSE(GetWindowLongPtrW(b, GWL_STYLE) & WS_CAPTION);
   EXPECT_TRUE(test::wait_until([&] { return test::window_rect(b) == test::client_rect_on_screen(pane); }))
       << rect_text(test::window_rect(b)) << " vs " << rect_text(test::client_rect_on_screen(pane));
 
   // Another account's window waits left of the pane's client area, full-sized.
-  ASSERT_TRUE(test::wait_until([&] { return (a = zalo_window(pids[1])) && GetParent(a) == pane; }));
+  ASSERT_TRUE(test::wait_until([&] { return (a = test::zalo_window(pids[1])) && GetParent(a) == pane; }));
   const RECT pane_client = test::client_rect_on_screen(pane);
   const int w = std::max<int>(pane_client.right - pane_client.left, 400);
   EXPECT_TRUE(test::wait_until([&] { return test::window_rect(a).left - pane_client.left == -(w + 200); }))
@@ -177,7 +150,7 @@ TEST(Sessions, AttachedWindowIsOwnedByTheMainWindowAndFollowsIt) {
   ASSERT_TRUE(brivan.wait_for_log("Đã mở Zalo pid="));
   const DWORD pid = test::launched_pids(brivan.log()).at(0);
   HWND zalo = nullptr;
-  ASSERT_TRUE(test::wait_until([&] { return (zalo = zalo_window(pid)) && GetWindow(zalo, GW_OWNER) == main; }));
+  ASSERT_TRUE(test::wait_until([&] { return (zalo = test::zalo_window(pid)) && GetWindow(zalo, GW_OWNER) == main; }));
   EXPECT_TRUE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
   EXPECT_TRUE(test::wait_until([&] { return test::window_rect(zalo) == test::window_rect(pane); }));
 

@@ -264,4 +264,31 @@ COLORREF screen_pixel(HWND window, int x, int y) {
   return c;
 }
 
+// The top-level or child window of class Chrome_WidgetWin_1 that belongs to the process.
+HWND zalo_window(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } s{pid, nullptr};
+  const auto visit = [](HWND w, LPARAM p) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t cls[64];
+    if (owner == s->pid && GetClassNameW(w, cls, 64) && wcscmp(cls, L"Chrome_WidgetWin_1") == 0) {
+      s->found = w;
+      return FALSE;
+    }
+    return TRUE;
+  };
+  EnumWindows(visit, reinterpret_cast<LPARAM>(&s));
+  if (!s.found) {
+    // Embedded windows are children of the pane, not top-level.
+    HWND main = FindWindowW(L"BrivanMain", nullptr);
+    HWND pane = main ? FindWindowExW(main, nullptr, L"BrivanPane", nullptr) : nullptr;
+    if (pane) EnumChildWindows(pane, visit, reinterpret_cast<LPARAM>(&s));
+  }
+  return s.found;
+}
+
 }  // namespace brivan::test

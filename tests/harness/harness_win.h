@@ -113,6 +113,10 @@ void write_standin_script(const std::filesystem::path& local_app_data, const std
 // What the stand-in recorded at its start: command_line=, cwd= and NAME=value lines.
 std::string standin_record(const std::filesystem::path& local_app_data, const std::string& account_id);
 
+// The stand-in's window (class Chrome_WidgetWin_1) of the process: top-level, or
+// embedded in Brivan's pane.
+HWND zalo_window(DWORD pid);
+
 // The process ids of the "Đã mở Zalo pid=" lines of a log, in order.
 std::vector<DWORD> launched_pids(const std::string& log);
 

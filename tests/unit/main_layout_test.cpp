@@ -14,6 +14,15 @@ TEST(MainLayout, PaneFollowsTheSidebar) {
   EXPECT_EQ(pane_rect(200, 40, 96, false), (WindowRect{248, 56, 0, 0}));  // never negative
 }
 
+// Minimised, the client area is empty: laid out on it, the pane and the selected
+// Zalo window would shrink to nothing and the watcher would read no rows.
+TEST(MainLayout, AMinimisedOrEmptyClientAreaKeepsThePaneWhereItWas) {
+  EXPECT_EQ(laid_out_pane(1280, 820, false, 96, false), (WindowRect{248, 56, 1032, 764}));
+  EXPECT_EQ(laid_out_pane(1280, 820, true, 96, false), std::nullopt);
+  EXPECT_EQ(laid_out_pane(0, 0, false, 96, false), std::nullopt);
+  EXPECT_EQ(laid_out_pane(1280, 0, false, 96, false), std::nullopt);
+}
+
 TEST(MainLayout, MinimumWindowSize) {
   EXPECT_EQ(minimum_window_size(96), (Size{860, 600}));
   EXPECT_EQ(minimum_window_size(120), (Size{1075, 750}));

@@ -56,9 +56,10 @@ TEST_F(Sidebar, ExpandedRowsAt96And144Dpi) {
 }
 
 TEST_F(Sidebar, StatusLabelsAndColours) {
-  accounts(7);
+  accounts(8);
   core.config.accounts[2].muted = true;
   core.config.accounts[6].muted = true;
+  running("a7").not_responding = true;
   running("a1");
   running("a2");
   Session& opening = running("a3");
@@ -79,6 +80,7 @@ TEST_F(Sidebar, StatusLabelsAndColours) {
       {4, "Lỗi khi mở", theme::kRed, theme::kMuted},
       {5, "Chờ mở…", theme::kHint, theme::kMuted},
       {6, "Đã tắt", theme::kHint, theme::kMuted},  // muted but stopped
+      {7, "Không phản hồi", theme::kAmber, theme::kAmber},
   };
   for (const Case& c : cases) {
     const AccountStatus s = account_status(core, core.config.accounts[c.index]);

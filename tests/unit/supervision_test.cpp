@@ -21,6 +21,7 @@ struct FakeWindow {
   bool off_pane = false;
   std::string title = "Zalo";
   std::string window_class = "Chrome_WidgetWin_1";
+  bool responding = true;
 };
 
 // A desktop of windows and job processes that records what the tick did to it.
@@ -51,6 +52,7 @@ class FakeDesktop : public SessionDesktop {
   }
   bool window_exists(WindowId w) override { return windows.count(w) > 0; }
   bool window_visible(WindowId w) override { return windows.at(w).visible; }
+  bool window_responding(WindowId w) override { return windows.at(w).responding; }
   bool window_minimised_or_maximised(WindowId w) override { return windows.at(w).minimised; }
   bool window_off_pane(WindowId w) override { return windows.at(w).off_pane; }
   bool main_window_visible() override { return main_visible; }
@@ -272,6 +274,48 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
   tick(t0 + 1s);  // both are visible and not selected
   EXPECT_THAT(desktop.actions(), ElementsAre("select c"));
   EXPECT_THAT(desktop.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
+}
+
+// A hung Zalo holds every call that waits on its window, and Brivan with it.
+TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
+  Session& s = add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick(t0);
+  FakeWindow& w = desktop.windows[100];
+  w.responding = false;
+  w.minimised = true;  // what would otherwise be restored and shown
+  desktop.calls.clear();
+  for (int i = 1; i <= 5; ++i) tick(t0 + i * 400ms);
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_TRUE(s.not_responding);
+  EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi"));
+  EXPECT_THAT(core.status_signature, ::testing::HasSubstr("|not-responding"));
+
+  // Answering again, it is put where the layout wants it, then corrected as usual.
+  w.responding = true;
+  tick(t0 + 3s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("show 100", "restore 100", "show 100"));
+  EXPECT_FALSE(s.not_responding);
+  EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi", "a: Zalo phản hồi lại"));
+}
+
+TEST_F(Tick, AnUnselectedWindowIsParkedWhenItAnswersAgainAndAHungNewWindowWaitsToBeAdopted) {
+  Session& b = add_session("b", 2, t0);
+  desktop.windows[200] = {2};
+  desktop.windows[200].responding = false;
+  tick(t0);
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_EQ(b.window, 0u);
+  desktop.windows[200].responding = true;
+  tick(t0 + 1s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("adopt 200"));
+
+  desktop.windows[200].responding = false;
+  tick(t0 + 2s);
+  desktop.windows[200].responding = true;
+  desktop.calls.clear();
+  tick(t0 + 3s);
+  EXPECT_THAT(desktop.actions(), ElementsAre("park 200"));
 }
 
 TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsApart) {

@@ -1,0 +1,122 @@
+// The embedded Zalo windows through minimise, restore, resize and a Zalo that
+// stops answering, with Brivan.exe and the stand-in messenger.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr UINT kTrayMessage = WM_APP + 10;
+
+std::pair<int, int> size_of(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
+bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
+
+// Two stand-in accounts opened by Brivan in the embedded mode, "a" selected and
+// shown in the pane, "b" parked.
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config config = test::standin_config({"a", "b"});
+    config.selected = "a";
+    test::write_config(local.path(), config);
+    brivan.emplace(local.path());
+    main = brivan->wait_for_main_window();
+    ASSERT_NE(main, nullptr);
+    pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+    ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 2; }));
+    const auto pids = test::launched_pids(brivan->log());
+    pid_a = pids[0];
+    ASSERT_TRUE(test::wait_until([&] {
+      zalo_a = test::zalo_window(pids[0]);
+      zalo_b = test::zalo_window(pids[1]);
+      return zalo_a && zalo_b && GetParent(zalo_a) == pane && GetParent(zalo_b) == pane &&
+             test::window_rect(zalo_a) == test::client_rect_on_screen(pane);
+    }));
+  }
+  // A click on the expanded sidebar's row (96 DPI: rows 56 px apart from y 90).
+  void click_row(int position) {
+    const LPARAM at = MAKELPARAM(120, 90 + 56 * position + 26);
+    PostMessageW(main, WM_MOUSEMOVE, 0, at);
+    PostMessageW(main, WM_LBUTTONUP, 0, at);
+  }
+  std::optional<std::string> saved_selection() {
+    const auto config = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    return config ? config->selected : std::nullopt;
+  }
+
+  test::TempDir local;
+  std::optional<test::Brivan> brivan;
+  HWND main = nullptr, pane = nullptr, zalo_a = nullptr, zalo_b = nullptr;
+  DWORD pid_a = 0;
+};
+
+TEST_F(Lifecycle, MinimisedTheZaloWindowsKeepTheirSizeAndTheTrayRestoresTheLayout) {
+  const RECT pane_before = test::window_rect(pane);
+  const auto a_before = size_of(test::window_rect(zalo_a)), b_before = size_of(test::window_rect(zalo_b));
+  ShowWindow(main, SW_MINIMIZE);
+  ASSERT_TRUE(test::wait_until([&] { return IsIconic(main) != FALSE; }));
+  // Over several ticks: the selected window stays readable at its size.
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(size_of(test::window_rect(zalo_a)), a_before) << i;
+    ASSERT_EQ(size_of(test::window_rect(zalo_b)), b_before) << i;
+    ASSERT_EQ(size_of(test::window_rect(pane)), size_of(pane_before)) << i;
+  }
+
+  PostMessageW(main, kTrayMessage, 0, WM_LBUTTONUP);  // a left click on the tray icon
+  ASSERT_TRUE(test::wait_until([&] { return !IsIconic(main) && IsWindowVisible(main); }));
+  EXPECT_TRUE(test::wait_until([&] {
+    return test::window_rect(pane) == pane_before && test::window_rect(zalo_a) == test::client_rect_on_screen(pane);
+  }));
+  EXPECT_EQ(brivan->close(), 0u);
+}
+
+// A Zalo that stops answering is noticed once, the clicks on the accounts are
+// still handled, and "Tắt" ends it without waiting for its window.
+TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
+  // The stand-in ran its default script (one window) and reads the lines after it.
+  test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
+  ASSERT_TRUE(test::wait_until([&] { return brivan->log().find("a: Zalo không phản hồi") != std::string::npos; }, 6s))
+      << brivan->log();
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const char* other = round % 2 ? "a" : "b";
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+          click_row(round % 2 ? 0 : 1);
+          return test::wait_until([&] { return saved_selection() == other; }, 300ms);
+        },
+        2s))
+        << "the click on " << other << " was not handled within 2 s\n"
+        << brivan->log();
+  }
+  EXPECT_EQ(test::count(brivan->log(), "a: Zalo không phản hồi"), 1u);
+
+  // "Tắt" from the account menu of the hung account (its second entry).
+  HWND menu = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
+    return test::wait_until(
+        [&] { return (menu = test::find_process_window(brivan->process().pid(), L"#32768")) && IsWindowVisible(menu); },
+        1s);
+  }));
+  std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(brivan->wait_for_log("Đã tắt phiên a"));
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 3500ms));
+  EXPECT_EQ(test::count(brivan->log(), "a: Zalo phản hồi lại"), 0u);
+  EXPECT_EQ(brivan->close(), 0u);
+}
+
+}  // namespace
+}  // namespace brivan

@@ -1,0 +1,61 @@
+#include "state/placement.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brivan {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Placements : public ::testing::Test {
+ protected:
+  Placements() {
+    core.config.accounts = {{"a", "A"}, {"b", "B"}, {"c", "C"}};
+    core.config.selected = "a";
+    for (const auto& [id, window] : {std::pair{"a", 1}, {"b", 2}, {"c", 0}}) {
+      Session s{MonotonicTime{}, JobHandle(nullptr, [](void*) {})};
+      s.window = static_cast<WindowId>(window);
+      core.sessions.emplace(id, std::move(s));
+    }
+  }
+  AppCore core;
+};
+
+TEST_F(Placements, TheSelectedWindowIsShownAndTheOthersParked) {
+  EXPECT_THAT(plan_placements(core),
+              ElementsAre(WindowPlacement{1, Placement::Show, false}, WindowPlacement{2, Placement::Park, false}));
+}
+
+// Each step of a resize moves only what the user looks at; the end moves the rest.
+TEST_F(Placements, DuringALiveResizeOnlyTheSelectedOneFollows) {
+  core.live_resize = true;
+  EXPECT_THAT(plan_placements(core), ElementsAre(WindowPlacement{1, Placement::Show, false}));
+  core.config.selected = "c";  // a session without a window
+  EXPECT_THAT(plan_placements(core), IsEmpty());
+}
+
+TEST_F(Placements, AWindowThatDoesNotRespondIsNeverWaitedFor) {
+  core.sessions.at("a").not_responding = true;
+  core.sessions.at("b").not_responding = true;
+  // Embedded: a child window cannot be moved without waiting for its thread.
+  EXPECT_THAT(plan_placements(core), IsEmpty());
+  // Attached: placed and hidden without waiting.
+  core.config.embed = false;
+  EXPECT_THAT(plan_placements(core),
+              ElementsAre(WindowPlacement{1, Placement::Show, true}, WindowPlacement{2, Placement::Park, true}));
+}
+
+TEST(Responding, EachChangeIsLoggedOnce) {
+  Session s{MonotonicTime{}, JobHandle(nullptr, [](void*) {})};
+  EXPECT_EQ(note_responding("acc1", s, true), std::nullopt);
+  EXPECT_EQ(note_responding("acc1", s, false), "acc1: Zalo không phản hồi");
+  EXPECT_TRUE(s.not_responding);
+  EXPECT_EQ(note_responding("acc1", s, false), std::nullopt);
+  EXPECT_EQ(note_responding("acc1", s, true), "acc1: Zalo phản hồi lại");
+  EXPECT_FALSE(s.not_responding);
+}
+
+}  // namespace
+}  // namespace brivan
