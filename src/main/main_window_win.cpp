@@ -154,6 +154,18 @@ LRESULT on_watcher_events() {
   return 0;
 }
 
+// A second copy was started. With the state in use (a menu or a dialog is
+// open) the window is shown all the same; the tick then notices it left the tray.
+LRESULT on_show_request(HWND window) {
+  if (auto state = borrow_state()) {
+    show_main_window(*state);
+    return 0;
+  }
+  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window);
+  return 0;
+}
+
 LRESULT on_focus_zalo(HWND window) {
   auto state = borrow_state();
   // Not while a dialog or message box of ours has the main window disabled.
@@ -222,6 +234,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
     case WM_APP_TRAY: on_tray_callback(wparam, lparam); return 0;
     case WM_APP_WATCHER: return on_watcher_events();
+    case WM_APP_SHOW_MAIN: return on_show_request(window);
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -33,12 +33,15 @@ bool started_in_tray() {
   return has_tray_switch(split_command_line(reinterpret_cast<const char16_t*>(line)));
 }
 
-// A second copy shows the first one's window, even from the tray, and leaves.
+// A second copy asks the first one to show its window, even from the tray, and
+// leaves. The first one shows itself, so that it also knows it is no longer in
+// the tray; this copy, in front as the user just started it, lets it come forward.
 void hand_over_to_running_copy() {
   if (HWND first = FindWindowW(kMainWindowClass, nullptr)) {
-    ShowWindow(first, SW_SHOW);
-    ShowWindow(first, SW_RESTORE);
-    SetForegroundWindow(first);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(first, &pid);
+    AllowSetForegroundWindow(pid);
+    PostMessageW(first, WM_APP_SHOW_MAIN, 0, 0);
   }
 }
 

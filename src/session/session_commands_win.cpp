@@ -106,6 +106,9 @@ bool pane_in_place(const AppState& state) {
 }  // namespace
 
 void run_session_tick(AppState& state) {
+  // Shown by a path that could not reach the state (a second copy's request
+  // while a menu was open): the user sees the window, so it is out of the tray.
+  if (state.hidden_in_tray && IsWindowVisible(state.main_window)) state.hidden_in_tray = false;
   if (!pane_in_place(state)) layout(state);
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());

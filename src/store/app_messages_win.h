@@ -8,6 +8,8 @@ namespace brivan {
 
 inline constexpr UINT WM_APP_TRAY = WM_APP + 10;
 inline constexpr UINT WM_APP_WATCHER = WM_APP + 11;
+// From a second copy of Brivan: show yourself, as the tray's "Mở Brivan" does.
+inline constexpr UINT WM_APP_SHOW_MAIN = WM_APP + 12;
 inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
 
 inline constexpr UINT_PTR TICK_TIMER = 1;

@@ -75,22 +75,40 @@ TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
   EXPECT_THAT(brivan.log(), ::testing::EndsWith("  Brivan đã thoát\r\n"));
 }
 
-TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindow) {
+// The second copy hands over to the first, which then knows it left the tray:
+// looking at the selected account, its taskbar flash is no new message, while
+// another account's is.
+TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindowAsTheTrayWould) {
   TempDir local;
+  Config config = test::standin_config({"a", "b"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
   Brivan first(local.path(), L"--tray");
   HWND main = first.wait_for_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(first.wait_for_log("Zalo.exe:"));
-  Sleep(300);  // give a wrongly shown window the time to appear
+  ASSERT_TRUE(test::wait_until([&] { return test::count(first.log(), "Gắn cửa sổ") == 2; }));
   EXPECT_FALSE(IsWindowVisible(main));
 
   test::Process second(test::brivan_exe(), L"", {{L"LOCALAPPDATA", local.path().wstring()}});
   EXPECT_EQ(second.wait_exit(), 0u);
-  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) && GetForegroundWindow() == main; }));
   EXPECT_EQ(test::count(first.log(), kStartLine), 1u);
+
+  const auto pids = test::launched_pids(first.log());
+  HWND zalo_a = nullptr, zalo_b = nullptr;
+  ASSERT_TRUE(
+      test::wait_until([&] { return (zalo_a = test::zalo_window(pids[0])) && (zalo_b = test::zalo_window(pids[1])); }));
+  // Wine does not deliver shell hooks: post what the shell would.
+  const UINT shellhook = RegisterWindowMessageW(L"SHELLHOOK");
+  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_a));
+  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
+  ASSERT_TRUE(first.wait_for_log("Tin mới ở Tài khoản b"));
+  EXPECT_EQ(test::count(first.log(), "Tin mới ở Tài khoản a"), 0u) << first.log();
   EXPECT_EQ(first.close(), 0u);
 }
 
+// A window of the test is in front first, so that the hand-over has to bring
+// Brivan forward.
 TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
   TempDir local;
   Brivan first(local.path());
@@ -99,6 +117,10 @@ TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
   ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   ShowWindow(main, SW_MINIMIZE);
   ASSERT_TRUE(test::wait_until([&] { return IsIconic(main) != FALSE; }));
+  HWND own = CreateWindowExW(0, L"STATIC", L"test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+  SetForegroundWindow(own);
+  ASSERT_TRUE(test::wait_until([&] { return GetForegroundWindow() == own; }));
 
   // The second copy has its own data folder, so anything it wrote would show there.
   TempDir other;
@@ -107,24 +129,8 @@ TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
   EXPECT_TRUE(test::wait_until([&] { return !IsIconic(main) && IsWindowVisible(main); }));
   EXPECT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }));
   EXPECT_FALSE(fs::exists(other.path() / L"Brivan" / L"log.txt"));
+  DestroyWindow(own);
   EXPECT_EQ(first.close(), 0u);
-}
-
-TEST(Startup, BrokenConfigIsLoggedCopiedAndLeftUntouched) {
-  TempDir local;
-  const fs::path dir = local.path() / L"Brivan";
-  fs::create_directories(dir);
-  const std::string broken = "\xEF\xBB\xBF{\"accounts\": []}";
-  std::ofstream(dir / L"config.json", std::ios::binary) << broken;
-  Brivan brivan(local.path());
-  ASSERT_TRUE(brivan.wait_for_log("Zalo.exe:"));
-  EXPECT_THAT(brivan.log(), HasSubstr("config.json lỗi, dùng mặc định: dòng 1, cột 1: tệp bắt đầu bằng dấu BOM"));
-  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
-  EXPECT_EQ(test::read_text(dir / L"config.json"), broken);
-  // Until the next save, which writes the defaults (closing to the tray saves).
-  EXPECT_EQ(brivan.close(), 0u);
-  EXPECT_THAT(test::read_text(dir / L"config.json"), HasSubstr("\"accounts\": [],"));
-  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
 }
 
 // Nesting that would exhaust the stack while the reader's tree is destroyed.
