@@ -223,8 +223,12 @@ TEST_F(Detection, TwoAccountsInOnePassInWatchListOrderAndFailedReadsChangeNothin
               ElementsAre(NewMessageEvent{"b", "Chị Lan", "Tin mới"}, NewMessageEvent{"a", "Chị Lan", "Tin mới"}));
   reader.reads["a"] = RowsRead{};  // failed
   EXPECT_THAT(pass(), IsEmpty());
-  list(next);
-  EXPECT_THAT(pass(), IsEmpty());  // compared with the list from before the failure
+  // Compared with the list from before the failure: a row new since then is a new
+  // message, where a forgotten account would take the list as a first read.
+  auto after = next;
+  after[3] = row("Sau lỗi", 180);
+  list(after);
+  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Anh Tú", "Sau lỗi"}));
   reader.gone = {1};
   EXPECT_THAT(pass(), IsEmpty());
 }
@@ -232,10 +236,12 @@ TEST_F(Detection, TwoAccountsInOnePassInWatchListOrderAndFailedReadsChangeNothin
 TEST(WatcherSharedRecord, EventsAreTakenWholeInOrder) {
   WatcherShared shared;
   shared.publish_watch_list({{"a", 1, false}});
-  EXPECT_EQ(shared.copy_watch_list().size(), 1u);
+  shared.publish_watch_list({{"b", 2, true}, {"a", 1, false}});
+  EXPECT_THAT(shared.copy_watch_list(), ElementsAre(WatchEntry{"b", 2, true}, WatchEntry{"a", 1, false}));
   shared.append_events({{"a", "t", "x"}});
-  shared.append_events({{"b", "", "y"}});
-  EXPECT_EQ(shared.take_events().size(), 2u);
+  shared.append_events({{"b", "", "y"}, {"a", "u", "z"}});
+  EXPECT_THAT(shared.take_events(), ElementsAre(NewMessageEvent{"a", "t", "x"}, NewMessageEvent{"b", "", "y"},
+                                                NewMessageEvent{"a", "u", "z"}));
   EXPECT_THAT(shared.take_events(), IsEmpty());
 }
 

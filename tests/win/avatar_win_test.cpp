@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr CLSID kPng = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 constexpr CLSID kBmp = {0x557CF400, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 constexpr CLSID kJpeg = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-const Gdiplus::Color kRed(255, 220, 0, 0), kBlue(255, 0, 0, 220);
+const Gdiplus::Color kRed(255, 220, 0, 0), kBlue(255, 0, 0, 220), kGreen(255, 0, 200, 0);
 
 class AvatarImport : public ::testing::Test {
  protected:
@@ -28,13 +28,14 @@ class AvatarImport : public ::testing::Test {
   }
   static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
 
-  // A red image with a blue rectangle: where the centred square should be.
-  fs::path image(const wchar_t* name, int w, int h, Gdiplus::Rect blue, const CLSID& encoder) {
+  // A red image with a rectangle of another colour: where the centred square should be.
+  fs::path image(const wchar_t* name, int w, int h, Gdiplus::Rect blue, const CLSID& encoder,
+                 const Gdiplus::Color& colour = kBlue) {
     const fs::path file = folder.path() / name;
     Gdiplus::Bitmap bitmap(w, h, PixelFormat24bppRGB);
     {
       Gdiplus::Graphics g(&bitmap);
-      Gdiplus::SolidBrush red(kRed), inner(kBlue);
+      Gdiplus::SolidBrush red(kRed), inner(colour);
       g.FillRectangle(&red, 0, 0, w, h);
       g.FillRectangle(&inner, blue);
     }
@@ -46,10 +47,11 @@ class AvatarImport : public ::testing::Test {
     bytes.resize(size, '\0');
     ASSERT_TRUE(write_file(file, bytes, false));
   }
-  // The stored picture is 96 × 96 and blue to its edges. A wrong crop would
-  // bring in red columns or rows many pixels deep; the outermost pixel column is
-  // left out, since Wine's GDI+ leaves it transparent with the half-pixel offset.
-  void expect_blue_square() {
+  // The stored picture is 96 × 96 and of the inner colour to its edges. A wrong
+  // crop would bring in red columns or rows many pixels deep; the outermost pixel
+  // column is left out, since Wine's GDI+ leaves it transparent with the half-pixel
+  // offset. Each import uses its own colour, so a picture left in place shows.
+  void expect_square(const Gdiplus::Color& colour = kBlue) {
     Gdiplus::Bitmap stored(avatar_path(id).c_str());
     ASSERT_EQ(stored.GetLastStatus(), Gdiplus::Ok);
     EXPECT_EQ(stored.GetWidth(), 96u);
@@ -60,8 +62,9 @@ class AvatarImport : public ::testing::Test {
     for (auto [x, y] : {std::pair{1, 1}, {94, 1}, {1, 94}, {94, 94}, {48, 48}, {1, 48}, {48, 94}}) {
       Gdiplus::Color c;
       stored.GetPixel(x, y, &c);
-      EXPECT_LT(c.GetR(), 40) << x << "," << y << " argb " << std::hex << c.GetValue();
-      EXPECT_GT(c.GetB(), 180) << x << "," << y << " argb " << std::hex << c.GetValue();
+      EXPECT_NEAR(c.GetR(), colour.GetR(), 40) << x << "," << y << " argb " << std::hex << c.GetValue();
+      EXPECT_NEAR(c.GetG(), colour.GetG(), 40) << x << "," << y << " argb " << std::hex << c.GetValue();
+      EXPECT_NEAR(c.GetB(), colour.GetB(), 40) << x << "," << y << " argb " << std::hex << c.GetValue();
     }
   }
 
@@ -72,11 +75,11 @@ class AvatarImport : public ::testing::Test {
 
 TEST_F(AvatarImport, WidePhotoAndTallImageGiveTheirCentredSquareAt96) {
   EXPECT_EQ(import_avatar(id, image(L"photo.png", 4000, 3000, {500, 0, 3000, 3000}, kPng)), std::nullopt);
-  expect_blue_square();
+  expect_square();
   EXPECT_FALSE(fs::exists(account_dir(id) / "avatar.tmp"));
 
-  EXPECT_EQ(import_avatar(id, image(L"tall.bmp", 100, 400, {0, 150, 100, 100}, kBmp)), std::nullopt);
-  expect_blue_square();
+  EXPECT_EQ(import_avatar(id, image(L"tall.bmp", 100, 400, {0, 150, 100, 100}, kBmp, kGreen)), std::nullopt);
+  expect_square(kGreen);
   const auto loaded = load_avatar(id);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->width, 96u);
@@ -122,12 +125,12 @@ TEST_F(AvatarImport, TwentyMebibytesAreAcceptedAndOneByteMoreIsRefused) {
   const fs::path file = image(L"big.bmp", 100, 400, {0, 150, 100, 100}, kBmp);
   pad_to(file, kMaxAvatarSourceBytes);
   EXPECT_EQ(import_avatar(id, file), std::nullopt);
-  expect_blue_square();
+  expect_square();
 
-  const fs::path bigger = image(L"bigger.bmp", 40, 40, {0, 0, 40, 40}, kBmp);
+  const fs::path bigger = image(L"bigger.bmp", 40, 40, {0, 0, 40, 40}, kBmp, kGreen);
   pad_to(bigger, kMaxAvatarSourceBytes + 1);
   EXPECT_EQ(import_avatar(id, bigger), "Ảnh quá lớn (tối đa 20 MB).");
-  expect_blue_square();  // the earlier picture stays
+  expect_square();  // the earlier picture stays
 }
 
 TEST_F(AvatarImport, UnreadableFilesLeaveThePreviousPicture) {
@@ -155,9 +158,11 @@ TEST_F(AvatarImport, StoredPictureThatDoesNotDecodeIsIgnoredAndStaysReplaceable)
   // A loaded picture does not hold its file: it can be replaced and deleted.
   const auto cached = load_avatar(id);
   ASSERT_TRUE(cached);
-  EXPECT_EQ(import_avatar(id, image(L"again.png", 60, 60, {0, 0, 60, 60}, kPng)), std::nullopt);
+  EXPECT_EQ(import_avatar(id, image(L"again.png", 60, 60, {0, 0, 60, 60}, kPng, kGreen)), std::nullopt);
+  expect_square(kGreen);
   // Choosing the account's own picture again replaces it with itself.
   EXPECT_EQ(import_avatar(id, avatar_path(id)), std::nullopt);
+  expect_square(kGreen);
   EXPECT_TRUE(DeleteFileW(avatar_path(id).c_str()));
 }
 

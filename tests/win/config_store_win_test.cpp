@@ -26,6 +26,14 @@ TEST(ConfigStore, SaveWritesThePrettyFormThroughTheTemporaryFile) {
   c.notify = false;
   save_config_to(dir.path(), c);
   EXPECT_EQ(load_config_from(dir.path()), c);
+
+  // The bytes go through config.json.tmp: where it cannot be written, config.json
+  // stays as it was (a direct write would have changed it).
+  const std::string before = test::read_text(dir.path() / L"config.json");
+  fs::create_directory(dir.path() / L"config.json.tmp");
+  c.embed = false;
+  save_config_to(dir.path(), c);
+  EXPECT_EQ(test::read_text(dir.path() / L"config.json"), before);
 }
 
 TEST(ConfigStore, SaveIntoAMissingFolderLeavesNothingBehind) {

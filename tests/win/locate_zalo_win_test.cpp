@@ -60,9 +60,12 @@ TEST(LocateZaloOnWindows, ExpandsInstallLocationsAndSkipsOtherProducts) {
   TempDir dir;
   const fs::path exe = touch(dir.path() / L"Zalo" / L"Zalo.exe");
   SetEnvironmentVariableW(L"BRIVAN_TEST_DIR", dir.path().c_str());
+  // Another product whose name only contains "Zalo", with a Zalo.exe of its own
+  // and an entry listed before Zalo's.
+  touch(dir.path() / L"Khac" / L"Zalo.exe");
   UninstallEntry other(HKEY_LOCAL_MACHINE, L"BrivanTestOther");
   other.set(L"DisplayName", L"Công cụ cho Zalo");
-  other.set(L"InstallLocation", dir.path().wstring());
+  other.set(L"InstallLocation", (dir.path() / L"Khac").wstring());
   UninstallEntry zalo(HKEY_LOCAL_MACHINE, L"BrivanTestZalo");
   zalo.set(L"DisplayName", L"Zalo");
   zalo.set(L"InstallLocation", L"\"%BRIVAN_TEST_DIR%\\Zalo\"", REG_EXPAND_SZ);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "actions/account_menu_win.h"
 #include "base/file_win.h"
@@ -91,14 +92,13 @@ class SessionCommands : public ::testing::Test {
   AppState state;
 };
 
-TEST_F(SessionCommands, FailedLaunchIsRecordedOnceAndLeavesNoSession) {
+TEST_F(SessionCommands, EachFailedLaunchIsLoggedOnceAndLeavesNoSession) {
   state.zalo_exe = from_wide((test::bin_dir() / L"gone" / L"Zalo.exe").wstring());
   open_session(state, id + "1");
   open_session(state, id + "1");
   EXPECT_TRUE(state.sessions.empty());
-  EXPECT_EQ(state.open_errors.size(), 1u);
   EXPECT_THAT(state.open_errors[id + "1"], HasSubstr("Không mở được Zalo.exe (mã lỗi "));
-  EXPECT_THAT(log(), HasSubstr("Lỗi mở " + id + "1: Không mở được Zalo.exe (mã lỗi "));
+  EXPECT_EQ(test::count(log(), "Lỗi mở " + id + "1: Không mở được Zalo.exe (mã lỗi "), 2u);
 }
 
 TEST_F(SessionCommands, ProfileFolderThatCannotBeCreatedIsReported) {
@@ -149,8 +149,15 @@ TEST_F(SessionCommands, RestartStartsAFreshZalo) {
 TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
   script(id + "1", "hiddenwindow Zalo đang ẩn\n");
   launch_session(state, id + "1");
-  for (int i = 0; i < 10; ++i) tick_until([] { return true; });
-  EXPECT_EQ(window_of(id + "1"), nullptr);  // the tick takes only visible windows
+  // The tick takes only visible windows: several ticks once the hidden one exists.
+  const DWORD pid = state.sessions.at(id + "1").pid;
+  ASSERT_TRUE(test::wait_until([&] { return test::find_process_window(pid, L"Chrome_WidgetWin_1") != nullptr; }));
+  for (int i = 0; i < 5; ++i) {
+    pump();
+    run_session_tick(state);
+    std::this_thread::sleep_for(400ms);
+  }
+  EXPECT_EQ(window_of(id + "1"), nullptr);
   ASSERT_TRUE(test::wait_until([&] {
     reattach_session(state, id + "1");
     return window_of(id + "1") != nullptr;
