@@ -74,35 +74,42 @@ TEST(Tray, ZalosTitleCountBecomesTheBadge) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
-TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccount) {
+// Without UI Automation, a Zalo's taskbar flash is the new message: the account
+// gets its mark once, however often it flashes, and the account the user is
+// looking at gets none.
+TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccountOnce) {
   TempDir local;
-  Config config = test::standin_config({"a", "b"});
+  Config config = test::standin_config({"a", "b", "c"});
   config.selected = "a";
   test::write_config(local.path(), config);
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_main_window();
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; }));
-  const DWORD b = test::launched_pids(brivan.log()).at(1);
-  HWND zalo_b = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 3; }));
+  const auto pids = test::launched_pids(brivan.log());
+  HWND zalo[3] = {};
   ASSERT_TRUE(test::wait_until([&] {
-    HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
-    for (HWND w = FindWindowExW(pane, nullptr, L"Chrome_WidgetWin_1", nullptr); w;
-         w = FindWindowExW(pane, w, L"Chrome_WidgetWin_1", nullptr)) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == b) zalo_b = w;
-    }
-    return zalo_b != nullptr;
+    for (int i = 0; i < 3; ++i) zalo[i] = test::zalo_window(pids.at(i));
+    return zalo[0] && zalo[1] && zalo[2];
   }));
-  PostMessageW(main, WM_CLOSE, 0, 0);  // hidden in the tray
-  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
+  SetForegroundWindow(main);
+  ASSERT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }));
   // Wine does not deliver shell hooks: post what the shell would.
   const UINT shellhook = RegisterWindowMessageW(L"SHELLHOOK");
-  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
-  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));  // a second flash changes nothing
-  EXPECT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b (không rõ hội thoại)"));
-  Sleep(4000);
-  EXPECT_EQ(test::count(brivan.log(), "Tin mới ở"), 1u);
+  const auto flash = [&](int i) { PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo[i])); };
+
+  flash(1);
+  ASSERT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b (không rõ hội thoại)"));
+  // The red dot right of b's row (96 DPI: rows 56 px apart from y 90), none on a's.
+  const auto dot = [&](int row) { return test::screen_pixel(main, 248 - 20 - 9, 90 + 56 * row + 26); };
+  EXPECT_TRUE(test::wait_until([&] { return dot(1) == RGB(0xE5, 0x48, 0x4D); })) << std::hex << dot(1);
+
+  flash(1);  // b again, after its mark: nothing new
+  flash(0);  // the selected account, in front of the user: nothing
+  flash(2);  // c: marked, and proof that the flashes before it were handled
+  ASSERT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản c (không rõ hội thoại)"));
+  EXPECT_EQ(test::count(brivan.log(), "Tin mới ở Tài khoản b"), 1u);
+  EXPECT_EQ(test::count(brivan.log(), "Tin mới ở Tài khoản a"), 0u);
+  EXPECT_NE(dot(0), RGB(0xE5, 0x48, 0x4D));
   EXPECT_EQ(brivan.close(), 0u);
 }
 
