@@ -126,7 +126,14 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
   };
 
   delete_first_account(IDNO);
-  std::this_thread::sleep_for(500ms);
+  // A click on the second account, handled after the answer: once its selection
+  // is saved, a deletion that went on regardless would show in the file.
+  const LPARAM second_row = MAKELPARAM(120, 90 + 56 + 26);
+  ASSERT_TRUE(test::wait_until([&] {
+    PostMessageW(main, WM_MOUSEMOVE, 0, second_row);
+    PostMessageW(main, WM_LBUTTONUP, 0, second_row);
+    return config().selected == std::optional<std::string>("a1");
+  }));
   EXPECT_EQ(config().accounts.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(folder / L"AppData"));
 

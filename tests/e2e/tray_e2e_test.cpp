@@ -51,7 +51,15 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
       << text;
   PostMessageW(box, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
-  Sleep(500);
+  // A click on the second account, handled after the answer: once its selection
+  // is saved, a quit that went on regardless would have ended Brivan.
+  const LPARAM second_row = MAKELPARAM(120, 90 + 56 + 26);
+  ASSERT_TRUE(test::wait_until([&] {
+    PostMessageW(main, WM_MOUSEMOVE, 0, second_row);
+    PostMessageW(main, WM_LBUTTONUP, 0, second_row);
+    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    return saved && saved->selected == std::optional<std::string>(config.accounts[1].id);
+  }));
   EXPECT_TRUE(brivan.process().running());
   for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::process_alive(pid));
 

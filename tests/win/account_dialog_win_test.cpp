@@ -109,17 +109,16 @@ TEST_F(AccountDialog, EscapeTheCloseButtonAndCancelReturnNothing) {
   }
 }
 
+// Everything after the blank Enter is posted, so it is handled after it: the
+// name typed then reaches the dialog only if the blank Enter left it open.
 TEST_F(AccountDialog, ABlankNameKeepsTheDialogOpen) {
-  bool open_after_enter = false;
-  const auto result = run("Kho", 0, [&](HWND dialog, HWND edit) {
+  const auto result = run("Kho", 0, [&](HWND, HWND edit) {
     set_text(edit, L" \u3000 ");
     key(edit, VK_RETURN);
-    std::this_thread::sleep_for(500ms);
-    open_after_enter = IsWindow(dialog) && IsWindowVisible(dialog);
-    set_text(edit, L"An");
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : std::wstring(L"An")) PostMessageW(edit, WM_CHAR, c, 0);
     key(edit, VK_RETURN);
   });
-  EXPECT_TRUE(open_after_enter);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->name, "An");
 }
