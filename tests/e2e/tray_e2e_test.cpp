@@ -121,5 +121,30 @@ TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccountOnce) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// The balloon names the account; clicking it opens the window on that account.
+TEST(Tray, ClickingTheBalloonOpensTheWindowOnItsAccount) {
+  TempDir local;
+  Config config = test::standin_config({"a", "b"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_main_window();
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; }));
+  HWND zalo_b = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (zalo_b = test::zalo_window(test::launched_pids(brivan.log()).at(1))); }));
+  PostMessageW(main, WM_CLOSE, 0, 0);  // hidden in the tray
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
+  PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
+  ASSERT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b"));
+
+  PostMessageW(main, kTrayMessage, 0, NIN_BALLOONUSERCLICK);
+  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_TRUE(test::wait_until([&] {
+    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    return saved && saved->selected == std::optional<std::string>("b");
+  }));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 }  // namespace
 }  // namespace brivan
