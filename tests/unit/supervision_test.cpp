@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace brivan {
@@ -379,14 +380,44 @@ TEST(TitleCount, Examples) {
   for (const auto& [title, count] : cases) EXPECT_EQ(title_unread_count(title), count) << title;
 }
 
-TEST(StatusSignature, RecordsWhatTheSidebarShows) {
+// The tick repaints when the signature changes: it must change with everything
+// the sidebar and the pane show of a session, and with nothing else.
+TEST(StatusSignature, ChangesWithWhatTheSidebarShowsAndNothingElse) {
   const MonotonicTime now(100h);
   AppCore core;
-  core.config.accounts = {{"a", "A"}, {"b", "B"}, {"c", "C"}};
-  Session s{now - 30s, JobHandle(nullptr, [](void*) {})};
-  core.sessions.emplace("a", std::move(s));
-  core.open_errors["b"] = "x";
-  EXPECT_EQ(build_status_signature(core, now), "1:a|starting|no-window|0|waiting;1:b|error;1:c|none;");
+  core.config.accounts = {{"a", "A"}, {"b", "B"}};
+  core.sessions.emplace("a", Session{now - 10s, JobHandle(nullptr, [](void*) {})});
+  const std::string start = build_status_signature(core, now);
+  EXPECT_EQ(build_status_signature(core, now + 5s), start);  // time alone, before 20 s
+  core.sessions.at("a").pid = 7;                             // not shown
+  EXPECT_EQ(build_status_signature(core, now), start);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"20 s without a window", [] {}},
+      {"the window came", [&] { core.sessions.at("a").window = 5; }},
+      {"running", [&] { core.sessions.at("a").status = SessionStatus::Running; }},
+      {"Zalo's unread number", [&] { core.sessions.at("a").unread_count = 3; }},
+      {"not responding", [&] { core.sessions.at("a").not_responding = true; }},
+      {"another account's failed open", [&] { core.open_errors["b"] = "x"; }},
+      {"an account added",
+       [&] {
+         core.config.accounts.push_back({"c", "C"});
+       }},
+  };
+  std::string before = start;
+  MonotonicTime at = now;
+  for (const auto& [what, change] : changes) {
+    change();
+    at = now + 15s;  // past 20 s since the start
+    const std::string after = build_status_signature(core, at);
+    EXPECT_NE(after, before) << what;
+    before = after;
+  }
+  // Ids are kept apart whatever characters they hold.
+  AppCore one, two;
+  one.config.accounts = {{"a|none;", "x"}};
+  two.config.accounts = {{"a", "x"}, {"none;", "y"}};
+  EXPECT_NE(build_status_signature(one, now), build_status_signature(two, now));
 }
 
 }  // namespace
