@@ -36,8 +36,12 @@ class Lifecycle : public ::testing::Test {
     ASSERT_TRUE(test::wait_until([&] {
       zalo_a = test::zalo_window(pids[0]);
       zalo_b = test::zalo_window(pids[1]);
-      return zalo_a && zalo_b && GetParent(zalo_a) == pane && GetParent(zalo_b) == pane &&
-             test::window_rect(zalo_a) == test::client_rect_on_screen(pane);
+      if (!zalo_a || !zalo_b || GetParent(zalo_a) != pane || GetParent(zalo_b) != pane) return false;
+      // Shown filling the pane, and parked at the pane's size left of it.
+      const RECT client = test::client_rect_on_screen(pane), a = test::window_rect(zalo_a),
+                 b = test::window_rect(zalo_b);
+      return a == client && b.right - b.left == client.right - client.left &&
+             b.bottom - b.top == client.bottom - client.top && b.right < client.left;
     }));
   }
   // A click on the expanded sidebar's row (96 DPI: rows 56 px apart from y 90).
