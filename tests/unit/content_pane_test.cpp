@@ -58,8 +58,8 @@ TEST_F(Pane, ScreenForEveryCase) {
   EXPECT_EQ(pane_screen(core, now).title, "Chưa tìm thấy Zalo PC trên máy");
   EXPECT_EQ(pane_screen(core, now).body,
             "Brivan dùng chính ứng dụng Zalo PC gốc. Hãy cài Zalo PC, hoặc chỉ cho Brivan biết vị trí file Zalo.exe.");
-  EXPECT_EQ(pane_screen(core, now).buttons, (B{{"Tải Zalo PC", ButtonId::DownloadZalo, true},
-                                               {"Chọn Zalo.exe…", ButtonId::ChooseZaloExe, false}}));
+  EXPECT_EQ(pane_screen(core, now).buttons,
+            (B{{"Tải Zalo PC", ButtonId::DownloadZalo, true}, {"Chọn Zalo.exe…", ButtonId::ChooseZaloExe, false}}));
 }
 
 TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
@@ -69,15 +69,19 @@ TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
   paint_pane(p, core, 1032, 764, now);
   const Text* title = c.text("Chưa tìm thấy Zalo PC trên máy");
   ASSERT_NE(title, nullptr);
-  const int y0 = 764 / 2 - 110, t = y0 + 56 + 18;
-  EXPECT_EQ(title->rect, (Rect{(1032 - 480) / 2, t, (1032 - 480) / 2 + 480, t + 30}));
+  // The notice is 480 wide, centred: 276 to 756. The icon's top is 110 above the
+  // middle (272), the title 56 + 18 below that.
+  EXPECT_EQ(title->rect, (Rect{276, 346, 756, 376}));
+  // The recording canvas measures 7 px a character: buttons 109 and 130 wide with
+  // 10 between them, 249 in all, centred from 391.
   ASSERT_EQ(core.pane_hit_regions.size(), 2u);
-  const int w1 = 7 * 11 + 32, w2 = 7 * 14 + 32;
-  EXPECT_EQ(core.pane_hit_regions[0].rect.left, (1032 - (w1 + 10 + w2)) / 2);
-  EXPECT_EQ(core.pane_hit_regions[1].rect.left, core.pane_hit_regions[0].rect.right + 10);
+  EXPECT_EQ(core.pane_hit_regions[0].rect,
+            (Rect{391, core.pane_hit_regions[0].rect.top, 500, core.pane_hit_regions[0].rect.bottom}));
+  EXPECT_EQ(core.pane_hit_regions[1].rect.left, 510);
+  EXPECT_EQ(core.pane_hit_regions[1].rect.right, 640);
   // The body wraps in the content width; the buttons follow it px(22) lower.
-  const auto body = std::find_if(c.texts.begin(), c.texts.end(),
-                                 [](const Text& t) { return t.format == TextFormat::Wrapped; });
+  const auto body =
+      std::find_if(c.texts.begin(), c.texts.end(), [](const Text& t) { return t.format == TextFormat::Wrapped; });
   ASSERT_NE(body, c.texts.end());
   EXPECT_EQ(core.pane_hit_regions[0].rect.top, body->rect.bottom + 22);
 
@@ -88,7 +92,7 @@ TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
   EXPECT_LE(narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.right -
                 narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.left,
             0);
-  EXPECT_EQ(core.pane_hit_regions[0].rect.left, (30 - (w1 + 10 + w2)) / 2);
+  EXPECT_EQ(core.pane_hit_regions[0].rect.left, -109);  // 249 wide around the middle of 30
 }
 
 TEST_F(Pane, TopBarButtonsNameAndPill) {
