@@ -118,6 +118,7 @@ add_executable(win_tests
   tests/win/avatar_win_test.cpp
   tests/win/settings_win_test.cpp
   tests/win/account_dialog_win_test.cpp
+  tests/win/watcher_chain_win_test.cpp
   tests/win/icon.rc
 )
 set_source_files_properties(tests/win/icon.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico")

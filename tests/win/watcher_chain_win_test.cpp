@@ -1,0 +1,50 @@
+// The watcher's new messages reach the rest of Brivan: Wine has no UI
+// Automation, so the events are put into the shared record by hand, and the
+// watcher's message goes to Brivan's own main window procedure.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/harness_win.h"
+#include "main/main_window_win.h"
+#include "state/app_state_win.h"
+#include "store/app_messages_win.h"
+#include "store/data_dir_win.h"
+#include "watcher/watcher_win.h"
+
+namespace brivan {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
+  auto made = std::make_unique<AppState>();
+  made->main_window =
+      CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  made->pane_window =
+      CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 10, 10, made->main_window, nullptr, nullptr, nullptr);
+  made->config.accounts = {{"wa", "Shop A"}, {"wb", "Shop B"}};
+  made->config.selected = "wa";
+  made->hidden_in_tray = true;  // nobody looks at any account
+  HWND main = made->main_window;
+  app_state_cell().put(std::move(made));
+
+  watcher_shared().append_events({{"wb", "Chị Lan", "Có hàng không?"}, {"wa", "", "Xin chào"}});
+  main_window_proc(main, WM_APP_WATCHER, 0, 0);
+
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->unread_accounts, (std::set<std::string>{"wa", "wb"}));
+    EXPECT_EQ(state->last_balloon_account, "wa");         // the later event's balloon
+    EXPECT_TRUE(watcher_shared().take_events().empty());  // taken whole
+  }
+  const std::string log = test::read_text(data_dir() / L"log.txt");
+  EXPECT_THAT(log, HasSubstr("Tin mới ở Shop B (có nội dung)"));
+  EXPECT_THAT(log, HasSubstr("Tin mới ở Shop A (không rõ hội thoại)"));
+
+  app_state_cell().put(nullptr);
+  DestroyWindow(main);
+}
+
+}  // namespace
+}  // namespace brivan
