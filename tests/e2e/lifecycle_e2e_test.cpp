@@ -122,5 +122,36 @@ TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
   EXPECT_EQ(brivan->close(), 0u);
 }
 
+// What Zalo does to its own window, put right by the tick on real windows: a
+// hidden window is shown again, its title's unread number becomes the badge, and
+// a window closed and opened anew is hosted in the old one's place.
+TEST_F(Lifecycle, TheTickPutsRightWhatZaloDoesToItsOwnWindow) {
+  std::string script = "window Zalo\n";  // what the stand-in ran at its start
+  const auto run = [&](const char* lines) {
+    script += lines;
+    test::write_standin_script(local.path(), "a", script);
+  };
+  const auto fills_pane = [&](HWND w) { return test::window_rect(w) == test::client_rect_on_screen(pane); };
+
+  run("hide\n");
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(zalo_a); }));
+  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(zalo_a) && fills_pane(zalo_a); }));
+
+  // The red pill ends 20 px before the sidebar's edge on the first row.
+  run("title (4) Zalo\n");
+  const auto badge = [&] { return test::screen_pixel(main, 228 - 20 + 3, 90 + 26); };
+  EXPECT_TRUE(test::wait_until([&] { return badge() == RGB(0xE5, 0x48, 0x4D); })) << std::hex << badge();
+
+  run("destroy\nwindow Zalo mới\n");
+  EXPECT_TRUE(brivan->wait_for_log("Cửa sổ của a đã đóng, tìm cửa sổ mới"));
+  EXPECT_TRUE(brivan->wait_for_log("title='Zalo mới' (nhúng)"));
+  HWND renewed = nullptr;
+  EXPECT_TRUE(test::wait_until([&] {
+    renewed = test::zalo_window(pid_a);
+    return renewed && renewed != zalo_a && GetParent(renewed) == pane && fills_pane(renewed);
+  }));
+  EXPECT_EQ(brivan->close(), 0u);
+}
+
 }  // namespace
 }  // namespace brivan
