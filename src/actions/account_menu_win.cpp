@@ -23,7 +23,6 @@ struct MenuAccount {
   std::size_t index;
   Account account;
   HWND main_window;
-  bool has_folder;
 };
 
 void rename_account(const MenuAccount& m) {
@@ -66,9 +65,6 @@ void confirm_and_delete(const MenuAccount& m) {
 
 void run_command(std::uint32_t command, const MenuAccount& m) {
   const std::string& id = m.account.id;
-  const bool touches_folder = command == AccountCommand::kOpenFolder || command == AccountCommand::kChangePicture ||
-                              command == AccountCommand::kResetPicture;
-  if (touches_folder && !m.has_folder) return;
   switch (command) {
     case AccountCommand::kOpenOrRestart:
       if (auto state = borrow_state()) {
@@ -97,10 +93,11 @@ void account_menu(std::size_t index, int x, int y) {
   if (auto state = borrow_state()) {
     if (index >= state->config.accounts.size()) return;
     const Account& account = state->config.accounts[index];
-    m = MenuAccount{index, account, state->main_window, has_own_folder(state->config.accounts, account.id)};
+    m = MenuAccount{index, account, state->main_window};
+    // Greyed entries are never chosen: the menu returns only enabled ones.
     items = account_menu_items(account, {.has_session = state->sessions.count(account.id) > 0,
                                          .has_picture = state->avatars.find(account.id) != nullptr,
-                                         .has_folder = m->has_folder});
+                                         .has_folder = has_own_folder(state->config.accounts, account.id)});
   } else {
     return;
   }

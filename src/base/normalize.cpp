@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/utf.h"
-
 namespace brivan {
 namespace {
 
@@ -108,7 +106,5 @@ std::u32string nfc(std::u32string_view text) {
   s.resize(kept);
   return s;
 }
-
-std::string nfc_utf8(std::string_view utf8) { return utf32_to_utf8(nfc(utf8_to_utf32(utf8))); }
 
 }  // namespace brivan

@@ -9,6 +9,5 @@ namespace brivan {
 
 // Canonical decomposition, canonical ordering, canonical composition.
 std::u32string nfc(std::u32string_view text);
-std::string nfc_utf8(std::string_view utf8);
 
 }  // namespace brivan

@@ -18,14 +18,6 @@ StateCell<AppState>& app_state_cell() {
   return cell;
 }
 
-std::optional<HWND> selected_session_window(const AppState& state) {
-  const auto id = selected_account_id(state);
-  if (!id) return std::nullopt;
-  const auto it = state.sessions.find(*id);
-  if (it == state.sessions.end() || !it->second.window) return std::nullopt;
-  return to_hwnd(it->second.window);
-}
-
 HWND selected_zalo_window(const AppState& state) {
   const auto id = selected_account_id(state);
   const auto it = id ? state.sessions.find(*id) : state.sessions.end();

@@ -35,7 +35,6 @@ HWND borrowed_main_window();
 
 // Operations that several parts of the program share; all on the UI thread with
 // the state borrowed.
-std::optional<HWND> selected_session_window(const AppState& state);
 // The window that may receive the keyboard focus: the selected account's, in
 // embedded mode only.
 HWND selected_zalo_window(const AppState& state);

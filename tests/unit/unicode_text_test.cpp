@@ -27,7 +27,7 @@ TEST(Nfc, ComposesReordersAndKeepsExclusions) {
       {"e\u0301\u0327", "\u0229\u0301"},              // cedilla (202) first: ȩ then the acute
       {"", ""},
   };
-  for (const auto& [text, composed] : cases) EXPECT_EQ(nfc_utf8(text), composed) << text;
+  for (const auto& [text, composed] : cases) EXPECT_EQ(utf32_to_utf8(nfc(utf8_to_utf32(text))), composed) << text;
 }
 
 std::vector<std::string> clusters(const char* utf8) {
