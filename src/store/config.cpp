@@ -86,15 +86,57 @@ Check read_fields(const JsonNode& node, const char* const (&keys)[N], std::size_
   return std::nullopt;
 }
 
+// The keys added after the first release forgive a bad value: it takes the
+// default instead of making the whole file broken, which would cost the user
+// every account for a typo in a setting of the night.
+
+void read_snooze(const JsonNode& n, std::optional<std::uint64_t>& out) {
+  // Anything but a moment means not snoozed.
+  if (n.kind == JsonNode::Kind::Unsigned) {
+    out = n.number;
+  } else {
+    out.reset();
+  }
+}
+
+void read_quiet_hours(const JsonNode& n, QuietHours& q, std::vector<std::string>& notes) {
+  q = QuietHours{};
+  if (n.kind != JsonNode::Kind::Object) {
+    notes.push_back("\"quiet_hours\" phải là một đối tượng JSON, dùng giờ yên lặng mặc định");
+    return;
+  }
+  for (const JsonMember& m : n.members) {
+    const JsonNode& v = *m.value;
+    if (m.key == "enabled") {
+      if (v.kind == JsonNode::Kind::Boolean) {
+        q.enabled = v.boolean;
+      } else {
+        notes.push_back("\"quiet_hours\": \"enabled\" phải là true hoặc false, dùng false");
+      }
+    } else if (m.key == "from" || m.key == "to") {
+      const bool from = m.key == "from";
+      const std::string fallback = from ? QuietHours{}.from : QuietHours{}.to;
+      // A text is kept as written even when it is no time, so the user's file
+      // survives the next save; the rules read the default in its place.
+      const bool text = v.kind == JsonNode::Kind::String;
+      (from ? q.from : q.to) = text ? v.text : fallback;
+      if (!text || !minutes_of_day(v.text)) {
+        notes.push_back("\"quiet_hours\": \"" + m.key + "\" không phải giờ dạng HH:MM, dùng " + fallback);
+      }
+    }
+  }
+}
+
 Check read(const JsonNode& n, Account& a) {
-  static const char* const keys[] = {"id", "name", "color", "autostart", "muted"};
+  static const char* const keys[] = {"id", "name", "color", "autostart", "muted", "snooze_until"};
   return read_fields(n, keys, 2, "tài khoản", [&](std::size_t i, const JsonNode& v) -> Check {
     switch (i) {
       case 0: return read(v, a.id);
       case 1: return read(v, a.name);
       case 2: return read(v, a.color);
       case 3: return read(v, a.autostart);
-      default: return read(v, a.muted);
+      case 4: return read(v, a.muted);
+      default: read_snooze(v, a.snooze_until); return std::nullopt;
     }
   });
 }
@@ -113,9 +155,10 @@ Check read(const JsonNode& n, std::vector<Account>& out) {
   return std::nullopt;
 }
 
-Check read(const JsonNode& n, Config& c) {
-  static const char* const keys[] = {"accounts",     "zalo_path",     "embed",           "selected",         "notify",
-                                     "hide_content", "close_to_tray", "tray_hint_shown", "sidebar_collapsed"};
+Check read(const JsonNode& n, Config& c, std::vector<std::string>& notes) {
+  static const char* const keys[] = {
+      "accounts",     "zalo_path",     "embed",           "selected",          "notify",
+      "hide_content", "close_to_tray", "tray_hint_shown", "sidebar_collapsed", "quiet_hours"};
   return read_fields(n, keys, 0, "cấu hình", [&](std::size_t i, const JsonNode& v) -> Check {
     switch (i) {
       case 0: return read(v, c.accounts);
@@ -126,7 +169,8 @@ Check read(const JsonNode& n, Config& c) {
       case 5: return read(v, c.hide_content);
       case 6: return read(v, c.close_to_tray);
       case 7: return read(v, c.tray_hint_shown);
-      default: return read(v, c.sidebar_collapsed);
+      case 8: return read(v, c.sidebar_collapsed);
+      default: read_quiet_hours(v, c.quiet_hours.emplace(), notes); return std::nullopt;
     }
   });
 }
@@ -155,11 +199,27 @@ ConfigParse parse_json_config(std::string_view text) {
   const JsonRead tree = read_json_tree(text);
   if (!tree.root) return {std::nullopt, located(text, tree.error_at, tree.error)};
   Config config;
-  if (Check p = read(*tree.root, config)) return {std::nullopt, located(text, p->at.value_or(0), p->what)};
-  return {std::move(config), {}};
+  std::vector<std::string> notes;
+  if (Check p = read(*tree.root, config, notes)) return {std::nullopt, located(text, p->at.value_or(0), p->what)};
+  return {std::move(config), {}, std::move(notes)};
 }
 
 }  // namespace
+
+std::optional<int> minutes_of_day(std::string_view text) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3) return std::nullopt;
+  int value[2] = {0, 0};
+  const std::string_view parts[2] = {text.substr(0, colon), text.substr(colon + 1)};
+  for (int i = 0; i < 2; ++i) {
+    for (const char c : parts[i]) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value[i] = value[i] * 10 + (c - '0');
+    }
+  }
+  if (value[0] > 23 || value[1] > 59) return std::nullopt;
+  return value[0] * 60 + value[1];
+}
 
 ConfigParse parse_config(std::string_view text) {
   // Settings fill a few kilobytes; a file this large is not ours.
@@ -181,6 +241,7 @@ std::string serialize_config(const Config& config) {
     j["color"] = a.color;
     j["autostart"] = a.autostart;
     j["muted"] = a.muted;
+    if (a.snooze_until) j["snooze_until"] = *a.snooze_until;
     accounts.push_back(std::move(j));
   }
   const auto optional_text = [](const std::optional<std::string>& s) { return s ? ordered(*s) : ordered(nullptr); };
@@ -194,6 +255,13 @@ std::string serialize_config(const Config& config) {
   j["close_to_tray"] = config.close_to_tray;
   j["tray_hint_shown"] = config.tray_hint_shown;
   j["sidebar_collapsed"] = config.sidebar_collapsed;
+  if (const auto& q = config.quiet_hours) {
+    ordered quiet;
+    quiet["enabled"] = q->enabled;
+    quiet["from"] = q->from;
+    quiet["to"] = q->to;
+    j["quiet_hours"] = std::move(quiet);
+  }
   // Texts inside the program are UTF-8 already; a stray bad byte must not lose the save.
   return j.dump(2, ' ', false, ordered::error_handler_t::replace);
 }

@@ -16,8 +16,21 @@ struct Account {
   std::uint64_t color = 0;
   bool autostart = true;
   bool muted = false;
+  // Balloons stay off until this moment, in milliseconds since 1970 (UTC). Kept
+  // as read, also once past: only the notification rules compare it with the clock.
+  std::optional<std::uint64_t> snooze_until{};
 
   bool operator==(const Account&) const = default;
+};
+
+// Hours of the night without balloons or flashing, for every account. The
+// times are kept as the user wrote them; the notification rules read them.
+struct QuietHours {
+  bool enabled = false;
+  std::string from = "22:00";
+  std::string to = "07:00";
+
+  bool operator==(const QuietHours&) const = default;
 };
 
 struct Config {
@@ -30,14 +43,23 @@ struct Config {
   bool close_to_tray = true;
   bool tray_hint_shown = false;
   bool sidebar_collapsed = false;
+  // Absent until the user first turns quiet hours on, so older files are saved
+  // back as they were.
+  std::optional<QuietHours> quiet_hours;
 
   bool operator==(const Config&) const = default;
 };
+
+// Minutes since midnight of a 24-hour "HH:MM" (or "H:MM") time, if it is one.
+std::optional<int> minutes_of_day(std::string_view text);
 
 // A parse either gives a Config or says what is wrong and where ("dòng L, cột C: …").
 struct ConfigParse {
   std::optional<Config> config;
   std::string error;
+  // Values of the newer, forgiving keys that were unusable and replaced by their
+  // defaults, each a sentence for the log.
+  std::vector<std::string> notes{};
 };
 
 // A config.json beyond this size is broken, and more of it is never read.
@@ -49,7 +71,8 @@ inline constexpr std::size_t kMaxConfigBytes = 8u << 20;
 ConfigParse parse_config(std::string_view text);
 
 // The pretty form written to config.json: two-space indentation, LF line ends,
-// every key in declaration order, no line end after the final brace.
+// every key in declaration order, no line end after the final brace. The
+// optional snooze and quiet-hour keys are written only while they hold a value.
 std::string serialize_config(const Config& config);
 
 }  // namespace brivan

@@ -16,6 +16,7 @@ Config load_config_from(const std::filesystem::path& dir) {
   // A file that is not UTF-8 is not ours and counts as missing.
   if (!text || (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text))) return Config{};
   ConfigParse parsed = parse_config(*text);
+  for (const std::string& note : parsed.notes) log_line("config.json: " + note);
   if (parsed.config) return std::move(*parsed.config);
   log_line("config.json lỗi, dùng mặc định: " + parsed.error);
   // Keep the user's accounts where they can be recovered by hand.

@@ -58,6 +58,99 @@ TEST(ConfigFile, ReadsEveryFieldAndWritesTheSameBytesBack) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n') + 1, 19);
 }
 
+TEST(ConfigFile, SnoozeAndQuietHoursAreWrittenBackByteForByteWhileSet) {
+  const std::string text =
+      "{\n"
+      "  \"accounts\": [\n"
+      "    {\n"
+      "      \"id\": \"a\",\n"
+      "      \"name\": \"Bán hàng\",\n"
+      "      \"color\": 0,\n"
+      "      \"autostart\": true,\n"
+      "      \"muted\": false,\n"
+      "      \"snooze_until\": 1766000000000\n"
+      "    }\n"
+      "  ],\n"
+      "  \"zalo_path\": null,\n"
+      "  \"embed\": true,\n"
+      "  \"selected\": null,\n"
+      "  \"notify\": true,\n"
+      "  \"hide_content\": false,\n"
+      "  \"close_to_tray\": true,\n"
+      "  \"tray_hint_shown\": false,\n"
+      "  \"sidebar_collapsed\": false,\n"
+      "  \"quiet_hours\": {\n"
+      "    \"enabled\": true,\n"
+      "    \"from\": \"23:30\",\n"
+      "    \"to\": \"6:00\"\n"
+      "  }\n"
+      "}";
+  const ConfigParse p = parse_config(text);
+  ASSERT_TRUE(p.config) << p.error;
+  EXPECT_TRUE(p.notes.empty());
+  EXPECT_EQ(p.config->accounts[0].snooze_until, 1766000000000u);
+  EXPECT_EQ(p.config->quiet_hours, (QuietHours{true, "23:30", "6:00"}));
+  EXPECT_EQ(serialize_config(*p.config), text);
+}
+
+// Newer keys forgive what they cannot use: a mistake in them must not cost the
+// user every account, as a broken file would.
+TEST(ConfigFile, UnusableSnoozeAndQuietHourValuesTakeDefaultsWithANote) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::optional<std::uint64_t> snooze;
+    std::optional<QuietHours> quiet;
+    const char* note;  // empty: none
+  };
+  const std::string account = R"({"accounts":[{"id":"a","name":"A","snooze_until":)";
+  const Case cases[] = {
+      {"snooze as text", account + R"("1766000000000"}]})", std::nullopt, std::nullopt, ""},
+      {"negative snooze", account + "-5}]}", std::nullopt, std::nullopt, ""},
+      {"fractional snooze", account + "1.5}]}", std::nullopt, std::nullopt, ""},
+      {"snooze null", account + "null}]}", std::nullopt, std::nullopt, ""},
+      {"quiet hours not an object", R"({"quiet_hours":true})", std::nullopt, QuietHours{},
+       "\"quiet_hours\" phải là một đối tượng JSON"},
+      {"enabled as a number", R"({"quiet_hours":{"enabled":1,"from":"21:00"}})", std::nullopt,
+       QuietHours{false, "21:00", "07:00"}, "\"enabled\" phải là true hoặc false"},
+      {"an hour past 23 is kept as written", R"({"quiet_hours":{"enabled":true,"from":"25:00"}})", std::nullopt,
+       QuietHours{true, "25:00", "07:00"}, "\"from\" không phải giờ dạng HH:MM, dùng 22:00"},
+      {"a number for a time", R"({"quiet_hours":{"to":7}})", std::nullopt, QuietHours{false, "22:00", "07:00"},
+       "\"to\" không phải giờ dạng HH:MM, dùng 07:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ConfigParse p = parse_config(c.text);
+    ASSERT_TRUE(p.config) << p.error;
+    if (!p.config->accounts.empty()) EXPECT_EQ(p.config->accounts[0].snooze_until, c.snooze);
+    EXPECT_EQ(p.config->quiet_hours, c.quiet);
+    if (*c.note) {
+      ASSERT_EQ(p.notes.size(), 1u);
+      EXPECT_THAT(p.notes[0], HasSubstr(c.note));
+    } else {
+      EXPECT_TRUE(p.notes.empty());
+    }
+  }
+}
+
+TEST(ConfigFile, ClockTimesAreTwentyFourHourHoursAndMinutes) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"00:00", 0},
+      {"7:05", 7 * 60 + 5},
+      {"23:59", 23 * 60 + 59},
+      {"24:00", std::nullopt},
+      {"12:60", std::nullopt},
+      {"7", std::nullopt},
+      {"07:5", std::nullopt},
+      {"123:00", std::nullopt},
+      {":30", std::nullopt},
+      {"0a:00", std::nullopt},
+      {"", std::nullopt},
+      {"-1:00", std::nullopt},
+  };
+  for (const auto& [text, minutes] : cases) EXPECT_EQ(minutes_of_day(text), minutes) << text;
+}
+
 TEST(ConfigFile, DefaultsAreWrittenInElevenLines) {
   EXPECT_EQ(serialize_config(Config{}),
             "{\n"
@@ -140,8 +233,8 @@ TEST(ConfigFile, BrokenFilesNameTheProblemWithLineAndColumn) {
        "\"color\" phải là số nguyên không âm"},
       {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"id\": \"b\"}]}", "khóa \"id\" xuất hiện hai lần"},
       {"{\"accounts\": [[\"a\"]]}", "tài khoản thiếu \"name\""},
-      {"{\"accounts\": [[\"a\",\"b\",0,true,false,1]]}", "tài khoản dạng mảng có hơn 5 phần tử"},
-      {"[[],null,true,null,true,false,true,false,false,0]", "cấu hình dạng mảng có hơn 9 phần tử"},
+      {"{\"accounts\": [[\"a\",\"b\",0,true,false,1,2]]}", "tài khoản dạng mảng có hơn 6 phần tử"},
+      {"[[],null,true,null,true,false,true,false,false,{},0]", "cấu hình dạng mảng có hơn 10 phần tử"},
       {"[[],null,null]", "\"embed\" phải là true hoặc false"},
       {"\"text\"", "cấu hình phải là một đối tượng JSON"},
       {"{/*c*/}", "JSON sai cú pháp"},
