@@ -36,6 +36,7 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 add_library(brivan_win STATIC
   src/base/file_win.cpp
   src/base/system_error_win.cpp
+  src/base/wall_time_win.cpp
   src/store/config_store_win.cpp
   src/store/data_dir_win.cpp
   src/store/log_win.cpp
@@ -48,6 +49,7 @@ add_library(brivan_win STATIC
   src/zalo/window_search_win.cpp
   src/watcher/uia_reader_win.cpp
   src/watcher/watcher_win.cpp
+  src/tray/taskbar_badge_win.cpp
   src/tray/tray_win.cpp
   src/state/app_state_win.cpp
   src/state/notifications_win.cpp

@@ -20,6 +20,11 @@ struct AccountCommand {
     kToggleMuted = 7,
     kChangePicture = 8,
     kResetPicture = 9,
+    kSnoozeMenu = 10,  // opens the submenu below
+    kSnoozeHour = 11,
+    kSnoozeFourHours = 12,
+    kSnoozeUntilMorning = 13,
+    kSnoozeEnd = 14,
   };
 };
 
@@ -30,6 +35,7 @@ struct AccountMenuState {
   // False for an id that cannot name a folder: its picture and folder commands
   // are greyed, since nothing of it may touch the disk.
   bool has_folder = true;
+  bool snoozed = false;
 };
 
 std::vector<MenuItem> account_menu_items(const Account& account, const AccountMenuState& state);

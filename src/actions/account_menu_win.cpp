@@ -5,10 +5,12 @@
 #include "actions/popup_win.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
+#include "base/wall_time_win.h"
 #include "base/wide_win.h"
 #include "dialog/account_dialog_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/quiet.h"
 #include "store/accounts.h"
 #include "store/config_store_win.h"
 #include "store/data_dir_win.h"
@@ -49,6 +51,25 @@ void toggle_flag(std::size_t index, bool Account::*flag) {
   repaint(*state);
 }
 
+// Snoozes the account from now, or ends its snooze with no length given.
+void snooze(std::size_t index, std::optional<SnoozeLength> length) {
+  auto state = borrow_state();
+  if (!state) return;
+  state->wall = wall_now();
+  if (index < state->config.accounts.size()) {
+    Account& a = state->config.accounts[index];
+    if (length) {
+      a.snooze_until = static_cast<std::uint64_t>(std::max<std::int64_t>(snooze_end(*length, state->wall), 0));
+      log_line("Tạm tắt báo " + a.name + ": " + snooze_label(*a.snooze_until, state->wall));
+    } else {
+      a.snooze_until.reset();
+      log_line("Bật báo lại " + a.name);
+    }
+  }
+  save_config(state->config);
+  repaint(*state);
+}
+
 void open_account_folder(const MenuAccount& m) {
   const auto folder = account_dir(m.account.id);
   create_folder_tree(folder);
@@ -82,6 +103,10 @@ void run_command(std::uint32_t command, const MenuAccount& m) {
     case AccountCommand::kToggleMuted: toggle_flag(m.index, &Account::muted); break;
     case AccountCommand::kChangePicture: change_avatar(id); break;
     case AccountCommand::kResetPicture: reset_avatar(id); break;
+    case AccountCommand::kSnoozeHour: snooze(m.index, SnoozeLength::OneHour); break;
+    case AccountCommand::kSnoozeFourHours: snooze(m.index, SnoozeLength::FourHours); break;
+    case AccountCommand::kSnoozeUntilMorning: snooze(m.index, SnoozeLength::UntilMorning); break;
+    case AccountCommand::kSnoozeEnd: snooze(m.index, std::nullopt); break;
   }
 }
 
@@ -97,7 +122,8 @@ void account_menu(std::size_t index, int x, int y) {
     // Greyed entries are never chosen: the menu returns only enabled ones.
     items = account_menu_items(account, {.has_session = state->sessions.count(account.id) > 0,
                                          .has_picture = state->avatars.find(account.id) != nullptr,
-                                         .has_folder = has_own_folder(state->config.accounts, account.id)});
+                                         .has_folder = has_own_folder(state->config.accounts, account.id),
+                                         .snoozed = is_snoozed(account, wall_now())});
   } else {
     return;
   }

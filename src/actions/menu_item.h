@@ -3,6 +3,7 @@
 // so their contents can be checked without showing them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brivan {
 
@@ -11,6 +12,8 @@ struct MenuItem {
   std::uint32_t id = 0;  // 0 is a separator
   bool checked = false;
   bool enabled = true;
+  // A non-empty list makes the entry open a submenu; its own id is never chosen.
+  std::vector<MenuItem> submenu{};
 
   bool operator==(const MenuItem&) const = default;
 };

@@ -6,9 +6,12 @@
 
 namespace brivan {
 
-std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y) {
+namespace {
+
+// A popup menu of the items; a submenu belongs to its parent, which destroys it.
+HMENU build_menu(const std::vector<MenuItem>& items) {
   HMENU menu = CreatePopupMenu();
-  if (!menu) return 0;
+  if (!menu) return nullptr;
   for (const MenuItem& item : items) {
     if (item.id == 0) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -17,8 +20,23 @@ std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, 
     UINT flags = MF_STRING;
     if (item.checked) flags |= MF_CHECKED;
     if (!item.enabled) flags |= MF_GRAYED;
-    AppendMenuW(menu, flags, item.id, to_wide(item.label).c_str());
+    UINT_PTR id = item.id;
+    if (!item.submenu.empty()) {
+      HMENU submenu = build_menu(item.submenu);
+      if (!submenu) continue;
+      flags |= MF_POPUP;
+      id = reinterpret_cast<UINT_PTR>(submenu);
+    }
+    AppendMenuW(menu, flags, id, to_wide(item.label).c_str());
   }
+  return menu;
+}
+
+}  // namespace
+
+std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y) {
+  HMENU menu = build_menu(items);
+  if (!menu) return 0;
   // Without this the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(owner);
   const auto chosen =

@@ -19,6 +19,7 @@ std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
       {"Thông báo khi có tin nhắn mới", SettingsCommand::kToggleNotify, s.notify},
       // Hiding the content means nothing while there are no notifications.
       {"Ẩn nội dung tin trong thông báo", SettingsCommand::kToggleHideContent, s.hide_content, s.notify},
+      {s.quiet_hours_label, SettingsCommand::kToggleQuietHours, s.quiet_hours, s.notify},
       {"Bấm X thì chạy ẩn dưới khay hệ thống", SettingsCommand::kToggleCloseToTray, s.close_to_tray},
       {"Khởi động cùng Windows", SettingsCommand::kToggleStartWithWindows, s.starts_with_windows},
       {"Tắt thông báo trùng của Zalo gốc…", SettingsCommand::kDuplicateNotificationHint},

@@ -27,6 +27,7 @@ struct SettingsCommand {
     kAbout = 14,
     kDonate = 15,
     kCheckForUpdate = 16,
+    kToggleQuietHours = 17,
   };
 };
 
@@ -37,6 +38,8 @@ struct SettingsMenuState {
   bool close_to_tray = true;
   bool embed = true;
   bool starts_with_windows = false;
+  bool quiet_hours = false;
+  std::string quiet_hours_label = "Giờ yên lặng (22:00–07:00)";
 };
 
 std::vector<MenuItem> settings_menu_items(const SettingsMenuState& state);

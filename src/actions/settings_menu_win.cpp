@@ -11,6 +11,7 @@
 #include "links.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/quiet.h"
 #include "store/config_store_win.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
@@ -41,6 +42,16 @@ void toggle_setting(bool Config::*setting) {
   save_config(state->config);
 }
 
+// Turns quiet hours on or off. The first time they are turned on, the key
+// joins config.json with the default hours, which the user may edit there.
+void toggle_quiet_hours() {
+  auto state = borrow_state();
+  if (!state) return;
+  QuietHours& quiet = state->config.quiet_hours ? *state->config.quiet_hours : state->config.quiet_hours.emplace();
+  quiet.enabled = !quiet.enabled;
+  save_config(state->config);
+}
+
 void switch_display(bool embedded) {
   if (auto state = borrow_state()) set_display_mode(*state, embedded);
 }
@@ -56,6 +67,7 @@ void run_settings_command(std::uint32_t command, HWND main, bool startup_present
     case SettingsCommand::kToggleNotify: toggle_setting(&Config::notify); break;
     case SettingsCommand::kToggleHideContent: toggle_setting(&Config::hide_content); break;
     case SettingsCommand::kToggleCloseToTray: toggle_setting(&Config::close_to_tray); break;
+    case SettingsCommand::kToggleQuietHours: toggle_quiet_hours(); break;
     case SettingsCommand::kToggleStartWithWindows:
       if (startup_present) {
         delete_startup_entry();
@@ -99,7 +111,10 @@ void show_settings_menu(int x, int y) {
   HWND main = nullptr;
   if (auto state = borrow_state()) {
     main = state->main_window;
-    settings = {state->config.notify, state->config.hide_content, state->config.close_to_tray, state->config.embed};
+    const Config& c = state->config;
+    settings = {c.notify, c.hide_content, c.close_to_tray, c.embed};
+    settings.quiet_hours = c.quiet_hours && c.quiet_hours->enabled;
+    settings.quiet_hours_label = quiet_hours_label(c);
   } else {
     return;
   }

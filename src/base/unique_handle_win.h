@@ -71,11 +71,24 @@ struct hfind_traits {
   static void close(pointer h) { ::FindClose(h); }
 };
 
+struct hgdiobj_traits {
+  using pointer = HGDIOBJ;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::DeleteObject(h); }
+};
+struct hdc_traits {  // memory device contexts, from CreateCompatibleDC
+  using pointer = HDC;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::DeleteDC(h); }
+};
+
 using unique_handle = unique_any<handle_traits>;
 using unique_hfile = unique_any<hfile_traits>;
 using unique_hkey = unique_any<hkey_traits>;
 using unique_hmodule = unique_any<hmodule_traits>;
 using unique_hfind = unique_any<hfind_traits>;
 using unique_hicon = unique_any<hicon_traits>;
+using unique_hgdiobj = unique_any<hgdiobj_traits>;
+using unique_hdc = unique_any<hdc_traits>;
 
 }  // namespace brivan

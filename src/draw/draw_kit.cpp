@@ -54,6 +54,12 @@ int draw_button(Painter& p, int x, int y, const std::string& label, ButtonId id,
   return w;
 }
 
+void draw_count_pill(Canvas& canvas, const Rect& r, const std::string& text) {
+  const int h = r.bottom - r.top;
+  canvas.fill_round_rect(r.left, r.top, r.right - r.left, h, h / 2, theme::kRed);
+  canvas.queue_text(r, text, Font::Badge, theme::kWhite, TextFormat::Centred);
+}
+
 void draw_logo(Painter& p, int x, int y) {
   const int s = p.px(30);
   p.canvas.fill_round_rect(x, y, s, s, p.px(8), theme::kAccent);

@@ -28,6 +28,9 @@ int draw_button(Painter& p, int x, int y, const std::string& label, ButtonId id,
                 std::vector<HitRegion>& regions);
 int button_width(Painter& p, const std::string& label);
 
+// The red pill of an unread number, with round ends and the number in white.
+void draw_count_pill(Canvas& canvas, const Rect& r, const std::string& text);
+
 void draw_logo(Painter& p, int x, int y);
 void draw_cup(Painter& p, int x, int y, int side);
 

@@ -21,6 +21,7 @@ namespace {
 // Registered message ids; 0 until registered. Only the UI thread reads them.
 thread_local UINT wm_shellhook = 0;
 thread_local UINT wm_taskbar_created = 0;
+thread_local UINT wm_taskbar_button_created = 0;
 
 // A Zalo window asked the taskbar to flash: remember when, so the tick can treat
 // it as a new message if the watcher does not report one.
@@ -51,7 +52,13 @@ LRESULT on_taskbar_created(HWND window) {
   if (auto state = borrow_state()) {
     WindowsNotifications sink(*state);
     update_tray_tooltip(*state, sink);
+    state->taskbar_badge.reapply(window);
   }
+  return 0;
+}
+
+LRESULT on_taskbar_button_created(HWND window) {
+  if (auto state = borrow_state()) state->taskbar_badge.reapply(window);
   return 0;
 }
 
@@ -204,11 +211,13 @@ void register_shell_messages(HWND main) {
   wm_shellhook = RegisterWindowMessageW(L"SHELLHOOK");
   RegisterShellHookWindow(main);
   wm_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  wm_taskbar_button_created = RegisterWindowMessageW(L"TaskbarButtonCreated");
 }
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (wm_shellhook && message == wm_shellhook) return on_shell_hook(wparam, lparam);
   if (wm_taskbar_created && message == wm_taskbar_created) return on_taskbar_created(window);
+  if (wm_taskbar_button_created && message == wm_taskbar_button_created) return on_taskbar_button_created(window);
   switch (message) {
     case WM_DESTROY: return on_destroy(window);
     case WM_CLOSE: on_close_request(); return 0;  // the window is destroyed only by quitting

@@ -82,6 +82,9 @@ int run(HINSTANCE instance) {
 
   log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");
   start_gdiplus();
+  // The taskbar's interface is a COM object. The apartment stays for the whole
+  // process: the state that holds the object is destroyed after run() returns.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   const UINT dpi = GetDpiForSystem();
   register_window_classes(instance, program_icon(GetSystemMetricsForDpi(SM_CXICON, dpi)),

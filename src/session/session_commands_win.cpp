@@ -33,6 +33,8 @@ class WindowsDesktop : public SessionDesktop {
   }
   void flash_main_window() override { notifications_.flash_main_window(); }
   void set_tray_tooltip(const std::string& text) override { notifications_.set_tray_tooltip(text); }
+  WallTime wall_now() override { return notifications_.wall_now(); }
+  void set_taskbar_count(std::uint32_t total) override { notifications_.set_taskbar_count(total); }
 
   std::vector<std::uint32_t> job_process_ids(const Session& s) override { return brivan::job_process_ids(s.job.get()); }
   std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "state/placement.h"
+#include "state/quiet.h"
 
 namespace brivan {
 namespace {
@@ -100,6 +101,7 @@ long long session_seconds(const Session& session, MonotonicTime now) {
 }
 
 void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
+  core.wall = desktop.wall_now();
   const TickView view{selected_account_id(core), core.config.embed};
 
   std::vector<Ended> ended;
@@ -117,6 +119,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   clear_viewed_unread(core, desktop);
   flush_held_notifications(core, desktop, now);
   fire_flash_fallbacks(core, desktop, now);
+  end_quiet_hours(core, desktop);
   desktop.publish_watch_list(build_watch_list(core, desktop.app_in_view()));
 
   if (!core.autostart_queue.empty() && now - core.last_autostart > 1500ms) {
@@ -126,6 +129,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
     core.last_autostart = now;
   }
 
+  update_taskbar_count(core, desktop);
   std::string signature = build_status_signature(core, now);
   if (signature != core.status_signature) {
     core.status_signature = std::move(signature);
@@ -146,6 +150,8 @@ std::string build_status_signature(const AppCore& core, MonotonicTime now) {
   std::string out;
   for (const Account& a : core.config.accounts) {
     out += std::to_string(a.id.size()) + ":" + a.id;  // ids may hold any character
+    // A snooze that ends changes the status line without any other change.
+    if (is_snoozed(a, core.wall)) out += "|snoozed";
     const auto it = core.sessions.find(a.id);
     if (it == core.sessions.end()) {
       out += core.open_errors.count(a.id) ? "|error;" : "|none;";

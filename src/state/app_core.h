@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/wall_time.h"
 #include "draw/hit.h"
 #include "store/config.h"
 #include "zalo/session.h"
@@ -19,6 +20,12 @@ struct HeldNotification {
   std::uint32_t count = 0;
   std::string title;
   std::string text;
+};
+
+// Messages of one account that came during quiet hours and would have had a balloon.
+struct QuietTally {
+  std::string account_id;
+  std::uint32_t count = 0;
 };
 
 struct AppCore {
@@ -46,6 +53,14 @@ struct AppCore {
   std::map<std::string, HeldNotification> held_notifications;
   // A click on the balloon opens this account.
   std::optional<std::string> last_balloon_account;
+  // Whether quiet hours held at the last tick, and what they kept silent, in the
+  // order the accounts first had a message: summed up when they end.
+  bool quiet_hours_held = false;
+  std::vector<QuietTally> quiet_tally;
+  // The calendar clock at the last tick: the status lines compare snoozes with it.
+  WallTime wall;
+  // The number the taskbar button shows; 0 for none.
+  std::uint32_t shown_waiting_total = 0;
 
   // The sidebar row shown first.
   unsigned scroll = 0;

@@ -10,6 +10,7 @@
 #include "draw/canvas_win.h"
 #include "state/app_core.h"
 #include "state/state_cell.h"
+#include "tray/taskbar_badge_win.h"
 
 namespace brivan {
 
@@ -21,6 +22,7 @@ struct AppState : AppCore {
   // The fonts for the current DPI.
   std::unique_ptr<FontSet> fonts;
   AvatarCache avatars;
+  TaskbarBadge taskbar_badge;
 };
 
 // The UI thread's cell; empty until start-up has built the state.

@@ -5,6 +5,7 @@
 
 #include "base/unicode.h"
 #include "base/utf.h"
+#include "state/quiet.h"
 #include "store/product.h"
 
 namespace brivan {
@@ -18,6 +19,21 @@ constexpr auto kFlashWait = 3s;
 const Account* find_account(const AppCore& core, const std::string& id) {
   const auto i = account_index(core.config.accounts, id);
   return i ? &core.config.accounts[*i] : nullptr;
+}
+
+// No balloon and no flash for the account at all, quiet hours aside.
+bool silenced(const AppCore& core, const Account& account, const WallTime& now) {
+  return !core.config.notify || account.muted || is_snoozed(account, now);
+}
+
+void tally_quiet_messages(AppCore& core, const std::string& id, std::uint32_t count) {
+  for (QuietTally& t : core.quiet_tally) {
+    if (t.account_id == id) {
+      t.count += count;
+      return;
+    }
+  }
+  core.quiet_tally.push_back({id, count});
 }
 
 }  // namespace
@@ -40,7 +56,7 @@ void on_new_message(AppCore& core, NotificationSink& sink, const std::string& id
   sink.log("Tin mới ở " + account->name + " (" + (title.empty() ? "không rõ hội thoại" : "có nội dung") + ")");
   if (new_mark) sink.repaint();
   update_tray_tooltip(core, sink);
-  if (!core.config.notify || account->muted) return;
+  if (silenced(core, *account, sink.wall_now())) return;
   const auto last = core.last_notified_at.find(id);
   if (last != core.last_notified_at.end() && now - last->second < kBalloonInterval) {
     HeldNotification& held = core.held_notifications[id];
@@ -56,6 +72,13 @@ void show_new_message_notification(AppCore& core, NotificationSink& sink, const 
                                    const std::string& title, const std::string& text, MonotonicTime now) {
   const Account* account = find_account(core, id);
   if (!account) return;
+  // Held messages come here too, perhaps after the user snoozed the account.
+  const WallTime wall = sink.wall_now();
+  if (silenced(core, *account, wall)) return;
+  if (in_quiet_hours(core.config, wall)) {
+    tally_quiet_messages(core, id, count);
+    return;
+  }
   std::string balloon_title = account->name, balloon_text;
   if (count >= 2) {
     balloon_text = std::to_string(count) + " tin nhắn mới";
@@ -125,6 +148,51 @@ void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime n
     core.flash_pending_since.erase(id);
     on_new_message(core, sink, id, "", "", now);
   }
+}
+
+void end_quiet_hours(AppCore& core, NotificationSink& sink) {
+  const bool quiet = in_quiet_hours(core.config, sink.wall_now());
+  const bool ended = core.quiet_hours_held && !quiet;
+  core.quiet_hours_held = quiet;
+  if (!ended) return;
+  std::vector<QuietTally> tally;
+  tally.swap(core.quiet_tally);
+  std::uint32_t messages = 0;
+  std::vector<std::string> names;
+  std::optional<std::string> first;
+  for (const QuietTally& t : tally) {
+    const Account* account = find_account(core, t.account_id);
+    // What the user has looked at meanwhile needs no summing up.
+    if (!account || !core.unread_accounts.count(t.account_id)) continue;
+    if (!first) first = t.account_id;
+    messages += t.count;
+    names.push_back(account->name);
+  }
+  if (!first) return;
+  sink.show_balloon(quiet_summary_title(messages, names.size()), quiet_summary_text(names));
+  core.last_balloon_account = first;
+}
+
+std::uint32_t waiting_total(const AppCore& core) {
+  std::uint32_t total = 0;
+  for (const Account& a : core.config.accounts) {
+    const auto s = core.sessions.find(a.id);
+    const std::uint32_t count = s == core.sessions.end() ? 0 : s->second.unread_count;
+    total += count ? count : core.unread_accounts.count(a.id) ? 1 : 0;
+  }
+  return total;
+}
+
+void update_taskbar_count(AppCore& core, NotificationSink& sink) {
+  const std::uint32_t total = waiting_total(core);
+  if (total == core.shown_waiting_total) return;
+  core.shown_waiting_total = total;
+  sink.set_taskbar_count(total);
+}
+
+std::string badge_text(std::uint32_t count) {
+  if (count == 0) return "";
+  return count <= 99 ? std::to_string(count) : "99+";
 }
 
 }  // namespace brivan

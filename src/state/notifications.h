@@ -1,7 +1,8 @@
 #pragma once
 // What a new message does: an unread mark, a log line, the tray tooltip, and a
 // balloon that names the account, at most one per account every 8 seconds with
-// the rest summed up.
+// the rest summed up; none for a muted or snoozed account, and during quiet
+// hours one summary when they end.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,10 @@ class NotificationSink {
   virtual void set_tray_tooltip(const std::string& text) = 0;
   virtual void repaint() = 0;
   virtual void log(const std::string& line) = 0;
+  // The calendar clock, read for snoozes and quiet hours.
+  virtual WallTime wall_now() = 0;
+  // The number on the taskbar button; 0 removes it.
+  virtual void set_taskbar_count(std::uint32_t total) = 0;
 };
 
 // The first n characters with trailing white space removed and "…" added, when
@@ -39,5 +44,15 @@ void update_tray_tooltip(const AppCore& core, NotificationSink& sink);
 void clear_viewed_unread(AppCore& core, NotificationSink& sink);
 void flush_held_notifications(AppCore& core, NotificationSink& sink, MonotonicTime now);
 void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime now);
+// Notices the end of quiet hours and shows one balloon for what they kept silent.
+void end_quiet_hours(AppCore& core, NotificationSink& sink);
+
+// What waits, for the taskbar button: every account's unread number, or 1 for an
+// account with a new-message mark and no number.
+std::uint32_t waiting_total(const AppCore& core);
+// Sets the taskbar button's number when the total has changed.
+void update_taskbar_count(AppCore& core, NotificationSink& sink);
+// A count as badges show it: "" for 0, then "1" … "99", then "99+".
+std::string badge_text(std::uint32_t count);
 
 }  // namespace brivan

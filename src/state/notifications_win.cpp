@@ -1,5 +1,6 @@
 #include "state/notifications_win.h"
 
+#include "base/wall_time_win.h"
 #include "state/app_state_win.h"
 #include "store/log_win.h"
 #include "tray/tray_win.h"
@@ -24,5 +25,11 @@ void WindowsNotifications::set_tray_tooltip(const std::string& text) {
 void WindowsNotifications::repaint() { brivan::repaint(state_); }
 
 void WindowsNotifications::log(const std::string& line) { log_line(line); }
+
+WallTime WindowsNotifications::wall_now() { return brivan::wall_now(); }
+
+void WindowsNotifications::set_taskbar_count(std::uint32_t total) {
+  state_.taskbar_badge.show(state_.main_window, badge_text(total));
+}
 
 }  // namespace brivan

@@ -15,6 +15,8 @@ class WindowsNotifications : public NotificationSink {
   void set_tray_tooltip(const std::string& text) override;
   void repaint() override;
   void log(const std::string& line) override;
+  WallTime wall_now() override;
+  void set_taskbar_count(std::uint32_t total) override;
 
  private:
   AppState& state_;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "state/notifications.h"
+#include "state/quiet.h"
 #include "store/product.h"
 
 namespace brivan {
 namespace {
-
-std::string badge_text(std::uint32_t count) { return count <= 99 ? std::to_string(count) : "99+"; }
 
 std::uint32_t unread_count(const AppCore& core, const std::string& id) {
   const auto it = core.sessions.find(id);
@@ -53,8 +53,7 @@ void paint_expanded_row(Painter& p, AppCore& core, const Row& row, int W) {
     const std::string text = badge_text(count);
     const int bh = p.px(20), bw = std::max(p.canvas.text_width(text, Font::Badge) + p.px(12), p.px(20));
     const int bx = right - bw, by = row.top + (row.height - bh) / 2;
-    p.canvas.fill_round_rect(bx, by, bw, bh, bh / 2, theme::kRed);
-    p.canvas.queue_text({bx, by, bx + bw, by + bh}, text, Font::Badge, theme::kWhite, TextFormat::Centred);
+    draw_count_pill(p.canvas, {bx, by, bx + bw, by + bh}, text);
     right = bx - p.px(6);
   } else if (core.unread_accounts.count(row.account.id)) {
     const int d = p.px(10), dx = right - p.px(14);
@@ -85,8 +84,7 @@ void paint_collapsed_row(Painter& p, AppCore& core, const Row& row, int W) {
     const int b = p.px(18), bw = std::max(p.canvas.text_width(text, Font::Badge) + p.px(10), b);
     const int bx = ax + size - bw / 2 - p.px(2), by = ay - p.px(5), ring = p.px(2);
     p.canvas.fill_round_rect(bx - ring, by - ring, bw + 2 * ring, b + 2 * ring, (b + 2 * ring) / 2, row.ring());
-    p.canvas.fill_round_rect(bx, by, bw, b, b / 2, theme::kRed);
-    p.canvas.queue_text({bx, by, bx + bw, by + b}, text, Font::Badge, theme::kWhite, TextFormat::Centred);
+    draw_count_pill(p.canvas, {bx, by, bx + bw, by + b}, text);
   } else if (core.unread_accounts.count(row.account.id)) {
     const int d = p.px(12), dx = ax + size + p.px(1) - d, dy = ay - p.px(1), ring = p.px(2);
     p.canvas.fill_circle(dx - ring, dy - ring, d + 2 * ring, row.ring());
@@ -230,7 +228,11 @@ AccountStatus account_status(const AppCore& core, const Account& account) {
     const Session& s = it->second;
     const bool running = s.window && s.status == SessionStatus::Running;
     std::string label = s.not_responding ? "Không phản hồi" : running ? "Đang chạy" : "Đang mở…";
-    if (account.muted) label += " · Tắt báo";
+    if (account.muted) {
+      label += " · Tắt báo";
+    } else if (is_snoozed(account, core.wall)) {
+      label += " · " + snooze_label(*account.snooze_until, core.wall);
+    }
     if (s.not_responding) return {label, theme::kAmber, theme::kAmber};
     return {label, running ? theme::kGreen : theme::kAmber, theme::kMuted};
   }

@@ -29,7 +29,7 @@ TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
                        Case{true, false, false, false, "Khởi động lại"}, Case{false, true, true, true, "Mở Zalo"}}) {
     SCOPED_TRACE(c.first_label + std::string(c.picture ? " picture" : "") + (c.muted ? " muted" : ""));
     const auto items = account_menu_items({"a", "An", 0, c.autostart, c.muted}, {c.session, c.picture});
-    EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 0, 3, 8, 9, 7, 4, 5, 0, 6));
+    EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 0, 3, 8, 9, 7, 10, 4, 5, 0, 6));
     EXPECT_EQ(items[0].label, c.first_label);
     EXPECT_EQ(find(items, AccountCommand::kStop)->enabled, c.session);
     EXPECT_EQ(find(items, AccountCommand::kResetPicture)->enabled, c.picture);
@@ -40,6 +40,23 @@ TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
   const auto items = account_menu_items({"a", "An"}, {});
   EXPECT_EQ(find(items, AccountCommand::kDelete)->label, "Xóa tài khoản…");
   EXPECT_EQ(find(items, AccountCommand::kResetPicture)->label, "Dùng lại chữ viết tắt");
+}
+
+TEST(AccountMenu, TheSnoozeSubmenuOffersAnEndOnlyWhileSnoozed) {
+  const auto plain = account_menu_items({"a", "An"}, {});
+  const MenuItem* snooze = find(plain, AccountCommand::kSnoozeMenu);
+  ASSERT_NE(snooze, nullptr);
+  EXPECT_EQ(snooze->label, "Tạm tắt báo");
+  EXPECT_FALSE(snooze->checked);
+  EXPECT_EQ(snooze->submenu, (std::vector<MenuItem>{{"1 giờ", AccountCommand::kSnoozeHour},
+                                                    {"4 giờ", AccountCommand::kSnoozeFourHours},
+                                                    {"Đến 8 giờ sáng mai", AccountCommand::kSnoozeUntilMorning}}));
+
+  const auto snoozed = account_menu_items({"a", "An"}, {.snoozed = true});
+  snooze = find(snoozed, AccountCommand::kSnoozeMenu);
+  EXPECT_TRUE(snooze->checked);
+  EXPECT_THAT(ids(snooze->submenu), ::testing::ElementsAre(11, 12, 13, 0, 14));
+  EXPECT_EQ(find(snooze->submenu, AccountCommand::kSnoozeEnd)->label, "Bật báo lại ngay");
 }
 
 TEST(AccountMenu, AnAccountWithoutItsOwnFolderKeepsOnlyWhatStaysOffTheDisk) {
@@ -57,9 +74,10 @@ TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {
               ::testing::StartsWith("Xóa tài khoản \"Bán hàng 1\" khỏi Brivan?\n\nDữ liệu đăng nhập"));
 }
 
-TEST(SettingsMenu, SeventeenEntriesWithTheirIdsAndNoTenOrEleven) {
+TEST(SettingsMenu, EighteenEntriesWithTheirIdsAndNoTenOrEleven) {
   const auto items = settings_menu_items({});
-  EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 3, 4, 5, 0, 6, 7, 0, 8, 9, 0, 16, 12, 15, 13, 14));
+  EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 17, 3, 4, 5, 0, 6, 7, 0, 8, 9, 0, 16, 12, 15, 13, 14));
+  EXPECT_EQ(find(items, SettingsCommand::kToggleQuietHours)->label, "Giờ yên lặng (22:00–07:00)");
   EXPECT_EQ(find(items, 10), nullptr);
   EXPECT_EQ(find(items, 11), nullptr);
   EXPECT_EQ(find(items, SettingsCommand::kMakerHomePage)->label, "Trang chủ Mirtel Software");
@@ -74,10 +92,13 @@ TEST(SettingsMenu, ChecksAndGreyingFollowTheSettings) {
   s.close_to_tray = false;
   s.starts_with_windows = true;
   s.embed = false;
+  s.quiet_hours = true;
   auto items = settings_menu_items(s);
-  // Hiding the content stays checked while notifications are off, but greyed.
+  // Hiding the content and quiet hours stay checked while notifications are off, but greyed.
   EXPECT_FALSE(find(items, SettingsCommand::kToggleHideContent)->enabled);
   EXPECT_TRUE(find(items, SettingsCommand::kToggleHideContent)->checked);
+  EXPECT_FALSE(find(items, SettingsCommand::kToggleQuietHours)->enabled);
+  EXPECT_TRUE(find(items, SettingsCommand::kToggleQuietHours)->checked);
   EXPECT_FALSE(find(items, SettingsCommand::kToggleNotify)->checked);
   EXPECT_FALSE(find(items, SettingsCommand::kToggleCloseToTray)->checked);
   EXPECT_TRUE(find(items, SettingsCommand::kToggleStartWithWindows)->checked);

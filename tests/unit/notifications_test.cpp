@@ -27,6 +27,16 @@ class FakeSink : public NotificationSink {
   void set_tray_tooltip(const std::string& t) override { tooltip = t; }
   void repaint() override { ++repaints; }
   void log(const std::string& l) override { logs.push_back(l); }
+  WallTime wall_now() override { return wall; }
+  void set_taskbar_count(std::uint32_t total) override { taskbar_counts.push_back(total); }
+
+  WallTime wall{local_ms(2026, 12, 16, 14, 0), kHanoi};
+  std::vector<std::uint32_t> taskbar_counts;
+
+  static constexpr std::int32_t kHanoi = 7 * 60;
+  static std::int64_t local_ms(int y, unsigned mo, unsigned d, int h, int mi) {
+    return utc_ms_of({y, mo, d, h, mi}, kHanoi);
+  }
 };
 
 class Notify : public ::testing::Test {
@@ -131,6 +141,93 @@ TEST_F(Notify, MutedAndNotifyOffKeepMarksAndLogsButNoBalloons) {
   message("gone", "x", "y", t0);
   EXPECT_FALSE(core.unread_accounts.count("gone"));
   EXPECT_EQ(sink.logs.size(), 2u);
+}
+
+TEST_F(Notify, ASnoozedAccountGetsMarksButNoBalloonUntilItsMomentPasses) {
+  const std::int64_t until = FakeSink::local_ms(2026, 12, 16, 15, 0);
+  core.config.accounts[1].snooze_until = until;
+  message("binh", "Lan", "Chào", t0);
+  core.flash_pending_since["binh"] = t0;  // Zalo asked the taskbar to flash as well
+  fire_flash_fallbacks(core, sink, t0 + 4s);
+  EXPECT_TRUE(core.unread_accounts.count("binh"));
+  EXPECT_EQ(sink.logs.size(), 2u);
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  EXPECT_EQ(sink.flashes, 0);
+
+  sink.wall.utc_ms = until;  // the moment itself is no longer snoozed
+  message("binh", "Lan", "Còn đó không?", t0 + 20s);
+  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Bình · Lan", "Còn đó không?"}));
+  EXPECT_EQ(sink.flashes, 1);
+}
+
+TEST_F(Notify, HeldMessagesOfAnAccountSnoozedMeanwhileStayQuiet) {
+  message("binh", "a", "1", t0);
+  message("binh", "b", "2", t0 + 1s);
+  core.config.accounts[1].snooze_until = FakeSink::local_ms(2026, 12, 16, 15, 0);
+  flush_held_notifications(core, sink, t0 + 9s);
+  EXPECT_EQ(sink.balloons.size(), 1u);
+}
+
+// Quiet hours 22:00–07:00; the clock runs from an evening into the next morning.
+TEST_F(Notify, QuietHoursKeepBalloonsAndFlashesForOneSummaryWhenTheyEnd) {
+  core.config.accounts.push_back({"chi", "Chi"});
+  core.config.quiet_hours = QuietHours{true, "22:00", "07:00"};
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 21, 59);
+  end_quiet_hours(core, sink);
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 23, 0);
+  end_quiet_hours(core, sink);
+  message("binh", "Lan", "1", t0);
+  message("chi", "Tú", "2", t0 + 1s);
+  message("binh", "Lan", "3", t0 + 2s);
+  message("binh", "Lan", "4", t0 + 20s);
+  flush_held_notifications(core, sink, t0 + 30s);
+  message("an", "Hà", "5", t0 + 40s);
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  EXPECT_EQ(sink.flashes, 0);
+  EXPECT_EQ(core.unread_accounts.size(), 3u);  // the marks and the tooltip count on
+  EXPECT_EQ(sink.tooltip, "Brivan – tin mới: An, Bình, Chi");
+  core.unread_accounts.erase("an");  // the user looked at it in the night
+
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 17, 6, 59);
+  end_quiet_hours(core, sink);
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 17, 7, 0);
+  end_quiet_hours(core, sink);
+  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Trong giờ yên lặng: 4 tin mới ở 2 tài khoản", "Bình, Chi"}));
+  EXPECT_EQ(core.last_balloon_account, "binh");  // a click opens the first of them
+  end_quiet_hours(core, sink);
+  EXPECT_EQ(sink.balloons.size(), 1u);
+
+  message("chi", "Tú", "6", t0 + 1h);
+  EXPECT_EQ(sink.balloons.back(), (Balloon{"Chi · Tú", "6"}));
+}
+
+TEST_F(Notify, QuietHoursThatEndOnNothingShowNoSummary) {
+  core.config.quiet_hours = QuietHours{true, "13:00", "14:00"};
+  core.config.accounts[1].muted = true;
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 13, 30);
+  end_quiet_hours(core, sink);
+  message("binh", "x", "muted anyway", t0);
+  core.config.quiet_hours->enabled = false;  // turning them off ends them too
+  end_quiet_hours(core, sink);
+  EXPECT_THAT(sink.balloons, IsEmpty());
+  EXPECT_FALSE(core.quiet_hours_held);
+}
+
+TEST_F(Notify, TheTaskbarCountsUnreadNumbersAndMarksOnceEach) {
+  core.config.accounts.push_back({"chi", "Chi"});
+  core.sessions.emplace("an", Session{t0, JobHandle(nullptr, [](void*) {})});
+  core.sessions.at("an").unread_count = 5;
+  update_taskbar_count(core, sink);
+  core.unread_accounts = {"an", "binh", "gone"};  // an's mark is inside its number
+  update_taskbar_count(core, sink);
+  update_taskbar_count(core, sink);
+  core.sessions.at("an").unread_count = 0;
+  core.unread_accounts.clear();
+  update_taskbar_count(core, sink);
+  EXPECT_THAT(sink.taskbar_counts, ElementsAre(5u, 6u, 0u));
+  const std::pair<std::uint32_t, const char*> texts[] = {{0, ""}, {7, "7"}, {99, "99"}, {100, "99+"}};
+  for (const auto& [count, text] : texts) EXPECT_EQ(badge_text(count), text);
 }
 
 TEST_F(Notify, FlashFallbackAfterThreeSecondsUnlessTheWatcherSpokeFirst) {

@@ -56,9 +56,17 @@ TEST_F(Sidebar, ExpandedRowsAt96And144Dpi) {
 }
 
 TEST_F(Sidebar, StatusLabelsAndColours) {
-  accounts(8);
+  accounts(10);
   core.config.accounts[2].muted = true;
   core.config.accounts[6].muted = true;
+  // 2026-12-16 13:00 in Hanoi; a snooze that ended shows nothing, and muting outranks snoozing.
+  core.wall = {utc_ms_of({2026, 12, 16, 13, 0}, 420), 420};
+  core.config.accounts[1].snooze_until = core.wall.utc_ms;
+  core.config.accounts[8].snooze_until = utc_ms_of({2026, 12, 16, 14, 30}, 420);
+  core.config.accounts[9].snooze_until = core.config.accounts[8].snooze_until;
+  core.config.accounts[9].muted = true;
+  running("a8");
+  running("a9");
   running("a7").not_responding = true;
   running("a1");
   running("a2");
@@ -81,6 +89,8 @@ TEST_F(Sidebar, StatusLabelsAndColours) {
       {5, "Chờ mở…", theme::kHint, theme::kMuted},
       {6, "Đã tắt", theme::kHint, theme::kMuted},  // muted but stopped
       {7, "Không phản hồi", theme::kAmber, theme::kAmber},
+      {8, "Đang chạy · Tắt báo đến 14:30", theme::kGreen, theme::kMuted},
+      {9, "Đang chạy · Tắt báo", theme::kGreen, theme::kMuted},
   };
   for (const Case& c : cases) {
     const AccountStatus s = account_status(core, core.config.accounts[c.index]);

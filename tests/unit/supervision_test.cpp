@@ -91,6 +91,9 @@ class FakeDesktop : public SessionDesktop {
   void show_balloon(const std::string&, const std::string&) override {}
   void flash_main_window() override {}
   void set_tray_tooltip(const std::string&) override {}
+  WallTime wall_now() override { return {}; }
+  void set_taskbar_count(std::uint32_t total) override { taskbar_counts.push_back(total); }
+  std::vector<std::uint32_t> taskbar_counts;
 
   // The calls of interest, without the searches and repaints.
   std::vector<std::string> actions() const {
@@ -399,6 +402,8 @@ TEST(StatusSignature, ChangesWithWhatTheSidebarShowsAndNothingElse) {
       {"Zalo's unread number", [&] { core.sessions.at("a").unread_count = 3; }},
       {"not responding", [&] { core.sessions.at("a").not_responding = true; }},
       {"another account's failed open", [&] { core.open_errors["b"] = "x"; }},
+      {"a snooze began", [&] { core.config.accounts[1].snooze_until = core.wall.utc_ms + 60'000; }},
+      {"the snooze ended", [&] { core.wall.utc_ms += 60'000; }},
       {"an account added",
        [&] {
          core.config.accounts.push_back({"c", "C"});
