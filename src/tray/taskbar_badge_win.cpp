@@ -11,6 +11,18 @@
 namespace brivan {
 namespace {
 
+// The largest fonts, from a fifth of the side down, whose number leaves a margin
+// inside the round badge: "99+" needs smaller ones than "7".
+unsigned badge_font_dpi(HDC dc, const std::string& text, int side) {
+  unsigned dpi = 96 * static_cast<unsigned>(side) / 20;
+  for (; dpi > 48; dpi -= 8) {
+    const FontSet fonts(dpi);
+    GdiCanvas canvas(dc, fonts);
+    if (canvas.text_width(text, Font::Badge) <= side * 3 / 4) break;
+  }
+  return dpi;
+}
+
 // The 32-bit pixels of the badge drawn over a solid background.
 std::vector<std::uint32_t> badge_pixels(const std::string& text, int side, Colour background) {
   BITMAPINFO info{};
@@ -21,8 +33,7 @@ std::vector<std::uint32_t> badge_pixels(const std::string& text, int side, Colou
   if (!dc || !bitmap || !bits) return {};
   const HGDIOBJ old = SelectObject(dc.get(), bitmap.get());
   {
-    // The fonts are made for the icon's side, so the number fills most of it.
-    const FontSet fonts(96 * static_cast<unsigned>(side) / 20);
+    const FontSet fonts(badge_font_dpi(dc.get(), text, side));
     GdiCanvas canvas(dc.get(), fonts);
     canvas.fill_rect({0, 0, side, side}, background);
     draw_count_pill(canvas, {0, 0, side, side}, text);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "base/wide_win.h"
+#include "draw/theme.h"
 #include "store/program_icon_win.h"
+#include "tray/taskbar_badge_win.h"
 #include "tray/tray_win.h"
+
+#include <gdiplus.h>
+
+#include <vector>
 
 namespace brivan {
 namespace {
@@ -47,6 +53,54 @@ TEST(TrayBuffers, TextsAreCutAtTheUnitBoundaryAndAlwaysTerminated) {
   EXPECT_EQ(from_wide(small, 8), "Có tin");
   copy_to_buffer("", small, 8);
   EXPECT_EQ(small[0], L'\0');
+}
+
+// The icon's pixels, top row first, as 0xAARRGGBB.
+std::vector<std::uint32_t> icon_pixels(HICON icon, int side) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return {};
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, info.hbmColor, 0, side, pixels.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return pixels;
+}
+
+// GDI draws text with no alpha: the badge must still come out as an opaque red
+// pill with a white number on a transparent surround, not as a square or with
+// the number punched through.
+TEST(TaskbarBadge, TheIconIsARedPillWithAWhiteNumberOnNothing) {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  constexpr int kSide = 32;
+  for (const char* text : {"7", "99+"}) {
+    SCOPED_TRACE(text);
+    const unique_hicon icon = make_badge_icon(text, kSide);
+    ASSERT_TRUE(icon);
+    const auto pixels = icon_pixels(icon.get(), kSide);
+    ASSERT_EQ(pixels.size(), std::size_t{kSide * kSide});
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * kSide + x]; };
+    for (const auto& [x, y] : {std::pair{0, 0}, {kSide - 1, 0}, {0, kSide - 1}, {kSide - 1, kSide - 1}}) {
+      EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
+    }
+    // Left of the number, inside the pill: the badge colour, opaque.
+    EXPECT_EQ(at(4, kSide / 2), 0xFF000000u | theme::kRed);
+    int white = 0, see_through_inside = 0;
+    for (int y = 8; y < kSide - 8; ++y) {
+      for (int x = 8; x < kSide - 8; ++x) {
+        white += (at(x, y) & 0xFFFFFF) > 0xE0E0E0 && (at(x, y) >> 24) == 0xFF;
+        see_through_inside += (at(x, y) >> 24) < 0xF0;
+      }
+    }
+    EXPECT_GT(white, 4);
+    EXPECT_EQ(see_through_inside, 0);
+  }
+  Gdiplus::GdiplusShutdown(token);
 }
 
 }  // namespace
