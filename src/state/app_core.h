@@ -72,6 +72,9 @@ struct AppCore {
   // Rows (by account index) whose name the last paint of the expanded sidebar
   // cut with an ellipsis: hovering them shows the whole name.
   std::set<std::uint64_t> cut_names;
+  // Rows whose status line was cut: hovering them shows the name and the whole
+  // status (a snooze's end is at the tail of its line).
+  std::set<std::uint64_t> cut_statuses;
   std::vector<HitRegion> pane_hit_regions;
   HitTarget hover;
   HitTarget pane_hover;

@@ -66,6 +66,7 @@ void paint_expanded_row(Painter& p, AppCore& core, const Row& row, int W) {
   p.canvas.queue_text({left, middle - p.px(19), right, middle + p.px(1)}, row.account.name, Font::AccountName,
                       name_colour, TextFormat::LeftEllipsis);
   if (p.canvas.text_width(row.account.name, Font::AccountName) > right - left) core.cut_names.insert(row.index);
+  if (p.canvas.text_width(row.status.label, Font::Small) > right - left) core.cut_statuses.insert(row.index);
   p.canvas.queue_text({left, middle + p.px(1), right, middle + p.px(19)}, row.status.label, Font::Small,
                       row.status.text, TextFormat::LeftEllipsis);
   core.hit_regions.push_back({rect, HitTarget::row_of(row.index)});
@@ -246,6 +247,7 @@ AccountStatus account_status(const AppCore& core, const Account& account) {
 void paint_sidebar(Painter& p, AppCore& core, int H) {
   const int W = sidebar_width(core, p.dpi);
   core.cut_names.clear();
+  core.cut_statuses.clear();
   p.canvas.fill_rect({0, 0, W, H}, theme::kWhite);
   p.canvas.fill_rect({W - 1, 0, W, H}, theme::kSeparator);
   if (core.config.sidebar_collapsed) {

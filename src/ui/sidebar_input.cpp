@@ -11,8 +11,11 @@ std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t)
   if (t.is_button(ButtonId::ToggleSidebar)) return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
   const bool row = t.kind == HitTarget::Kind::AccountRow && t.row < core.config.accounts.size();
   if (!collapsed) {
-    // Only a name the row could not show whole.
-    if (row && core.cut_names.count(t.row)) return core.config.accounts[t.row].name;
+    // Only what the row could not show whole.
+    if (!row) return std::nullopt;
+    const Account& a = core.config.accounts[t.row];
+    if (core.cut_statuses.count(t.row)) return a.name + " — " + account_status(core, a).label;
+    if (core.cut_names.count(t.row)) return a.name;
     return std::nullopt;
   }
   if (t.is_button(ButtonId::AddAccount)) return "Thêm tài khoản";

@@ -32,15 +32,17 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
   const auto saved = [&] { return parse_config(test::read_text(file)).config.value_or(Config{}); };
 
   const std::int64_t before = wall_now().utc_ms;
-  // The first account's menu; from its foot up past "Xóa tài khoản…", "Mở thư mục…"
-  // and "Tự mở…" to "Tạm tắt báo", then into its submenu, whose first entry is "1 giờ".
+  // The first account's menu; End goes to its foot whatever the pointer selected,
+  // then up past "Mở thư mục…" and "Tự mở…" to "Tạm tắt báo", and into its
+  // submenu, whose first entry is "1 giờ".
   ASSERT_TRUE(test::wait_until([&] {
     PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
     HWND menu = nullptr;
     if (!test::wait_until([&] { return (menu = test::find_process_window(brivan.process().pid(), L"#32768")); }, 2s))
       return false;
     std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
-    for (int i = 0; i < 4; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
+    for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
     std::this_thread::sleep_for(300ms);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);

@@ -9,8 +9,10 @@
 #include <functional>
 #include <thread>
 
+#include "base/wall_time_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
+#include "state/quiet.h"
 
 namespace {
 
@@ -18,15 +20,28 @@ using namespace brivan;
 using namespace brivan::test;
 namespace fs = std::filesystem;
 
-// The main window, grown to take in an open popup menu that reaches past it.
+// The main window, grown to take in the open popup menus (a submenu too) that
+// reach past it.
 RECT scene_rect(Brivan& brivan, HWND main) {
-  RECT r = window_rect(main);
-  HWND menu = find_process_window(brivan.process().pid(), L"#32768");
-  if (menu && IsWindowVisible(menu)) {
-    const RECT m = window_rect(menu);
-    UnionRect(&r, &r, &m);
-  }
-  return r;
+  struct Search {
+    DWORD pid;
+    RECT rect;
+  } search{brivan.process().pid(), window_rect(main)};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        wchar_t cls[16] = {};
+        GetClassNameW(w, cls, 16);
+        if (pid == s.pid && IsWindowVisible(w) && std::wstring(cls) == L"#32768") {
+          const RECT m = window_rect(w);
+          UnionRect(&s.rect, &s.rect, &m);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.rect;
 }
 
 bool save_png(const RECT& r, const fs::path& file) {
@@ -97,6 +112,17 @@ void open_rename_dialog(Brivan& brivan, HWND main) {
   for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+}
+
+// The first account's menu with its "Tạm tắt báo" submenu open: End, whatever
+// the pointer selected, then three steps up and Enter.
+void open_snooze_menu(Brivan& brivan, HWND main) {
+  open_account_menu(brivan, main);
+  HWND menu = find_process_window(brivan.process().pid(), L"#32768");
+  PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
+  for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
 void open_settings_menu(Brivan&, HWND main) {
@@ -209,6 +235,24 @@ int main(int argc, char** argv) {
       {"10-rename-dialog", several, 5200, open_rename_dialog},
       {"11-account-menu", several, 5200, open_account_menu},
       {"12-settings-menu", several, 5200, open_settings_menu},
+      {"14-snoozed-status",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         // One account snoozed for the rest of the afternoon, one until tomorrow's morning.
+         const WallTime now = wall_now();
+         c.accounts[0].snooze_until = now.utc_ms + 90 * 60'000;
+         c.accounts[5].snooze_until = snooze_end(SnoozeLength::UntilMorning, now);
+       },
+       5200},
+      {"15-snooze-menu",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         c.accounts[0].snooze_until = wall_now().utc_ms + 90 * 60'000;
+         // Under Wine the screen capture misses a submenu while embedded Zalo
+         // windows run, so this scene keeps every account stopped.
+         for (Account& a : c.accounts) a.autostart = false;
+       },
+       1500, open_snooze_menu},
       {"13-avatar-pictures",
        [&](const fs::path& l, Config& c) {
          several(l, c);

@@ -205,6 +205,15 @@ TEST_F(Sidebar, HoverTooltipsAndWheel) {
   EXPECT_EQ(h.tooltip->x, 248 + 6);
   EXPECT_EQ(h.tooltip->y, (second.top + second.bottom) / 2 - 12);
   EXPECT_FALSE(on_mouse_move(core, 100, rows()[2].rect.top + 5, 96).tooltip);
+  // So does a status line cut short, with the name: a snooze's end is at its tail.
+  core.wall = {utc_ms_of({2026, 12, 16, 7, 0}, 420), 420};
+  core.config.accounts[2].snooze_until = core.wall.utc_ms + 3'600'000;
+  running("a2", 12);
+  paint(540);
+  on_mouse_move(core, 100, second.top + 5, 96);
+  h = on_mouse_move(core, 100, rows()[2].rect.top + 5, 96);
+  ASSERT_TRUE(h.tooltip);
+  EXPECT_EQ(h.tooltip->text, "Zalo 2 — Đang chạy · Tắt báo đến 08:00");
 
   core.config.sidebar_collapsed = true;
   paint(540);
