@@ -63,5 +63,19 @@ TEST(ConfigStore, BrokenFileIsCopiedAsideLoggedAndLeftInPlace) {
               ::testing::HasSubstr("config.json lỗi, dùng mặc định: dòng 2, cột 2: \"embed\" phải là true hoặc false"));
 }
 
+// A bad quiet hour costs nothing but a log line: the accounts load, no copy is
+// made, and the file keeps the user's text until a save writes it back as read.
+TEST(ConfigStore, AnUnusableQuietHourIsLoggedOnceAndTheRestLoads) {
+  const std::string text = R"({"accounts": [{"id": "a", "name": "Mai"}], "quiet_hours": {"from": "25:00"}})";
+  TempDir dir;
+  std::ofstream(dir.path() / L"config.json", std::ios::binary) << text;
+  const Config c = load_config_from(dir.path());
+  ASSERT_EQ(c.accounts.size(), 1u);
+  EXPECT_EQ(c.quiet_hours, (QuietHours{false, "25:00", "07:00"}));
+  EXPECT_FALSE(fs::exists(dir.path() / L"config.broken.json"));
+  const std::string note = "config.json: \"quiet_hours\": \"from\" không phải giờ dạng HH:MM, dùng 22:00";
+  EXPECT_EQ(test::count(test::read_text(data_dir() / L"log.txt"), note), 1u);
+}
+
 }  // namespace
 }  // namespace brivan
