@@ -106,6 +106,23 @@ void write_startup_entry() {
 
 void delete_startup_entry() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValue); }
 
+void forget_own_startup_entry() {
+  DWORD size = 0;
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+    return;
+  }
+  std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+  size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, value.data(), &size) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  value.resize(wcslen(value.c_str()));
+  const std::wstring own = to_wide(run_entry_value(program_path()));
+  // Windows compares paths without regard to case.
+  if (CompareStringOrdinal(value.c_str(), -1, own.c_str(), -1, TRUE) == CSTR_EQUAL) delete_startup_entry();
+}
+
 void show_settings_menu(int x, int y) {
   SettingsMenuState settings;
   HWND main = nullptr;

@@ -13,5 +13,8 @@ void choose_zalo_exe();
 bool startup_entry_present();
 void write_startup_entry();
 void delete_startup_entry();
+// Deletes the value only when it starts this very program: another copy's entry,
+// or one the user changed, is left alone.
+void forget_own_startup_entry();
 
 }  // namespace brivan

@@ -68,8 +68,8 @@ std::vector<std::u16string> split_command_line(std::u16string_view line) {
   return args;
 }
 
-bool has_tray_switch(const std::vector<std::u16string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const std::u16string& a) { return a == u"--tray"; });
+bool has_switch(const std::vector<std::u16string>& args, std::u16string_view name) {
+  return std::any_of(args.begin(), args.end(), [&](const std::u16string& a) { return a == name; });
 }
 
 }  // namespace brivan

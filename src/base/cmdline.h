@@ -13,7 +13,7 @@ namespace brivan {
 // give n backslashes and a literal quote, and other backslashes are literal.
 std::vector<std::u16string> split_command_line(std::u16string_view line);
 
-// "--tray" anywhere, the program path included, exactly and whole.
-bool has_tray_switch(const std::vector<std::u16string>& args);
+// A switch such as "--tray" anywhere, the program path included, exactly and whole.
+bool has_switch(const std::vector<std::u16string>& args, std::u16string_view name);
 
 }  // namespace brivan

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "actions/settings_menu_win.h"
 #include "base/cmdline.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
@@ -28,9 +29,9 @@ namespace {
 
 constexpr wchar_t kSingleInstanceMutex[] = L"Local\\MirtelSoftware.Brivan.SingleInstance";
 
-bool started_in_tray() {
+bool started_with(std::u16string_view name) {
   const wchar_t* line = GetCommandLineW();
-  return has_tray_switch(split_command_line(reinterpret_cast<const char16_t*>(line)));
+  return has_switch(split_command_line(reinterpret_cast<const char16_t*>(line)), name);
 }
 
 // A second copy asks the first one to show its window, even from the tray, and
@@ -70,7 +71,13 @@ HWND create_tooltip(HWND owner, HINSTANCE instance) {
 
 int run(HINSTANCE instance) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  const bool tray_start = started_in_tray();
+  // The installer runs this copy once when it removes the program, to drop a
+  // start-up entry that would otherwise name a file that is gone.
+  if (started_with(u"--forget-startup")) {
+    forget_own_startup_entry();
+    return 0;
+  }
+  const bool tray_start = started_with(u"--tray");
 
   // Held until the process ends.
   SetLastError(ERROR_SUCCESS);

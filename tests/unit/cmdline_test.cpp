@@ -16,11 +16,11 @@ TEST(CommandLine, SplitsByWindowsRules) {
       {u"Brivan.exe", {u"Brivan.exe"}},
       {uR"("C:\Program Files\Brivan\Brivan.exe" --tray)", {uR"(C:\Program Files\Brivan\Brivan.exe)", u"--tray"}},
       {uR"(C:\dir\b.exe  a   "b c"  d)", {uR"(C:\dir\b.exe)", u"a", u"b c", u"d"}},
-      {uR"(p a\\\"b)", {u"p", uR"(a\"b)"}},         // 2n+1 backslashes: literal quote
-      {uR"(p "a\\" b)", {u"p", uR"(a\)", u"b"}},    // 2n backslashes: the quote groups
-      {uR"(p a\\b)", {u"p", uR"(a\\b)"}},           // backslashes not before a quote are literal
-      {uR"(p "a""b")", {u"p", uR"(a"b)"}},          // doubled quote inside quotes
-      {u"p \"\"", {u"p", u""}},                       // an empty quoted argument
+      {uR"(p a\\\"b)", {u"p", uR"(a\"b)"}},       // 2n+1 backslashes: literal quote
+      {uR"(p "a\\" b)", {u"p", uR"(a\)", u"b"}},  // 2n backslashes: the quote groups
+      {uR"(p a\\b)", {u"p", uR"(a\\b)"}},         // backslashes not before a quote are literal
+      {uR"(p "a""b")", {u"p", uR"(a"b)"}},        // doubled quote inside quotes
+      {u"p \"\"", {u"p", u""}},                   // an empty quoted argument
       {u"p\t--tray\t", {u"p", u"--tray"}},
   };
   for (const Case& c : cases) EXPECT_EQ(split_command_line(c.line), c.args);
@@ -32,20 +32,15 @@ TEST(CommandLine, TraySwitchMatchesOnlyTheExactWholeArgument) {
     bool tray;
   };
   const Case cases[] = {
-      {u"Brivan.exe --tray", true},
-      {u"Brivan.exe foo --tray bar", true},
-      {u"Brivan.exe \"--tray\"", true},
-      {u"--tray", true},  // the program path counts too
-      {u"Brivan.exe --Tray", false},
-      {u"Brivan.exe --TRAY", false},
-      {u"Brivan.exe --tray=1", false},
-      {u"Brivan.exe -tray", false},
-      {u"Brivan.exe \"--tray \"", false},
-      {u"Brivan.exe", false},
+      {u"Brivan.exe --tray", true},       {u"Brivan.exe foo --tray bar", true},
+      {u"Brivan.exe \"--tray\"", true},   {u"--tray", true},  // the program path counts too
+      {u"Brivan.exe --Tray", false},      {u"Brivan.exe --TRAY", false},
+      {u"Brivan.exe --tray=1", false},    {u"Brivan.exe -tray", false},
+      {u"Brivan.exe \"--tray \"", false}, {u"Brivan.exe", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(has_tray_switch(split_command_line(c.line)), c.tray);
+  for (const Case& c : cases) EXPECT_EQ(has_switch(split_command_line(c.line), u"--tray"), c.tray);
   // An argument with a lone surrogate is no "--tray".
-  EXPECT_FALSE(has_tray_switch({u"Brivan.exe", std::u16string(u"--tray") + char16_t(0xD800)}));
+  EXPECT_FALSE(has_switch({u"Brivan.exe", std::u16string(u"--tray") + char16_t(0xD800)}, u"--tray"));
 }
 
 }  // namespace

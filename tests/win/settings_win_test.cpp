@@ -38,5 +38,32 @@ TEST(StartupEntry, WrittenWithTheQuotedProgramPathAndDeletedAgain) {
   EXPECT_FALSE(startup_entry_present());
 }
 
+// What the installer asks of the program on removal: its own entry goes, in any
+// letter case; another program's or another copy's stays.
+TEST(StartupEntry, ForgettingDropsOnlyThisProgramsOwnEntry) {
+  const auto set = [](const std::wstring& v) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Brivan", REG_SZ, v.c_str(),
+                    static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t)));
+  };
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring own = L"\"" + std::wstring(self) + L"\" --tray";
+  const std::wstring others[] = {L"\"C:\\Khác\\Brivan.exe\" --tray", L"\"" + std::wstring(self) + L"\"", L""};
+  for (const std::wstring& other : others) {
+    set(other);
+    forget_own_startup_entry();
+    EXPECT_EQ(run_value(), other);
+  }
+  std::wstring upper = own;
+  CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  for (const std::wstring& value : {own, upper}) {
+    set(value);
+    forget_own_startup_entry();
+    EXPECT_EQ(run_value(), std::nullopt);
+  }
+  forget_own_startup_entry();  // nothing to forget
+  EXPECT_EQ(run_value(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace brivan
