@@ -151,6 +151,10 @@ add_executable(screenshots tests/screens/screenshots_win.cpp)
 target_link_libraries(screenshots PRIVATE test_harness)
 add_dependencies(screenshots Brivan standin)
 
+# The package tests' probe for a program's window.
+add_executable(wait_window tests/package/wait_window_win.cpp)
+target_link_options(wait_window PRIVATE -municode)
+
 add_executable(minimal_window WIN32 bench/minimal_window_win.cpp)
 target_link_options(minimal_window PRIVATE -municode)
 add_executable(startup_bench bench/startup_bench_win.cpp)

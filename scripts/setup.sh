@@ -17,6 +17,7 @@ packages=(
   imagemagick                             # screenshots (import)
   python3                                 # the include-floor check
   unicode-data                            # the Unicode conformance tests
+  wixl msitools                           # the Windows Installer package, and reading it back
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the native unit
-# tests, the same under sanitizers, and the Windows-side and end-to-end tests under
-# Wine on a private Xvfb display.
+# tests, the same under sanitizers, the Windows-side and end-to-end tests under
+# Wine on a private Xvfb display, and the installer packages in a prefix of their own.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -22,4 +22,6 @@ for tree in native asan win; do
   echo "== $tree tests"
   (cd "build/$tree" && ctest --output-on-failure -j2) || status=1
 done
+echo "== package tests"
+tests/package/package_test.sh || status=1
 exit $status
