@@ -107,4 +107,13 @@ std::u32string nfc(std::u32string_view text) {
   return s;
 }
 
+std::u32string without_marks(std::u32string_view text) {
+  std::u32string decomposed, out;
+  for (char32_t cp : text) decompose(cp, decomposed);
+  for (char32_t cp : decomposed) {
+    if (!combining_class(cp)) out.push_back(cp);
+  }
+  return out;
+}
+
 }  // namespace brivan

@@ -10,4 +10,8 @@ namespace brivan {
 // Canonical decomposition, canonical ordering, canonical composition.
 std::u32string nfc(std::u32string_view text);
 
+// The text decomposed with every combining mark dropped: "Bán hàng" becomes
+// "Ban hang". Letters that are no composition keep their own form ("đ" stays).
+std::u32string without_marks(std::u32string_view text);
+
 }  // namespace brivan

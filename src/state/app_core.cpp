@@ -1,5 +1,9 @@
 #include "state/app_core.h"
 
+#include <algorithm>
+
+#include "draw/px.h"
+
 namespace brivan {
 
 std::optional<std::size_t> account_index(const std::vector<Account>& accounts, const std::string& id) {
@@ -17,6 +21,16 @@ std::size_t append_account(AppCore& core, const std::string& id, const std::stri
   // scroll within what fits.
   core.scroll = n < 2 ? 0 : static_cast<unsigned>(n - 2);
   return n;
+}
+
+void scroll_row_into_view(AppCore& core, std::size_t index) {
+  const int height = core.list_rect.bottom - core.list_rect.top;
+  const auto visible = static_cast<std::size_t>(std::max(1, height / px(kSidebarRowPitch, core.dpi)));
+  if (index < core.scroll) {
+    core.scroll = static_cast<unsigned>(index);
+  } else if (index >= core.scroll + visible) {
+    core.scroll = static_cast<unsigned>(index - visible + 1);
+  }
 }
 
 std::optional<std::string> selected_account_id(const AppCore& core) {

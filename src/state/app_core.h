@@ -87,6 +87,12 @@ std::optional<std::size_t> account_index(const std::vector<Account>& accounts, c
 // and returns its index.
 std::size_t append_account(AppCore& core, const std::string& id, const std::string& name, std::uint64_t colour);
 
+// The distance between sidebar rows, in units of 96 DPI, in both forms.
+inline constexpr int kSidebarRowPitch = 56;
+
+// Scrolls the sidebar the least that brings the row into the list as last painted.
+void scroll_row_into_view(AppCore& core, std::size_t index);
+
 // `selected`, when it names an account.
 std::optional<std::string> selected_account_id(const AppCore& core);
 

@@ -49,6 +49,7 @@ void select_account(AppState& state, std::size_t index) {
   if (state.config.selected != id) unfocus_hosted_window(selected_zalo_window(state));
   state.config.selected = id;
   save_config(state.config);
+  scroll_row_into_view(state, index);
   state.unread_accounts.erase(id);
   state.held_notifications.erase(id);
   reposition_sessions(state);
@@ -61,7 +62,6 @@ void select_account(AppState& state, std::size_t index) {
 void select_account_by_id(AppState& state, const std::string& id) {
   const auto index = account_index(state.config.accounts, id);
   if (!index) return;
-  if (*index < state.scroll) state.scroll = static_cast<unsigned>(*index);
   select_account(state, *index);
 }
 

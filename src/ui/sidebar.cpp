@@ -96,7 +96,7 @@ void paint_collapsed_row(Painter& p, AppCore& core, const Row& row, int W) {
 
 // Clamps the scroll offset and paints the visible rows; whether rows remain below.
 bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collapsed) {
-  const int pitch = p.px(56);
+  const int pitch = p.px(kSidebarRowPitch);
   const std::size_t n = core.config.accounts.size();
   const std::size_t visible = std::max(1, (list.bottom - list.top) / pitch);
   if (core.scroll + visible > n) core.scroll = static_cast<unsigned>(n > visible ? n - visible : 0);

@@ -1,0 +1,144 @@
+#include "ui/quick_switcher.h"
+
+#include <algorithm>
+
+#include "base/normalize.h"
+#include "base/unicode.h"
+#include "base/utf.h"
+#include "state/notifications.h"
+#include "ui/sidebar.h"
+
+namespace brivan {
+namespace {
+
+constexpr int kWidth = 380, kFieldHeight = 48, kRowHeight = 48, kPadding = 6;
+
+std::uint32_t unread_number(const AppCore& core, const std::string& id) {
+  const auto it = core.sessions.find(id);
+  return it == core.sessions.end() ? 0 : it->second.unread_count;
+}
+
+void paint_row(Painter& p, AppCore& core, const Account& account, const Rect& r, bool selected) {
+  if (selected) p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(8), theme::kSelected);
+  const AccountStatus status = account_status(core, account);
+  const int size = p.px(32), ax = r.left + p.px(10), ay = r.top + (r.bottom - r.top - size) / 2;
+  draw_avatar(p, account, ax, ay, size, status.label == "Đã tắt");
+  int right = r.right - p.px(10);
+  const std::string badge = badge_text(unread_number(core, account.id));
+  if (!badge.empty()) {
+    const int bh = p.px(20), bw = std::max(p.canvas.text_width(badge, Font::Badge) + p.px(12), bh);
+    const int bx = right - bw, by = r.top + (r.bottom - r.top - bh) / 2;
+    draw_count_pill(p.canvas, {bx, by, bx + bw, by + bh}, badge);
+    right = bx - p.px(6);
+  } else if (core.unread_accounts.count(account.id)) {
+    const int d = p.px(10), dx = right - d;
+    p.canvas.fill_circle(dx, r.top + (r.bottom - r.top - d) / 2, d, theme::kRed);
+    right = dx - p.px(8);
+  }
+  const int left = ax + size + p.px(10), middle = (r.top + r.bottom) / 2;
+  p.canvas.queue_text({left, middle - p.px(18), right, middle}, account.name, Font::AccountName,
+                      selected ? theme::kSelectedName : theme::kText, TextFormat::LeftEllipsis);
+  p.canvas.queue_text({left, middle, right, middle + p.px(17)}, status.label, Font::Small, status.text,
+                      TextFormat::LeftEllipsis);
+}
+
+}  // namespace
+
+std::string search_key(std::string_view text) {
+  const std::u32string bare = without_marks(utf8_to_utf32(unicode_lower(text)));
+  std::u32string key;
+  for (char32_t cp : bare) {
+    if (is_unicode_space(cp)) {
+      if (!key.empty() && key.back() != U' ') key.push_back(U' ');
+      continue;
+    }
+    key.push_back(cp == U'đ' ? U'd' : cp);
+  }
+  if (!key.empty() && key.back() == U' ') key.pop_back();
+  return utf32_to_utf8(key);
+}
+
+std::vector<std::size_t> switcher_matches(const std::vector<Account>& accounts, std::string_view query) {
+  const std::string q = search_key(query);
+  std::vector<std::size_t> word_starts, elsewhere;
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const std::string name = search_key(accounts[i].name);
+    bool at_word_start = false, anywhere = false;
+    for (std::size_t at = name.find(q); at != std::string::npos; at = name.find(q, at + 1)) {
+      anywhere = true;
+      if (at == 0 || name[at - 1] == ' ') at_word_start = true;
+    }
+    if (at_word_start) {
+      word_starts.push_back(i);
+    } else if (anywhere) {
+      elsewhere.push_back(i);
+    }
+  }
+  word_starts.insert(word_starts.end(), elsewhere.begin(), elsewhere.end());
+  return word_starts;
+}
+
+SwitcherState open_switcher(const AppCore& core) {
+  SwitcherState s;
+  set_switcher_query(s, core.config.accounts, "");
+  if (const auto id = selected_account_id(core)) {
+    move_switcher_selection(s, static_cast<int>(*account_index(core.config.accounts, *id)));
+  }
+  return s;
+}
+
+void set_switcher_query(SwitcherState& s, const std::vector<Account>& accounts, std::string query) {
+  s.query = std::move(query);
+  s.matches = switcher_matches(accounts, s.query);
+  s.selected = 0;
+  s.scroll = 0;
+}
+
+void move_switcher_selection(SwitcherState& s, int delta) {
+  if (s.matches.empty()) return;
+  const auto last = static_cast<long long>(s.matches.size()) - 1;
+  s.selected = static_cast<std::size_t>(std::clamp(static_cast<long long>(s.selected) + delta, 0LL, last));
+  if (s.selected < s.scroll) s.scroll = s.selected;
+  if (s.selected >= s.scroll + kSwitcherVisibleRows) s.scroll = s.selected - kSwitcherVisibleRows + 1;
+}
+
+int switcher_width(unsigned dpi) { return px(kWidth, dpi); }
+
+int switcher_height(const SwitcherState& s, unsigned dpi) {
+  // An empty list still leaves room for its one line of text.
+  const std::size_t rows = std::clamp<std::size_t>(s.matches.size(), 1, kSwitcherVisibleRows);
+  return px(kFieldHeight + 2 * kPadding, dpi) + static_cast<int>(rows) * px(kRowHeight, dpi);
+}
+
+void paint_switcher(Painter& p, AppCore& core, const SwitcherState& s, std::vector<HitRegion>& regions) {
+  const int W = switcher_width(p.dpi), H = switcher_height(s, p.dpi), pad = p.px(kPadding);
+  p.canvas.fill_rect({0, 0, W, H}, theme::kWhite);
+  p.canvas.outline_round_rect(0, 0, W, H, 0, theme::kOutline, 1.0f);
+  const Rect field{pad, pad, W - pad, pad + p.px(kFieldHeight) - p.px(8)};
+  p.canvas.fill_round_rect(field.left, field.top, field.right - field.left, field.bottom - field.top, p.px(8),
+                           theme::kPaneBackground);
+  const Rect text{field.left + p.px(12), field.top, field.right - p.px(12), field.bottom};
+  if (s.query.empty()) {
+    p.canvas.queue_text(text, "Tìm tài khoản theo tên…", Font::Body, theme::kHint, TextFormat::LeftEllipsis);
+  } else {
+    // The end of a long query stays in sight, where the typing happens.
+    p.canvas.queue_text(text, s.query + "|", Font::Body, theme::kText, TextFormat::LeftEllipsis);
+  }
+  const int top = pad + p.px(kFieldHeight);
+  if (s.matches.empty()) {
+    p.canvas.queue_text({pad, top, W - pad, top + p.px(kRowHeight)}, "Không có tài khoản nào khớp", Font::Body,
+                        theme::kMuted, TextFormat::Centred);
+    return;
+  }
+  for (std::size_t i = 0; i < kSwitcherVisibleRows && s.scroll + i < s.matches.size(); ++i) {
+    const std::size_t m = s.scroll + i;
+    const std::size_t index = s.matches[m];
+    if (index >= core.config.accounts.size()) continue;
+    const int y = top + static_cast<int>(i) * p.px(kRowHeight);
+    const Rect row{pad, y, W - pad, y + p.px(kRowHeight)};
+    paint_row(p, core, core.config.accounts[index], row, m == s.selected);
+    regions.push_back({row, HitTarget::row_of(index)});
+  }
+}
+
+}  // namespace brivan

@@ -1,0 +1,77 @@
+#include "ui/shortcuts.h"
+
+namespace brivan {
+namespace {
+
+std::vector<ShortcutKey> make_shortcut_keys() {
+  std::vector<ShortcutKey> keys;
+  for (unsigned n = 0; n < 9; ++n) keys.push_back({kModControl, '1' + n, {Shortcut::Kind::SelectNth, n}});
+  keys.push_back({kModControl, kKeyTab, {Shortcut::Kind::Next}});
+  keys.push_back({kModControl | kModShift, kKeyTab, {Shortcut::Kind::Previous}});
+  keys.push_back({kModControl | kModShift, kKeyU, {Shortcut::Kind::NextUnread}});
+  keys.push_back({kModControl, kKeyK, {Shortcut::Kind::QuickSwitcher}});
+  return keys;
+}
+
+bool waiting(const AppCore& core, const Account& a) {
+  if (core.unread_accounts.count(a.id)) return true;
+  const auto s = core.sessions.find(a.id);
+  return s != core.sessions.end() && s->second.unread_count > 0;
+}
+
+}  // namespace
+
+const std::vector<ShortcutKey>& shortcut_keys() {
+  static const std::vector<ShortcutKey> keys = make_shortcut_keys();
+  return keys;
+}
+
+std::optional<Shortcut> shortcut_for(unsigned modifiers, unsigned key) {
+  for (const ShortcutKey& k : shortcut_keys()) {
+    if (k.modifiers == modifiers && k.key == key) return k.shortcut;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& shortcut) {
+  const auto& accounts = core.config.accounts;
+  const std::size_t n = accounts.size();
+  if (n == 0) return std::nullopt;
+  const auto selected_id = selected_account_id(core);
+  const std::optional<std::size_t> selected = selected_id ? account_index(accounts, *selected_id) : std::nullopt;
+  switch (shortcut.kind) {
+    case Shortcut::Kind::SelectNth:
+      if (shortcut.nth < n) return shortcut.nth;
+      return std::nullopt;
+    case Shortcut::Kind::Next: return selected ? (*selected + 1) % n : 0;
+    case Shortcut::Kind::Previous: return selected ? (*selected + n - 1) % n : n - 1;
+    case Shortcut::Kind::NextUnread: {
+      // From the one after the selected, round to the selected itself last.
+      const std::size_t start = selected ? *selected + 1 : 0;
+      for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t i = (start + step) % n;
+        if (waiting(core, accounts[i])) return i;
+      }
+      return std::nullopt;
+    }
+    case Shortcut::Kind::QuickSwitcher: break;
+  }
+  return std::nullopt;
+}
+
+std::string shortcut_help_text() {
+  return "Phím tắt dùng được ở mọi nơi trong cửa sổ Brivan, cả khi đang gõ trong Zalo:\n\n"
+         "Ctrl+1 … Ctrl+9\tChọn tài khoản thứ 1 … 9\n"
+         "Ctrl+Tab\tTài khoản kế tiếp\n"
+         "Ctrl+Shift+Tab\tTài khoản trước đó\n"
+         "Ctrl+Shift+U\tTài khoản kế tiếp có tin chưa đọc\n"
+         "Ctrl+K\tTìm nhanh tài khoản theo tên\n\n"
+         "Khi thanh tài khoản đang được chọn:\n\n"
+         "↑ ↓ Home End\tChuyển giữa các tài khoản\n"
+         "Enter\tMở Zalo của tài khoản đang tắt\n"
+         "Shift+F10\tMenu của tài khoản\n"
+         "F2\tĐổi tên\n"
+         "Delete\tXóa tài khoản";
+}
+
+}  // namespace brivan

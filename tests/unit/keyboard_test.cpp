@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/quick_switcher.h"
+#include "ui/shortcuts.h"
+
+namespace brivan {
+namespace {
+
+using ::testing::ElementsAre;
+using Kind = Shortcut::Kind;
+
+TEST(Shortcuts, ExactKeysLeadToTheirCommandsAndEverythingElsePassesOn) {
+  struct Case {
+    const char* keys;
+    unsigned modifiers, key;
+    std::optional<Shortcut> shortcut;
+  };
+  const Case cases[] = {
+      {"Ctrl+1", kModControl, '1', Shortcut{Kind::SelectNth, 0}},
+      {"Ctrl+9", kModControl, '9', Shortcut{Kind::SelectNth, 8}},
+      {"Ctrl+Tab", kModControl, kKeyTab, Shortcut{Kind::Next}},
+      {"Ctrl+Shift+Tab", kModControl | kModShift, kKeyTab, Shortcut{Kind::Previous}},
+      {"Ctrl+Shift+U", kModControl | kModShift, kKeyU, Shortcut{Kind::NextUnread}},
+      {"Ctrl+K", kModControl, kKeyK, Shortcut{Kind::QuickSwitcher}},
+      // Zalo's and everybody else's.
+      {"Ctrl+0", kModControl, '0', std::nullopt},
+      {"1", 0, '1', std::nullopt},
+      {"Shift+1", kModShift, '1', std::nullopt},
+      {"Ctrl+Alt+1 (AltGr on some layouts)", kModControl | kModAlt, '1', std::nullopt},
+      {"Ctrl+Shift+1", kModControl | kModShift, '1', std::nullopt},
+      {"Alt+Tab", kModAlt, kKeyTab, std::nullopt},
+      {"Tab", 0, kKeyTab, std::nullopt},
+      {"Ctrl+U", kModControl, kKeyU, std::nullopt},
+      {"Ctrl+Shift+K", kModControl | kModShift, kKeyK, std::nullopt},
+      {"Win+K", kModWin, kKeyK, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shortcut_for(c.modifiers, c.key), c.shortcut) << c.keys;
+  EXPECT_EQ(shortcut_keys().size(), 13u);
+}
+
+class ShortcutTargets : public ::testing::Test {
+ protected:
+  ShortcutTargets() {
+    core.config.accounts = {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}};
+    core.config.selected = "c";
+  }
+  std::optional<std::size_t> target(Kind kind, std::size_t nth = 0) { return shortcut_target(core, {kind, nth}); }
+  AppCore core;
+};
+
+TEST_F(ShortcutTargets, NumbersNextAndPreviousWrapAndStayWithinTheList) {
+  EXPECT_EQ(target(Kind::SelectNth, 1), 1u);
+  EXPECT_EQ(target(Kind::SelectNth, 4), std::nullopt);  // Ctrl+5 with four accounts
+  EXPECT_EQ(target(Kind::Next), 3u);
+  EXPECT_EQ(target(Kind::Previous), 1u);
+  core.config.selected = "d";
+  EXPECT_EQ(target(Kind::Next), 0u);
+  core.config.selected = "a";
+  EXPECT_EQ(target(Kind::Previous), 3u);
+  core.config.selected = "gone";
+  EXPECT_EQ(target(Kind::Next), 0u);
+  EXPECT_EQ(target(Kind::Previous), 3u);
+  core.config.accounts.clear();
+  EXPECT_EQ(target(Kind::Next), std::nullopt);
+}
+
+TEST_F(ShortcutTargets, NextUnreadStartsAfterTheSelectedAndComesRoundToIt) {
+  EXPECT_EQ(target(Kind::NextUnread), std::nullopt);
+  core.unread_accounts = {"b"};
+  EXPECT_EQ(target(Kind::NextUnread), 1u);  // past the end, round to the start
+  core.sessions.emplace("d", Session{MonotonicTime{}, JobHandle(nullptr, [](void*) {})});
+  core.sessions.at("d").unread_count = 2;  // Zalo's own number counts too
+  EXPECT_EQ(target(Kind::NextUnread), 3u);
+  core.unread_accounts = {"c"};
+  core.sessions.at("d").unread_count = 0;
+  EXPECT_EQ(target(Kind::NextUnread), 2u);  // only the selected one waits
+}
+
+TEST(QuickSwitcher, MatchesIgnoreCaseAndMarksWordStartsFirstInSidebarOrder) {
+  const std::vector<Account> accounts = {
+      {"0", "Kho Đà Nẵng"}, {"1", "Bán hàng 1"},      {"2", "Shop ĐỒ CHƠI"}, {"3", "Tiệm bánh Ngọt"},
+      {"4", "Cá nhân"},     {"5", "BÁN HÀNG ONLINE"}, {"6", "Urban"},
+  };
+  struct Case {
+    const char* query;
+    std::vector<std::size_t> matches;
+  };
+  const Case cases[] = {
+      {"", {0, 1, 2, 3, 4, 5, 6}},
+      {"ban", {1, 3, 5, 6}},  // "bánh" starts a word; "Urban" holds it inside
+      {"ban hang", {1, 5}},
+      {"  BAN   HANG ", {1, 5}},
+      {"bán hàng", {1, 5}},
+      {"d", {0, 2}},  // "đ" is found by "d"
+      {"đà", {0}},
+      {"do choi", {2}},
+      {"ha", {1, 5, 4}},  // "hàng" starts a word; "nhân" holds it inside
+      {"ngot", {3}},
+      {"xyz", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(switcher_matches(accounts, c.query), c.matches) << c.query;
+  EXPECT_EQ(search_key("  Tiệm  BÁNH\tNgọt "), "tiem banh ngot");
+}
+
+TEST(QuickSwitcher, TheSelectionStaysWithinTheMatchesAndInView) {
+  AppCore core;
+  for (int i = 0; i < 20; ++i) core.config.accounts.push_back({std::to_string(i), "Shop " + std::to_string(i)});
+  core.config.selected = "12";
+  SwitcherState s = open_switcher(core);
+  EXPECT_EQ(s.matches.size(), 20u);
+  EXPECT_EQ(s.selected, 12u);
+  EXPECT_EQ(s.scroll, 5u);  // the twelfth is the last of the eight shown
+  move_switcher_selection(s, -10);
+  EXPECT_EQ(s.selected, 2u);
+  EXPECT_EQ(s.scroll, 2u);
+  move_switcher_selection(s, -10);
+  EXPECT_EQ(s.selected, 0u);
+  move_switcher_selection(s, 100);
+  EXPECT_EQ(s.selected, 19u);
+  EXPECT_EQ(s.scroll, 12u);
+  set_switcher_query(s, core.config.accounts, "shop 1");
+  EXPECT_THAT(s.matches, ElementsAre(1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19));
+  EXPECT_EQ(s.selected, 0u);
+  EXPECT_EQ(s.scroll, 0u);
+  set_switcher_query(s, core.config.accounts, "none");
+  move_switcher_selection(s, 1);
+  EXPECT_EQ(s.selected, 0u);
+}
+
+TEST(SidebarScroll, ASelectedRowAboveOrBelowTheListComesIntoView) {
+  AppCore core;
+  core.dpi = 96;
+  core.list_rect = {0, 90, 248, 90 + 5 * 56 + 20};  // five rows and a bit
+  core.scroll = 10;
+  struct Case {
+    std::size_t index;
+    unsigned scroll;
+  };
+  // Each starts from the scroll the previous one left.
+  const Case cases[] = {{12, 10}, {14, 10}, {15, 11}, {40, 36}, {3, 3}, {3, 3}, {0, 0}};
+  for (const Case& c : cases) {
+    scroll_row_into_view(core, c.index);
+    EXPECT_EQ(core.scroll, c.scroll) << c.index;
+  }
+}
+
+}  // namespace
+}  // namespace brivan
