@@ -62,6 +62,8 @@ add_library(brivan_win STATIC
   src/actions/popup_win.cpp
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
+  src/ui/keyboard_win.cpp
+  src/ui/quick_switcher_win.cpp
   src/ui/ui_win.cpp
   src/main/main_window_win.cpp
 )
@@ -138,6 +140,7 @@ add_executable(e2e_tests
   tests/e2e/accounts_e2e_test.cpp
   tests/e2e/lifecycle_e2e_test.cpp
   tests/e2e/quiet_e2e_test.cpp
+  tests/e2e/keyboard_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 add_dependencies(e2e_tests Brivan standin)

@@ -130,6 +130,15 @@ void account_menu(std::size_t index, int x, int y) {
   run_command(popup_menu(m->main_window, items, x, y), *m);
 }
 
+void account_command(std::size_t index, std::uint32_t command) {
+  std::optional<MenuAccount> m;
+  if (auto state = borrow_state()) {
+    if (index >= state->config.accounts.size()) return;
+    m = MenuAccount{index, state->config.accounts[index], state->main_window};
+  }
+  if (m) run_command(command, *m);
+}
+
 void delete_account(AppState& state, const std::string& id) {
   const auto index = account_index(state.config.accounts, id);
   const std::string name = index ? state.config.accounts[*index].name : std::string();

@@ -14,6 +14,20 @@ const char kDuplicateNotificationHintText[] =
 
 const char kNotificationSettingsUri[] = "ms-settings:notifications";
 
+const char kShortcutHelpText[] =
+    "Phím tắt dùng được ở mọi nơi trong cửa sổ Brivan, cả khi đang gõ trong Zalo:\n\n"
+    "Ctrl+1 … Ctrl+9\tChọn tài khoản thứ 1 … 9\n"
+    "Ctrl+Tab\tTài khoản kế tiếp\n"
+    "Ctrl+Shift+Tab\tTài khoản trước đó\n"
+    "Ctrl+Shift+U\tTài khoản kế tiếp có tin chưa đọc\n"
+    "Ctrl+K\tTìm nhanh tài khoản theo tên\n\n"
+    "Khi thanh tài khoản đang được chọn:\n\n"
+    "↑ ↓ Home End\tChuyển giữa các tài khoản\n"
+    "Enter\tMở Zalo của tài khoản đang tắt\n"
+    "Shift+F10\tMenu của tài khoản\n"
+    "F2\tĐổi tên\n"
+    "Delete\tXóa tài khoản";
+
 std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
   return {
       {"Thông báo khi có tin nhắn mới", SettingsCommand::kToggleNotify, s.notify},
@@ -23,6 +37,7 @@ std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
       {"Bấm X thì chạy ẩn dưới khay hệ thống", SettingsCommand::kToggleCloseToTray, s.close_to_tray},
       {"Khởi động cùng Windows", SettingsCommand::kToggleStartWithWindows, s.starts_with_windows},
       {"Tắt thông báo trùng của Zalo gốc…", SettingsCommand::kDuplicateNotificationHint},
+      {"Phím tắt…", SettingsCommand::kShortcuts},
       {},
       {"Hiển thị: nhúng Zalo vào trong ứng dụng", SettingsCommand::kDisplayEmbedded, s.embed},
       {"Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)", SettingsCommand::kDisplayAttached, !s.embed},

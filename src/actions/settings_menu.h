@@ -28,6 +28,7 @@ struct SettingsCommand {
     kDonate = 15,
     kCheckForUpdate = 16,
     kToggleQuietHours = 17,
+    kShortcuts = 18,
   };
 };
 
@@ -49,6 +50,8 @@ std::string run_entry_value(const std::string& program_path);
 
 extern const char kDuplicateNotificationHintText[];
 extern const char kNotificationSettingsUri[];
+// The "Phím tắt…" box: every shortcut and what it does.
+extern const char kShortcutHelpText[];
 
 // `zalo_exe` is empty while Zalo PC has not been found.
 std::string about_text(const std::optional<std::string>& zalo_exe, const std::string& data_dir,

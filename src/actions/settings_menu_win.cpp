@@ -75,6 +75,7 @@ void run_settings_command(std::uint32_t command, HWND main, bool startup_present
         write_startup_entry();
       }
       break;
+    case SettingsCommand::kShortcuts: message_box(main, kShortcutHelpText, MB_ICONINFORMATION); break;
     case SettingsCommand::kDuplicateNotificationHint:
       message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
       shell_open(main, kNotificationSettingsUri);

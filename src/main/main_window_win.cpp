@@ -9,6 +9,8 @@
 #include "state/notifications_win.h"
 #include "store/app_messages_win.h"
 #include "tray/tray_win.h"
+#include "ui/keyboard_win.h"
+#include "ui/quick_switcher_win.h"
 #include "ui/ui_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
@@ -64,6 +66,7 @@ LRESULT on_taskbar_button_created(HWND window) {
 
 LRESULT on_destroy(HWND window) {
   delete_tray_icon(window);
+  if (auto state = borrow_state()) release_shortcut_keys(*state);
   PostQuitMessage(0);
   return 0;
 }
@@ -105,6 +108,7 @@ LRESULT on_exit_size_move() {
 void on_activate(WPARAM wparam) {
   auto state = borrow_state();
   if (!state) return;
+  hold_shortcut_keys(*state);
   if (LOWORD(wparam) != WA_INACTIVE) {
     request_focus(state->main_window);
   } else {
@@ -132,7 +136,25 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
 
 LRESULT on_timer(WPARAM id) {
   if (id != TICK_TIMER) return 0;
-  if (auto state = borrow_state()) run_session_tick(*state);
+  if (auto state = borrow_state()) {
+    run_session_tick(*state);
+    // Activation messages do not come when another program takes the front
+    // from an attached Zalo window, so the tick looks too.
+    hold_shortcut_keys(*state);
+  }
+  return 0;
+}
+
+LRESULT on_activate_app() {
+  if (auto state = borrow_state()) hold_shortcut_keys(*state);
+  return 0;
+}
+
+LRESULT on_kill_focus() {
+  if (auto state = borrow_state(); state && state->keyboard_cues) {
+    state->keyboard_cues = false;
+    repaint(*state);
+  }
   return 0;
 }
 
@@ -205,6 +227,7 @@ void register_window_classes(HINSTANCE instance, HICON icon, HICON small_icon) {
   pane.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   pane.lpszClassName = kPaneWindowClass;
   RegisterClassExW(&pane);
+  register_quick_switcher_class(instance);
 }
 
 void register_shell_messages(HWND main) {
@@ -229,6 +252,18 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_EXITSIZEMOVE: return on_exit_size_move();
     case WM_ACTIVATE: on_activate(wparam); break;
     case WM_SETFOCUS: return on_set_focus();
+    case WM_KILLFOCUS: return on_kill_focus();
+    case WM_ACTIVATEAPP: return on_activate_app();
+    case WM_HOTKEY: on_hot_key(window, wparam); return 0;
+    case WM_KEYDOWN:
+      if (on_sidebar_key(wparam)) return 0;
+      break;
+    case WM_CONTEXTMENU:
+      if (lparam == -1) {
+        on_keyboard_context_menu(window);
+        return 0;
+      }
+      break;
     case WM_PAINT: return on_paint(window);
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_GETMINMAXINFO: return on_get_min_max_info(window, lparam);

@@ -78,6 +78,9 @@ struct AppCore {
   std::vector<HitRegion> pane_hit_regions;
   HitTarget hover;
   HitTarget pane_hover;
+  // The keyboard walked the sidebar: the selected row shows a focus ring until
+  // the mouse is used or the window loses the focus, as Windows does.
+  bool keyboard_cues = false;
 };
 
 // The first account with exactly this id.

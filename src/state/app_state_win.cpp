@@ -42,7 +42,7 @@ bool app_in_view(const AppState& state) {
   return std::find(pids.begin(), pids.end(), pid) != pids.end();
 }
 
-void select_account(AppState& state, std::size_t index) {
+void select_account(AppState& state, std::size_t index, bool focus_zalo) {
   if (index >= state.config.accounts.size()) return;
   const std::string id = state.config.accounts[index].id;
   refresh_responding(state);
@@ -56,7 +56,7 @@ void select_account(AppState& state, std::size_t index) {
   WindowsNotifications sink(state);
   update_tray_tooltip(state, sink);
   repaint(state);
-  request_focus(state.main_window);
+  if (focus_zalo) request_focus(state.main_window);
 }
 
 void select_account_by_id(AppState& state, const std::string& id) {

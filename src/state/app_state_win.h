@@ -23,6 +23,8 @@ struct AppState : AppCore {
   std::unique_ptr<FontSet> fonts;
   AvatarCache avatars;
   TaskbarBadge taskbar_badge;
+  // Whether the account shortcuts are registered as hot keys now.
+  bool shortcut_keys_held = false;
 };
 
 // The UI thread's cell; empty until start-up has built the state.
@@ -41,7 +43,9 @@ HWND borrowed_main_window();
 // embedded mode only.
 HWND selected_zalo_window(const AppState& state);
 bool app_in_view(const AppState& state);
-void select_account(AppState& state, std::size_t index);
+// Selects the account, scrolls its row into view and, unless the keyboard is
+// walking the sidebar, hands the focus on to its Zalo window.
+void select_account(AppState& state, std::size_t index, bool focus_zalo = true);
 void select_account_by_id(AppState& state, const std::string& id);
 void show_main_window(AppState& state);
 void reposition_sessions(AppState& state);

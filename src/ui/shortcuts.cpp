@@ -59,19 +59,4 @@ std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& 
   return std::nullopt;
 }
 
-std::string shortcut_help_text() {
-  return "Phím tắt dùng được ở mọi nơi trong cửa sổ Brivan, cả khi đang gõ trong Zalo:\n\n"
-         "Ctrl+1 … Ctrl+9\tChọn tài khoản thứ 1 … 9\n"
-         "Ctrl+Tab\tTài khoản kế tiếp\n"
-         "Ctrl+Shift+Tab\tTài khoản trước đó\n"
-         "Ctrl+Shift+U\tTài khoản kế tiếp có tin chưa đọc\n"
-         "Ctrl+K\tTìm nhanh tài khoản theo tên\n\n"
-         "Khi thanh tài khoản đang được chọn:\n\n"
-         "↑ ↓ Home End\tChuyển giữa các tài khoản\n"
-         "Enter\tMở Zalo của tài khoản đang tắt\n"
-         "Shift+F10\tMenu của tài khoản\n"
-         "F2\tĐổi tên\n"
-         "Delete\tXóa tài khoản";
-}
-
 }  // namespace brivan

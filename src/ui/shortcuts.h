@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "state/app_core.h"
@@ -40,8 +39,5 @@ std::optional<Shortcut> shortcut_for(unsigned modifiers, unsigned key);
 
 // The account the shortcut selects, by index; none when there is nothing to go to.
 std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& shortcut);
-
-// The text of the settings menu's "Phím tắt…" box.
-std::string shortcut_help_text();
 
 }  // namespace brivan

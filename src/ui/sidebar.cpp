@@ -28,6 +28,9 @@ struct Row {
 void paint_row_background(Painter& p, const AppCore& core, const Row& row, const Rect& r) {
   if (row.selected) {
     p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(10), theme::kSelected);
+    if (core.keyboard_cues) {
+      p.canvas.outline_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(10), theme::kAccent, 2.0f);
+    }
   } else if (core.hover == HitTarget::row_of(row.index)) {
     p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(10), theme::kHover);
   }

@@ -236,6 +236,7 @@ void on_main_button_up(HWND window, bool right, LPARAM lparam) {
   HitTarget hit;
   if (auto state = borrow_state()) {
     hide_tooltip(*state);
+    state->keyboard_cues = false;  // the mouse is back: no focus ring
     hit = hit_test(state->hit_regions, at.x, at.y);
     // The settings menu opens just below its button.
     if (const auto button = hit.is_button(ButtonId::Settings) ? region_of(state->hit_regions, hit) : std::nullopt) {

@@ -74,9 +74,10 @@ TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {
               ::testing::StartsWith("Xóa tài khoản \"Bán hàng 1\" khỏi Brivan?\n\nDữ liệu đăng nhập"));
 }
 
-TEST(SettingsMenu, EighteenEntriesWithTheirIdsAndNoTenOrEleven) {
+TEST(SettingsMenu, NineteenEntriesWithTheirIdsAndNoTenOrEleven) {
   const auto items = settings_menu_items({});
-  EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 17, 3, 4, 5, 0, 6, 7, 0, 8, 9, 0, 16, 12, 15, 13, 14));
+  EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 17, 3, 4, 5, 18, 0, 6, 7, 0, 8, 9, 0, 16, 12, 15, 13, 14));
+  EXPECT_EQ(find(items, SettingsCommand::kShortcuts)->label, "Phím tắt…");
   EXPECT_EQ(find(items, SettingsCommand::kToggleQuietHours)->label, "Giờ yên lặng (22:00–07:00)");
   EXPECT_EQ(find(items, 10), nullptr);
   EXPECT_EQ(find(items, 11), nullptr);

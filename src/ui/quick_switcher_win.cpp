@@ -1,0 +1,176 @@
+#include "ui/quick_switcher_win.h"
+
+#include <windowsx.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/utf.h"
+#include "draw/canvas_win.h"
+#include "session/session_commands_win.h"
+#include "state/app_state_win.h"
+#include "ui/quick_switcher.h"
+
+namespace brivan {
+namespace {
+
+constexpr wchar_t kSwitcherClass[] = L"BrivanSwitcher";
+
+// The one switcher of the UI thread.
+struct Switcher {
+  HWND window = nullptr;
+  SwitcherState state;
+  std::vector<HitRegion> regions;
+  char16_t pending_high_surrogate = 0;
+};
+thread_local Switcher switcher;
+
+// Sizes the popup for its rows and centres it on the main window's upper part.
+void place(HWND window, const AppState& state) {
+  RECT main{};
+  GetWindowRect(state.main_window, &main);
+  const int w = switcher_width(state.dpi), h = switcher_height(switcher.state, state.dpi);
+  const int x = main.left + (main.right - main.left - w) / 2, y = main.top + px(96, state.dpi);
+  SetWindowPos(window, HWND_TOP, x, y, w, h, SWP_NOACTIVATE);
+}
+
+void close_switcher() {
+  if (HWND w = std::exchange(switcher.window, nullptr)) DestroyWindow(w);
+}
+
+// Selects the chosen account and opens it when it is stopped.
+void choose(std::size_t match) {
+  if (match >= switcher.state.matches.size()) return;
+  const std::size_t index = switcher.state.matches[match];
+  close_switcher();
+  auto state = borrow_state();
+  if (!state || index >= state->config.accounts.size()) return;
+  const std::string id = state->config.accounts[index].id;
+  select_account(*state, index);
+  if (!state->sessions.count(id)) open_session(*state, id);
+}
+
+void requery(std::string query) {
+  auto state = borrow_state();
+  if (!state) return;
+  set_switcher_query(switcher.state, state->config.accounts, std::move(query));
+  place(switcher.window, *state);
+  InvalidateRect(switcher.window, nullptr, FALSE);
+}
+
+void on_char(WPARAM unit) {
+  const auto c = static_cast<char16_t>(unit);
+  if (c >= 0xD800 && c < 0xDC00) {
+    switcher.pending_high_surrogate = c;
+    return;
+  }
+  std::u16string typed;
+  if (c >= 0xDC00 && c < 0xE000) {
+    if (!switcher.pending_high_surrogate) return;
+    typed = {switcher.pending_high_surrogate, c};
+  } else if (c >= 0x20 && c != 0x7F) {
+    typed = {c};
+  }
+  switcher.pending_high_surrogate = 0;
+  if (!typed.empty()) requery(switcher.state.query + utf16_to_utf8(typed));
+}
+
+void on_key(WPARAM key) {
+  switch (key) {
+    case VK_ESCAPE: close_switcher(); return;
+    case VK_RETURN: choose(switcher.state.selected); return;
+    case VK_UP: move_switcher_selection(switcher.state, -1); break;
+    case VK_DOWN: move_switcher_selection(switcher.state, 1); break;
+    case VK_PRIOR: move_switcher_selection(switcher.state, -static_cast<int>(kSwitcherVisibleRows)); break;
+    case VK_NEXT: move_switcher_selection(switcher.state, static_cast<int>(kSwitcherVisibleRows)); break;
+    case VK_BACK: {
+      std::u32string query = utf8_to_utf32(switcher.state.query);
+      if (query.empty()) return;
+      query.pop_back();
+      requery(utf32_to_utf8(query));
+      return;
+    }
+    default: return;
+  }
+  InvalidateRect(switcher.window, nullptr, FALSE);
+}
+
+LRESULT on_paint(HWND window) {
+  const bool drew = paint_double_buffered(window, [](HDC dc, int, int) {
+    auto state = borrow_state();
+    if (!state) return false;
+    GdiCanvas canvas(dc, *state->fonts, &state->avatars);
+    Painter p{canvas, state->dpi};
+    switcher.regions.clear();
+    paint_switcher(p, *state, switcher.state, switcher.regions);
+    canvas.finish();
+    return true;
+  });
+  if (!drew) InvalidateRect(window, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT CALLBACK switcher_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: return on_paint(window);
+    case WM_ERASEBKGND: return 1;
+    case WM_KEYDOWN: on_key(wparam); return 0;
+    case WM_CHAR: on_char(wparam); return 0;
+    case WM_ACTIVATE:
+      // A click outside, or another window coming forward, ends the search.
+      if (LOWORD(wparam) == WA_INACTIVE && window == switcher.window) PostMessageW(window, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_CLOSE:
+      if (window == switcher.window) close_switcher();
+      return 0;
+    case WM_LBUTTONUP: {
+      const HitTarget t = hit_test(switcher.regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      if (t.kind != HitTarget::Kind::AccountRow) return 0;
+      for (std::size_t m = 0; m < switcher.state.matches.size(); ++m) {
+        if (switcher.state.matches[m] == t.row) {
+          choose(m);
+          break;
+        }
+      }
+      return 0;
+    }
+    default: return DefWindowProcW(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+void register_quick_switcher_class(HINSTANCE instance) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.style = CS_DROPSHADOW;
+  c.lpfnWndProc = switcher_proc;
+  c.hInstance = instance;
+  c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  c.lpszClassName = kSwitcherClass;
+  RegisterClassExW(&c);
+}
+
+void open_quick_switcher(HWND main) {
+  if (switcher.window) {
+    SetForegroundWindow(switcher.window);
+    return;
+  }
+  {
+    auto state = borrow_state();
+    if (!state) return;
+    switcher = Switcher{};
+    switcher.state = open_switcher(*state);
+  }
+  switcher.window =
+      CreateWindowExW(WS_EX_TOOLWINDOW, kSwitcherClass, L"Chuyển tài khoản", WS_POPUP, 0, 0, 10, 10, main, nullptr,
+                      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(main, GWLP_HINSTANCE)), nullptr);
+  if (!switcher.window) return;
+  if (auto state = borrow_state()) place(switcher.window, *state);
+  ShowWindow(switcher.window, SW_SHOW);
+  SetForegroundWindow(switcher.window);
+  SetFocus(switcher.window);
+}
+
+}  // namespace brivan

@@ -1,0 +1,166 @@
+// The account shortcuts with real keystrokes (SendInput), with Brivan in front
+// and with another window in front.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Presses the keys down in order and lets them up in reverse: {VK_CONTROL, '2'}.
+void press(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD k : keys) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = k;
+    inputs.push_back(in);
+  }
+  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = *it;
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(in);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void pump_for(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// Keys the other window received, to show that Brivan took none of them.
+std::vector<WPARAM> other_window_keys;
+
+LRESULT CALLBACK other_window_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_KEYDOWN) other_window_keys.push_back(wp);
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+class KeyboardE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config config = test::standin_config({"kho", "banhang", "canhan"});
+    const char* names[] = {"Kho Đà Nẵng", "Bán hàng", "Cá nhân"};
+    for (std::size_t i = 0; i < config.accounts.size(); ++i) {
+      config.accounts[i].autostart = i == 0 && first_account_runs();
+      config.accounts[i].name = names[i];
+    }
+    config.selected = "kho";
+    test::write_config(local.path(), config);
+    brivan.emplace(local.path());
+    main = brivan->wait_for_main_window();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  }
+  virtual bool first_account_runs() const { return false; }
+  void bring_brivan_forward() {
+    ASSERT_TRUE(test::wait_until([&] {
+      SetForegroundWindow(main);
+      return GetForegroundWindow() == main;
+    }));
+    pump_for(600ms);  // the tick registers the shortcuts within 400 ms
+  }
+  std::optional<std::string> selected() {
+    const auto c = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    return c ? c->selected : std::nullopt;
+  }
+  bool becomes_selected(const char* id) {
+    return test::wait_until([&] { return selected() == std::optional<std::string>(id); }, 5s);
+  }
+
+  test::TempDir local;
+  std::optional<test::Brivan> brivan;
+  HWND main = nullptr;
+};
+
+TEST_F(KeyboardE2e, CtrlNumbersAndCtrlTabSelectAccountsWithBrivanInFront) {
+  bring_brivan_forward();
+  press({VK_CONTROL, '2'});
+  EXPECT_TRUE(becomes_selected("banhang"));
+  press({VK_CONTROL, '3'});
+  EXPECT_TRUE(becomes_selected("canhan"));
+  press({VK_CONTROL, VK_TAB});  // from the last round to the first
+  EXPECT_TRUE(becomes_selected("kho"));
+  press({VK_CONTROL, VK_SHIFT, VK_TAB});
+  EXPECT_TRUE(becomes_selected("canhan"));
+}
+
+TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
+  bring_brivan_forward();
+  press({VK_CONTROL, 'K'});
+  HWND popup = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    popup = test::find_process_window(brivan->process().pid(), L"BrivanSwitcher");
+    return popup && IsWindowVisible(popup) && GetForegroundWindow() == popup;
+  }));
+  for (WORD k : {'B', 'A', 'N'}) press({k});
+  pump_for(300ms);
+  press({VK_RETURN});
+  EXPECT_TRUE(becomes_selected("banhang"));
+  EXPECT_TRUE(test::wait_until([&] { return !IsWindow(popup); }));
+}
+
+TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
+  bring_brivan_forward();
+  WNDCLASSW c{};
+  c.lpfnWndProc = other_window_proc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"OtherProgram";
+  RegisterClassW(&c);
+  HWND other = CreateWindowExW(0, L"OtherProgram", L"Khác", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                               nullptr, nullptr, c.hInstance, nullptr);
+  ASSERT_TRUE(test::wait_until([&] {
+    SetForegroundWindow(other);
+    pump_for(50ms);
+    return GetForegroundWindow() == other;
+  }));
+  pump_for(800ms);  // longer than a tick: Brivan has let its shortcuts go
+  other_window_keys.clear();
+  press({VK_CONTROL, '2'});
+  press({VK_CONTROL, VK_TAB});
+  press({VK_CONTROL, 'K'});
+  pump_for(1500ms);
+  EXPECT_EQ(selected(), "kho");
+  EXPECT_EQ(test::find_process_window(brivan->process().pid(), L"BrivanSwitcher"), nullptr);
+  EXPECT_THAT(other_window_keys, ::testing::IsSupersetOf({WPARAM{'2'}, WPARAM{VK_TAB}, WPARAM{'K'}}));
+  DestroyWindow(other);
+}
+
+class KeyboardInZaloE2e : public KeyboardE2e {
+ protected:
+  bool first_account_runs() const override { return true; }
+};
+
+// The embedded Zalo window has the keyboard focus, so its keys go to Zalo's
+// thread: the shortcut still switches.
+TEST_F(KeyboardInZaloE2e, TheShortcutsWorkWhileTheEmbeddedZaloWindowHasTheFocus) {
+  ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; }));
+  HWND zalo = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    zalo = test::zalo_window(test::launched_pids(brivan->log())[0]);
+    return zalo && GetParent(zalo) != nullptr;
+  }));
+  bring_brivan_forward();
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(test::wait_until(
+      [&] { return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) && info.hwndFocus == zalo; }));
+  press({VK_CONTROL, '2'});
+  EXPECT_TRUE(becomes_selected("banhang"));
+}
+
+}  // namespace
+}  // namespace brivan
