@@ -13,25 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Presses the keys down in order and lets them up in reverse: {VK_CONTROL, '2'}.
-void press(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  for (WORD k : keys) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = k;
-    inputs.push_back(in);
-  }
-  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = *it;
-    in.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(in);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 void pump_for(std::chrono::milliseconds time) {
   const auto end = std::chrono::steady_clock::now() + time;
   while (std::chrono::steady_clock::now() < end) {
@@ -88,29 +69,46 @@ class KeyboardE2e : public ::testing::Test {
 
 TEST_F(KeyboardE2e, CtrlNumbersAndCtrlTabSelectAccountsWithBrivanInFront) {
   bring_brivan_forward();
-  press({VK_CONTROL, '2'});
+  test::press_keys({VK_CONTROL, '2'});
   EXPECT_TRUE(becomes_selected("banhang"));
-  press({VK_CONTROL, '3'});
+  test::press_keys({VK_CONTROL, '3'});
   EXPECT_TRUE(becomes_selected("canhan"));
-  press({VK_CONTROL, VK_TAB});  // from the last round to the first
+  test::press_keys({VK_CONTROL, VK_TAB});  // from the last round to the first
   EXPECT_TRUE(becomes_selected("kho"));
-  press({VK_CONTROL, VK_SHIFT, VK_TAB});
+  test::press_keys({VK_CONTROL, VK_SHIFT, VK_TAB});
   EXPECT_TRUE(becomes_selected("canhan"));
 }
 
 TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
   bring_brivan_forward();
-  press({VK_CONTROL, 'K'});
+  test::press_keys({VK_CONTROL, 'K'});
   HWND popup = nullptr;
   ASSERT_TRUE(test::wait_until([&] {
     popup = test::find_process_window(brivan->process().pid(), L"BrivanSwitcher");
     return popup && IsWindowVisible(popup) && GetForegroundWindow() == popup;
   }));
-  for (WORD k : {'B', 'A', 'N'}) press({k});
+  for (WORD k : {'B', 'A', 'N'}) test::press_keys({k});
   pump_for(300ms);
-  press({VK_RETURN});
+  test::press_keys({VK_RETURN});
   EXPECT_TRUE(becomes_selected("banhang"));
   EXPECT_TRUE(test::wait_until([&] { return !IsWindow(popup); }));
+}
+
+// With every account stopped the main window keeps the focus: the arrows walk
+// the sidebar without starting anything, and Enter opens the selected account.
+TEST_F(KeyboardE2e, TheSidebarWalksByArrowsAndEnterOpensTheSelectedAccount) {
+  bring_brivan_forward();
+  test::press_keys({VK_DOWN});
+  test::press_keys({VK_DOWN});
+  EXPECT_TRUE(becomes_selected("canhan"));
+  test::press_keys({VK_DOWN});  // the last stays the last
+  test::press_keys({VK_HOME});
+  EXPECT_TRUE(becomes_selected("kho"));
+  EXPECT_TRUE(test::launched_pids(brivan->log()).empty());
+  test::press_keys({VK_END});
+  EXPECT_TRUE(becomes_selected("canhan"));
+  test::press_keys({VK_RETURN});
+  EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; }));
 }
 
 TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
@@ -129,9 +127,9 @@ TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
   }));
   pump_for(800ms);  // longer than a tick: Brivan has let its shortcuts go
   other_window_keys.clear();
-  press({VK_CONTROL, '2'});
-  press({VK_CONTROL, VK_TAB});
-  press({VK_CONTROL, 'K'});
+  test::press_keys({VK_CONTROL, '2'});
+  test::press_keys({VK_CONTROL, VK_TAB});
+  test::press_keys({VK_CONTROL, 'K'});
   pump_for(1500ms);
   EXPECT_EQ(selected(), "kho");
   EXPECT_EQ(test::find_process_window(brivan->process().pid(), L"BrivanSwitcher"), nullptr);
@@ -158,7 +156,7 @@ TEST_F(KeyboardInZaloE2e, TheShortcutsWorkWhileTheEmbeddedZaloWindowHasTheFocus)
   info.cbSize = sizeof info;
   ASSERT_TRUE(test::wait_until(
       [&] { return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) && info.hwndFocus == zalo; }));
-  press({VK_CONTROL, '2'});
+  test::press_keys({VK_CONTROL, '2'});
   EXPECT_TRUE(becomes_selected("banhang"));
 }
 

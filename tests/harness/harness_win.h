@@ -135,4 +135,8 @@ RECT client_rect_on_screen(HWND window);
 // painted there, for tests that wait for a paint.
 COLORREF screen_pixel(HWND window, int x, int y);
 
+// Real keystrokes through SendInput, to whichever window is in front: the keys
+// go down in order and come up in reverse, as {VK_CONTROL, 'K'} is typed.
+void press_keys(std::initializer_list<WORD> keys);
+
 }  // namespace brivan::test

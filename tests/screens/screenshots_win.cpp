@@ -20,8 +20,8 @@ using namespace brivan;
 using namespace brivan::test;
 namespace fs = std::filesystem;
 
-// The main window, grown to take in the open popup menus (a submenu too) that
-// reach past it.
+// The main window, grown to take in the open popup menus (a submenu too) and the
+// quick switcher that reach past it.
 RECT scene_rect(Brivan& brivan, HWND main) {
   struct Search {
     DWORD pid;
@@ -34,7 +34,8 @@ RECT scene_rect(Brivan& brivan, HWND main) {
         GetWindowThreadProcessId(w, &pid);
         wchar_t cls[16] = {};
         GetClassNameW(w, cls, 16);
-        if (pid == s.pid && IsWindowVisible(w) && std::wstring(cls) == L"#32768") {
+        const std::wstring name = cls;
+        if (pid == s.pid && IsWindowVisible(w) && (name == L"#32768" || name == L"BrivanSwitcher")) {
           const RECT m = window_rect(w);
           UnionRect(&s.rect, &s.rect, &m);
         }
@@ -125,6 +126,31 @@ void open_snooze_menu(Brivan& brivan, HWND main) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
+// Brivan in front, as the user's keys need it.
+void bring_forward(HWND main) {
+  for (int i = 0; i < 50 && GetForegroundWindow() != main; ++i) {
+    SetForegroundWindow(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the shortcuts are held on the next tick
+}
+
+// Ctrl+K and "ba": the quick switcher with the names that match.
+void open_quick_switcher_scene(Brivan&, HWND main) {
+  bring_forward(main);
+  press_keys({VK_CONTROL, 'K'});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (WORD k : {'B', 'A'}) press_keys({k});
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+}
+
+// Two steps down the sidebar by keyboard: the focus ring on the selected row.
+void walk_sidebar(Brivan&, HWND main) {
+  bring_forward(main);
+  for (int i = 0; i < 2; ++i) press_keys({VK_DOWN});
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+}
+
 void open_settings_menu(Brivan&, HWND main) {
   RECT r;
   GetClientRect(main, &r);
@@ -133,7 +159,7 @@ void open_settings_menu(Brivan&, HWND main) {
 
 // Menus and dialogs left open by a scene are closed before Brivan quits.
 void dismiss_popups(Brivan& brivan) {
-  for (const wchar_t* cls : {L"#32768", L"BrivanDialog"}) {
+  for (const wchar_t* cls : {L"#32768", L"BrivanDialog", L"BrivanSwitcher"}) {
     if (HWND w = find_process_window(brivan.process().pid(), cls)) PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -253,6 +279,15 @@ int main(int argc, char** argv) {
          for (Account& a : c.accounts) a.autostart = false;
        },
        1500, open_snooze_menu},
+      {"16-quick-switcher", several, 5200, open_quick_switcher_scene},
+      {"17-focus-ring",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         // Stopped accounts keep the focus in the sidebar.
+         for (Account& a : c.accounts) a.autostart = false;
+         c.selected = "chay";
+       },
+       1500, walk_sidebar},
       {"13-avatar-pictures",
        [&](const fs::path& l, Config& c) {
          several(l, c);
