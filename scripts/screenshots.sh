@@ -3,8 +3,8 @@
 # person to look at: no Zalo found, the welcome, accounts in every status in both
 # forms of the sidebar, the notices of the content pane, the account dialog, the
 # account and settings menus, account pictures, a snoozed account and the snooze
-# submenu, the quick switcher and the sidebar's focus ring. An argument renders only the scenes whose names contain it, for
-# example: scripts/screenshots.sh menu
+# submenu, the quick switcher and the sidebar's focus ring. An argument renders
+# only the scenes whose names contain it, for example: scripts/screenshots.sh menu
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
