@@ -124,6 +124,11 @@ LRESULT CALLBACK switcher_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
     case WM_CLOSE:
       if (window == switcher.window) close_switcher();
       return 0;
+    case WM_MOUSEWHEEL:
+      // One row a notch, as the sidebar scrolls.
+      move_switcher_selection(switcher.state, -GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA);
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
     case WM_LBUTTONUP: {
       const HitTarget t = hit_test(switcher.regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       if (t.kind != HitTarget::Kind::AccountRow) return 0;

@@ -100,7 +100,7 @@ check "removal leaves the user's data byte for byte" \
 # newer product's upgrade-code record, so the newer one is installed directly here.)
 msiexec /i "$(winepath -w "$new_msi")"
 wine msiexec /i "$(winepath -w "$old_msi")" /qn >/dev/null 2>&1
-code=$?
+code=$?  # Windows Installer's 1603 arrives as 67, its low byte
 check "an older package over a newer one is refused (exit code $code)" test "$code" -ne 0
 check "the newer version stays installed" test "$(installed_versions)" = "$version"
 msiexec /x "$(winepath -w "$new_msi")"
