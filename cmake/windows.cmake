@@ -64,6 +64,7 @@ add_library(brivan_win STATIC
   src/actions/tray_menu_win.cpp
   src/ui/keyboard_win.cpp
   src/ui/quick_switcher_win.cpp
+  src/ui/sidebar_drag_win.cpp
   src/ui/ui_win.cpp
   src/main/main_window_win.cpp
 )

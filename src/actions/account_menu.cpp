@@ -19,6 +19,8 @@ std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuStat
       {"Tắt", AccountCommand::kStop, false, s.has_session},
       {},
       {"Đổi tên và màu…", AccountCommand::kRename},
+      {"Chuyển lên", AccountCommand::kMoveUp, false, !s.is_first},
+      {"Chuyển xuống", AccountCommand::kMoveDown, false, !s.is_last},
       {"Đổi ảnh đại diện…", AccountCommand::kChangePicture, false, s.has_folder},
       {"Dùng lại chữ viết tắt", AccountCommand::kResetPicture, false, s.has_picture && s.has_folder},
       {"Tắt thông báo của tài khoản này", AccountCommand::kToggleMuted, a.muted},

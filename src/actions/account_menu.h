@@ -25,6 +25,8 @@ struct AccountCommand {
     kSnoozeFourHours = 12,
     kSnoozeUntilMorning = 13,
     kSnoozeEnd = 14,
+    kMoveUp = 15,
+    kMoveDown = 16,
   };
 };
 
@@ -36,6 +38,9 @@ struct AccountMenuState {
   // are greyed, since nothing of it may touch the disk.
   bool has_folder = true;
   bool snoozed = false;
+  // Where it stands in the list: the first cannot move up, the last not down.
+  bool is_first = false;
+  bool is_last = false;
 };
 
 std::vector<MenuItem> account_menu_items(const Account& account, const AccountMenuState& state);

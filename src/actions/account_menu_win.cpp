@@ -51,6 +51,22 @@ void toggle_flag(std::size_t index, bool Account::*flag) {
   repaint(*state);
 }
 
+// Moves the account one place up or down, when it is still where the menu found it.
+void move_one(const MenuAccount& m, int step) {
+  auto state = borrow_state();
+  if (!state) return;
+  auto& accounts = state->config.accounts;
+  const long long to = static_cast<long long>(m.index) + step;
+  if (m.index >= accounts.size() || accounts[m.index].id != m.account.id || to < 0 ||
+      to >= static_cast<long long>(accounts.size())) {
+    return;
+  }
+  move_account(accounts, m.index, static_cast<std::size_t>(to));
+  save_config(state->config);
+  scroll_row_into_view(*state, static_cast<std::size_t>(to));
+  repaint(*state);
+}
+
 // Snoozes the account from now, or ends its snooze with no length given.
 void snooze(std::size_t index, std::optional<SnoozeLength> length) {
   auto state = borrow_state();
@@ -103,6 +119,8 @@ void run_command(std::uint32_t command, const MenuAccount& m) {
     case AccountCommand::kToggleMuted: toggle_flag(m.index, &Account::muted); break;
     case AccountCommand::kChangePicture: change_avatar(id); break;
     case AccountCommand::kResetPicture: reset_avatar(id); break;
+    case AccountCommand::kMoveUp: move_one(m, -1); break;
+    case AccountCommand::kMoveDown: move_one(m, 1); break;
     case AccountCommand::kSnoozeHour: snooze(m.index, SnoozeLength::OneHour); break;
     case AccountCommand::kSnoozeFourHours: snooze(m.index, SnoozeLength::FourHours); break;
     case AccountCommand::kSnoozeUntilMorning: snooze(m.index, SnoozeLength::UntilMorning); break;
@@ -123,7 +141,9 @@ void account_menu(std::size_t index, int x, int y) {
     items = account_menu_items(account, {.has_session = state->sessions.count(account.id) > 0,
                                          .has_picture = state->avatars.find(account.id) != nullptr,
                                          .has_folder = has_own_folder(state->config.accounts, account.id),
-                                         .snoozed = is_snoozed(account, wall_now())});
+                                         .snoozed = is_snoozed(account, wall_now()),
+                                         .is_first = index == 0,
+                                         .is_last = index + 1 == state->config.accounts.size()});
   } else {
     return;
   }

@@ -11,6 +11,7 @@
 #include "tray/tray_win.h"
 #include "ui/keyboard_win.h"
 #include "ui/quick_switcher_win.h"
+#include "ui/sidebar_drag_win.h"
 #include "ui/ui_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
@@ -134,7 +135,8 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
   return 0;
 }
 
-LRESULT on_timer(WPARAM id) {
+LRESULT on_timer(HWND window, WPARAM id) {
+  if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer(window);
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
@@ -256,7 +258,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_ACTIVATEAPP: return on_activate_app();
     case WM_HOTKEY: on_hot_key(window, wparam); return 0;
     case WM_KEYDOWN:
-      if (on_sidebar_key(wparam)) return 0;
+      if (on_sidebar_key(window, wparam)) return 0;
       break;
     case WM_CONTEXTMENU:
       if (lparam == -1) {
@@ -268,10 +270,16 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_GETMINMAXINFO: return on_get_min_max_info(window, lparam);
     case WM_SETCURSOR: return on_main_set_cursor(window, wparam, lparam);
-    case WM_TIMER: return on_timer(wparam);
-    case WM_MOUSEMOVE: on_main_mouse_move(window, lparam); return 0;
+    case WM_TIMER: return on_timer(window, wparam);
+    case WM_MOUSEMOVE:
+      if (!on_drag_mouse_move(window, lparam)) on_main_mouse_move(window, lparam);
+      return 0;
     case WM_MOUSELEAVE: on_main_mouse_leave(); return 0;
-    case WM_LBUTTONUP: on_main_button_up(window, false, lparam); return 0;
+    case WM_LBUTTONDOWN: on_main_button_down(window, lparam); return 0;
+    case WM_LBUTTONUP:
+      if (!on_drag_button_up(window)) on_main_button_up(window, false, lparam);
+      return 0;
+    case WM_CAPTURECHANGED: cancel_drag(window); return 0;
     case WM_RBUTTONUP: on_main_button_up(window, true, lparam); return 0;
     case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);

@@ -28,6 +28,14 @@ struct QuietTally {
   std::uint32_t count = 0;
 };
 
+// A press on a sidebar row that may become a drag to another place.
+struct RowDrag {
+  std::size_t from = 0;
+  int press_x = 0, press_y = 0;
+  int y = 0;            // the pointer's last client y
+  bool moving = false;  // past the threshold: the row follows the pointer
+};
+
 struct AppCore {
   Config config;
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
@@ -81,6 +89,7 @@ struct AppCore {
   // The keyboard walked the sidebar: the selected row shows a focus ring until
   // the mouse is used or the window loses the focus, as Windows does.
   bool keyboard_cues = false;
+  std::optional<RowDrag> drag;
 };
 
 // The first account with exactly this id.

@@ -24,6 +24,10 @@ std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Acc
 // account left, or to nothing.
 void remove_account(Config& config, const std::string& id);
 
+// Moves the account at `from` so that it ends up at index `to` (both within the
+// list), the others keeping their order.
+void move_account(std::vector<Account>& accounts, std::size_t from, std::size_t to);
+
 // True when the id can name a folder of its own under "profiles": not empty, at
 // most 64 bytes, not "." or "..", without separators, a drive colon or any other
 // character that Windows refuses in a file name, not ending in "." or " " (which

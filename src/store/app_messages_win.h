@@ -14,5 +14,8 @@ inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
 
 inline constexpr UINT_PTR TICK_TIMER = 1;
 inline constexpr UINT kTickMilliseconds = 400;
+// While a sidebar row is dragged near the list's edge, the list scrolls a row a step.
+inline constexpr UINT_PTR DRAG_SCROLL_TIMER = 2;
+inline constexpr UINT kDragScrollMilliseconds = 120;
 
 }  // namespace brivan

@@ -8,6 +8,7 @@
 #include "state/app_state_win.h"
 #include "ui/quick_switcher_win.h"
 #include "ui/shortcuts.h"
+#include "ui/sidebar_drag_win.h"
 #include "zalo/window_id_win.h"
 
 namespace brivan {
@@ -74,7 +75,8 @@ void on_hot_key(HWND main, WPARAM id) {
   if (const auto index = shortcut_target(*state, shortcut)) select_account(*state, *index);
 }
 
-bool on_sidebar_key(WPARAM key) {
+bool on_sidebar_key(HWND main, WPARAM key) {
+  if (key == VK_ESCAPE) return cancel_drag(main);
   std::optional<std::size_t> index;
   std::uint32_t command = 0;
   {

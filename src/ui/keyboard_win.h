@@ -18,7 +18,8 @@ void release_shortcut_keys(AppState& state);
 void on_hot_key(HWND main, WPARAM id);
 
 // WM_KEYDOWN of the main window; false for keys that are not the sidebar's.
-bool on_sidebar_key(WPARAM key);
+// Escape gives up a row being dragged.
+bool on_sidebar_key(HWND main, WPARAM key);
 // WM_CONTEXTMENU from the keyboard (the menu key, Shift+F10): the selected
 // account's menu beside its row.
 void on_keyboard_context_menu(HWND main);

@@ -5,6 +5,7 @@
 #include "state/notifications.h"
 #include "state/quiet.h"
 #include "store/product.h"
+#include "ui/sidebar_drag.h"
 
 namespace brivan {
 namespace {
@@ -97,6 +98,28 @@ void paint_collapsed_row(Painter& p, AppCore& core, const Row& row, int W) {
   core.hit_regions.push_back({rect, HitTarget::row_of(row.index)});
 }
 
+// The rows in the order they are shown: while a row is dragged, in the order a
+// release would leave them, so the row follows the pointer from slot to slot.
+// (Texts are drawn above every shape, so a row floating over others would mix
+// its text with theirs.)
+std::vector<std::size_t> shown_order(const AppCore& core) {
+  std::vector<std::size_t> order(core.config.accounts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (core.drag && core.drag->moving && core.drag->from < order.size()) {
+    const std::size_t boundary = drag_insertion_index(core, core.drag->y);
+    const std::size_t from = core.drag->from, to = boundary > from ? boundary - 1 : boundary;
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), from);
+  }
+  return order;
+}
+
+// The dragged row's card: an accent outline and a line along its top edge.
+void paint_dragged_row(Painter& p, const Rect& r) {
+  p.canvas.outline_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(10), theme::kAccent, 2.0f);
+  p.canvas.fill_round_rect(r.left, r.top - p.px(3), r.right - r.left, p.px(2), p.px(1), theme::kAccent);
+}
+
 // Clamps the scroll offset and paints the visible rows; whether rows remain below.
 bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collapsed) {
   const int pitch = p.px(kSidebarRowPitch);
@@ -104,8 +127,10 @@ bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collaps
   const std::size_t visible = std::max(1, (list.bottom - list.top) / pitch);
   if (core.scroll + visible > n) core.scroll = static_cast<unsigned>(n > visible ? n - visible : 0);
   const auto selected = selected_account_id(core);
+  const std::vector<std::size_t> order = shown_order(core);
+  const bool dragging = core.drag && core.drag->moving;
   for (std::size_t i = 0; i < visible && core.scroll + i < n; ++i) {
-    const std::size_t k = core.scroll + i;
+    const std::size_t k = order[core.scroll + i];
     const Account& account = core.config.accounts[k];
     AccountStatus status = account_status(core, account);
     const bool dimmed = status.label == "Đã tắt";
@@ -116,6 +141,10 @@ bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collaps
       paint_collapsed_row(p, core, row, W);
     } else {
       paint_expanded_row(p, core, row, W);
+    }
+    if (dragging && k == core.drag->from) {
+      const int inset = p.px(collapsed ? 8 : 10);
+      paint_dragged_row(p, {inset, row.top, W - inset, row.top + row.height});
     }
   }
   return core.scroll + visible < n;

@@ -1,5 +1,7 @@
 // The sidebar of Brivan.exe driven as a user would: clicks, the wheel and hovering
 // at the places the layout defines (96 DPI, expanded rows 56 px apart from y 90).
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,47 @@ TEST_F(SidebarE2e, ClickOnARowSelectsTheAccountAndSavesIt) {
   start(3);
   click(120, 90 + 56 + 26);
   EXPECT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a1\"") != std::string::npos; })) << config();
+}
+
+// The third row dragged above the first, in both forms (the same rows, 56 px
+// apart): the file changes in the order of the accounts and in nothing else.
+TEST_F(SidebarE2e, DraggingTheThirdRowToTheTopReordersTheAccountsOnly) {
+  for (const bool collapsed : {false, true}) {
+    SCOPED_TRACE(collapsed ? "collapsed" : "expanded");
+    start(4, collapsed, "a1");
+    const std::string before = config();
+    Config expected = *parse_config(before).config;
+    std::rotate(expected.accounts.begin(), expected.accounts.begin() + 2, expected.accounts.begin() + 3);
+    const int x = collapsed ? 36 : 120, from = 90 + 2 * 56 + 26;
+    PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, from));
+    for (int y = from - 10; y >= 92; y -= 10) PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, 92));
+    ASSERT_TRUE(test::wait_until([&] { return config() != before; }));
+    const auto after = parse_config(config()).config;
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, expected);
+    EXPECT_EQ(config(), serialize_config(expected));  // the bytes too
+    brivan.reset();
+  }
+}
+
+// A press that moves less than five units is a click; Escape gives a drag up.
+TEST_F(SidebarE2e, ASmallMoveIsAClickAndEscapeCancelsADrag) {
+  start(3);
+  const int from = 90 + 2 * 56 + 26;
+  PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, from));
+  PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(123, from - 4));
+  PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(123, from - 4));
+  ASSERT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a2\"") != std::string::npos; }));
+  const std::string before = config();
+  PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, from));
+  PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 95));
+  PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(120, 95));
+  // A click on the first row afterwards: once it is saved, a reorder would show.
+  click(120, 90 + 26);
+  ASSERT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a0\"") != std::string::npos; }));
+  EXPECT_EQ(parse_config(config()).config->accounts, parse_config(before).config->accounts);
 }
 
 TEST_F(SidebarE2e, WheelScrollsOneRowPerMessage) {

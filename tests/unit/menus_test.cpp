@@ -29,7 +29,7 @@ TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
                        Case{true, false, false, false, "Khởi động lại"}, Case{false, true, true, true, "Mở Zalo"}}) {
     SCOPED_TRACE(c.first_label + std::string(c.picture ? " picture" : "") + (c.muted ? " muted" : ""));
     const auto items = account_menu_items({"a", "An", 0, c.autostart, c.muted}, {c.session, c.picture});
-    EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 0, 3, 8, 9, 7, 10, 4, 5, 0, 6));
+    EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 0, 3, 15, 16, 8, 9, 7, 10, 4, 5, 0, 6));
     EXPECT_EQ(items[0].label, c.first_label);
     EXPECT_EQ(find(items, AccountCommand::kStop)->enabled, c.session);
     EXPECT_EQ(find(items, AccountCommand::kResetPicture)->enabled, c.picture);

@@ -1,0 +1,60 @@
+#include "ui/sidebar_drag.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "draw/px.h"
+
+namespace brivan {
+namespace {
+
+int pitch(const AppCore& core) { return px(kSidebarRowPitch, core.dpi); }
+
+}  // namespace
+
+void begin_row_drag(AppCore& core, std::size_t row, int x, int y) { core.drag = RowDrag{row, x, y, y, false}; }
+
+bool move_row_drag(AppCore& core, int x, int y) {
+  if (!core.drag) return false;
+  RowDrag& d = *core.drag;
+  const int threshold = px(kDragThreshold, core.dpi);
+  if (!d.moving && std::abs(x - d.press_x) < threshold && std::abs(y - d.press_y) < threshold) return false;
+  const bool changed = !d.moving || y != d.y;
+  d.moving = true;
+  d.y = y;
+  return changed;
+}
+
+void cancel_row_drag(AppCore& core) { core.drag.reset(); }
+
+std::size_t drag_insertion_index(const AppCore& core, int y) {
+  const long long n = static_cast<long long>(core.config.accounts.size());
+  const int p = pitch(core);
+  // The upper half of a row lands before it, the lower half after it.
+  const long long offset = (y - core.list_rect.top + p / 2);
+  const long long rows = offset >= 0 ? offset / p : -((-offset + p - 1) / p);
+  return static_cast<std::size_t>(std::clamp<long long>(core.scroll + rows, 0, n));
+}
+
+DragEnd finish_row_drag(AppCore& core) {
+  if (!core.drag) return {};
+  const RowDrag d = *core.drag;
+  core.drag.reset();
+  if (!d.moving) return {};
+  const std::size_t n = core.config.accounts.size();
+  const std::size_t boundary = drag_insertion_index(core, d.y);
+  if (d.from >= n) return {true, std::nullopt};
+  const std::size_t to = boundary > d.from ? boundary - 1 : boundary;
+  if (to == d.from) return {true, std::nullopt};
+  return {true, to};
+}
+
+int drag_scroll_step(const AppCore& core) {
+  if (!core.drag || !core.drag->moving) return 0;
+  const int edge = pitch(core) / 2;
+  if (core.drag->y < core.list_rect.top + edge) return core.scroll > 0 ? -1 : 0;
+  if (core.drag->y > core.list_rect.bottom - edge) return 1;
+  return 0;
+}
+
+}  // namespace brivan
