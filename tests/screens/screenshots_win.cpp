@@ -151,6 +151,15 @@ void walk_sidebar(Brivan&, HWND main) {
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
 }
 
+// The sixth row held and dragged up past the second: it stands where a release
+// would leave it, outlined, while the button is still down.
+void drag_row(Brivan&, HWND main) {
+  const int from = 90 + 5 * 56 + 26;
+  PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, from));
+  for (int y = from - 10; y >= 90 + 56 + 20; y -= 10) PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+}
+
 void open_settings_menu(Brivan&, HWND main) {
   RECT r;
   GetClientRect(main, &r);
@@ -288,6 +297,7 @@ int main(int argc, char** argv) {
          c.selected = "chay";
        },
        1500, walk_sidebar},
+      {"18-drag-row", several, 5200, drag_row},
       {"13-avatar-pictures",
        [&](const fs::path& l, Config& c) {
          several(l, c);
