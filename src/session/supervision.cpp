@@ -39,6 +39,7 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
   } else if (selected) {
     s.hidden_ticks = 0;
     if (desktop.window_minimised_or_maximised(s.window)) {
+      desktop.log(id + ": Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung");
       desktop.restore_window(s.window);
       desktop.show_hosted_window(s.window);
     } else if (!view.embed && !desktop.main_window_minimised() && desktop.main_window_visible() &&

@@ -142,6 +142,15 @@ TEST_F(Lifecycle, TheTickPutsRightWhatZaloDoesToItsOwnWindow) {
   const auto badge = [&] { return test::screen_pixel(main, 228 - 20 + 3, 90 + 26); };
   EXPECT_TRUE(test::wait_until([&] { return badge() == RGB(0xE5, 0x48, 0x4D); })) << std::hex << badge();
 
+  // Zalo minimising or maximising its own window: back into the pane each time.
+  const char* restored = "a: Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung";
+  run("minimise\n");
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), restored) == 1; }));
+  EXPECT_TRUE(test::wait_until([&] { return !IsIconic(zalo_a) && fills_pane(zalo_a); }));
+  run("maximise\n");
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), restored) == 2; }));
+  EXPECT_TRUE(test::wait_until([&] { return !IsZoomed(zalo_a) && fills_pane(zalo_a); }));
+
   run("destroy\nwindow Zalo mới\n");
   EXPECT_TRUE(brivan->wait_for_log("Cửa sổ của a đã đóng, tìm cửa sổ mới"));
   EXPECT_TRUE(brivan->wait_for_log("title='Zalo mới' (nhúng)"));

@@ -300,7 +300,8 @@ TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   tick(t0 + 3s);
   EXPECT_THAT(desktop.actions(), ElementsAre("show 100", "restore 100", "show 100"));
   EXPECT_FALSE(s.not_responding);
-  EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi", "a: Zalo phản hồi lại"));
+  EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi", "a: Zalo phản hồi lại",
+                                        "a: Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung"));
 }
 
 TEST_F(Tick, AnUnselectedWindowIsParkedWhenItAnswersAgainAndAHungNewWindowWaitsToBeAdopted) {
