@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "base/wide_win.h"
+#include "store/log_win.h"
 
 namespace brivan {
 
@@ -51,12 +52,16 @@ int message_box(HWND owner, const std::string& text, UINT type) {
 }
 
 void shell_open(HWND owner, const std::string& target) {
+  // The log says what the user asked to open: a page that never appears is then
+  // a matter of the browser or the address, not of the menu.
+  log_line("Mở " + target);
   ShellExecuteW(owner, L"open", to_wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void open_folder(HWND owner, const std::filesystem::path& folder) {
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  log_line("Mở thư mục " + from_wide(folder.wstring()));
   ShellExecuteW(owner, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

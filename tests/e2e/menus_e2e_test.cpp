@@ -1,0 +1,190 @@
+// Every entry of the settings, account and tray menus, chosen by the keyboard as
+// a user would (Home, Down, Enter), reaches its own effect: a swapped command id
+// shows as the wrong effect. Entries are counted without separators.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+class MenusE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config config = test::standin_config({"a0", "a1", "a2"});
+    for (Account& a : config.accounts) a.autostart = false;
+    config.selected = "a0";
+    test::write_config(local.path(), config);
+    brivan.emplace(local.path());
+    main = brivan->wait_for_main_window();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  }
+  DWORD pid() { return brivan->process().pid(); }
+  HWND visible(const wchar_t* window_class) {
+    HWND w = test::find_process_window(pid(), window_class);
+    return w && IsWindowVisible(w) ? w : nullptr;
+  }
+  // Opens a menu by `open` until it shows, then picks the entry at `position`.
+  void choose(const std::function<void()>& open, int position) {
+    HWND menu = nullptr;
+    ASSERT_TRUE(test::wait_until([&] {
+      open();
+      return test::wait_until([&] { return (menu = visible(L"#32768")) != nullptr; }, 2s);
+    }));
+    std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+    PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0);
+    for (int i = 0; i < position; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(test::wait_until([&] { return visible(L"#32768") == nullptr; }));
+  }
+  void settings(int position) {
+    choose(
+        [&] {
+          RECT r{};
+          GetClientRect(main, &r);
+          PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(r.right - 40, 28));
+          PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(r.right - 40, 28));
+        },
+        position);
+  }
+  // The menu of the second account, a1.
+  void account(int position) {
+    choose([&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 56 + 26)); }, position);
+  }
+  void tray(int position) {
+    choose([&] { PostMessageW(main, WM_APP + 10, MAKEWPARAM(200, 200), WM_RBUTTONUP); }, position);
+  }
+  // The title and texts of the box or dialog that opened, which is then answered.
+  std::string answer(WPARAM button) {
+    HWND box = nullptr;
+    if (!test::wait_until([&] { return (box = visible(L"#32770")) != nullptr; })) return "(no box)";
+    std::string text;
+    EXPECT_TRUE(test::wait_until([&] {
+      wchar_t title[256] = {};
+      GetWindowTextW(box, title, 256);
+      text = from_wide(title) + "|" + test::window_texts(box);
+      return text.size() > 2;
+    }));
+    PostMessageW(box, WM_COMMAND, button, 0);
+    EXPECT_TRUE(test::wait_until([&] { return !IsWindow(box) && IsWindowEnabled(main); }));
+    return text;
+  }
+  Config config() {
+    return parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config.value_or(Config{});
+  }
+  bool logged(const std::string& text) { return brivan->wait_for_log(text); }
+  std::vector<std::string> order() {
+    std::vector<std::string> ids;
+    for (const Account& a : config().accounts) ids.push_back(a.id);
+    return ids;
+  }
+
+  test::TempDir local;
+  std::optional<test::Brivan> brivan;
+  HWND main = nullptr;
+};
+
+TEST_F(MenusE2e, EachSettingsEntryReachesItsOwnEffect) {
+  settings(0);  // "Thông báo khi có tin nhắn mới"
+  EXPECT_TRUE(test::wait_until([&] { return !config().notify; }));
+  settings(0);
+  EXPECT_TRUE(test::wait_until([&] { return config().notify; }));
+  settings(1);  // "Ẩn nội dung tin trong thông báo"
+  EXPECT_TRUE(test::wait_until([&] { return config().hide_content; }));
+  settings(2);  // "Giờ yên lặng (22:00–07:00)"
+  EXPECT_TRUE(test::wait_until([&] { return config().quiet_hours && config().quiet_hours->enabled; }));
+  settings(3);  // "Bấm X thì chạy ẩn dưới khay hệ thống"
+  EXPECT_TRUE(test::wait_until([&] { return !config().close_to_tray; }));
+
+  const auto run_value = [] {
+    DWORD size = 0;
+    return RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Brivan",
+                        RRF_RT_REG_SZ, nullptr, nullptr, &size) == ERROR_SUCCESS;
+  };
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Brivan");
+  settings(4);  // "Khởi động cùng Windows"
+  EXPECT_TRUE(test::wait_until(run_value));
+  settings(4);
+  EXPECT_TRUE(test::wait_until([&] { return !run_value(); }));
+
+  settings(5);  // "Tắt thông báo trùng của Zalo gốc…": the hint, then the settings page
+  EXPECT_THAT(answer(IDOK), HasSubstr("báo trùng"));
+  EXPECT_TRUE(logged("Mở ms-settings:notifications"));
+  settings(6);  // "Phím tắt…"
+  EXPECT_THAT(answer(IDOK), HasSubstr("Ctrl+K"));
+  settings(8);  // "Hiển thị: cửa sổ Zalo gắn kèm"
+  EXPECT_TRUE(test::wait_until([&] { return !config().embed; }));
+  settings(7);  // "Hiển thị: nhúng Zalo vào trong ứng dụng"
+  EXPECT_TRUE(test::wait_until([&] { return config().embed; }));
+  settings(9);  // "Chọn vị trí Zalo.exe…"
+  EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn file Zalo.exe"));
+  settings(10);  // "Mở thư mục dữ liệu"
+  EXPECT_TRUE(logged("Mở thư mục " + from_wide((local.path() / L"Brivan").wstring())));
+  // The update, home and donation addresses are all the home page unless a build
+  // sets them apart, so these three show only that each opens a page.
+  for (int position : {11, 12, 13}) {
+    const std::size_t before = test::count(brivan->log(), "Mở http");
+    settings(position);
+    EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), "Mở http") == before + 1; })) << position;
+  }
+  settings(14);  // "Giấy phép"
+  EXPECT_THAT(answer(IDOK), HasSubstr("Giấy phép sử dụng Brivan"));
+  settings(15);  // "Giới thiệu Brivan"
+  EXPECT_THAT(answer(IDOK), HasSubstr("Quyền riêng tư"));
+}
+
+TEST_F(MenusE2e, EachAccountEntryReachesItsOwnEffect) {
+  account(3);  // "Chuyển lên"
+  EXPECT_TRUE(test::wait_until([&] { return order() == std::vector<std::string>{"a1", "a0", "a2"}; }));
+  // a1 is now the first row; a0 the second.
+  account(4);  // "Chuyển xuống" of a0
+  EXPECT_TRUE(test::wait_until([&] { return order() == std::vector<std::string>{"a1", "a2", "a0"}; }));
+  account(3);  // "Chuyển lên" of a2
+  EXPECT_TRUE(test::wait_until([&] { return order() == std::vector<std::string>{"a2", "a1", "a0"}; }));
+  // From here the second row is a1 again.
+  account(7);  // "Tắt thông báo của tài khoản này"
+  EXPECT_TRUE(test::wait_until([&] { return config().accounts[1].muted; }));
+  account(9);  // "Tự mở khi khởi động Brivan"
+  EXPECT_TRUE(test::wait_until([&] { return config().accounts[1].autostart; }));
+  account(2);  // "Đổi tên và màu…"
+  HWND dialog = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (dialog = visible(L"BrivanDialog")) != nullptr; }));
+  PostMessageW(FindWindowExW(dialog, nullptr, L"Edit", nullptr), WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(test::wait_until([&] { return visible(L"BrivanDialog") == nullptr && IsWindowEnabled(main); }));
+  account(5);  // "Đổi ảnh đại diện…"
+  EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn ảnh đại diện"));
+  account(10);  // "Mở thư mục dữ liệu của tài khoản"
+  EXPECT_TRUE(logged("Mở thư mục " + from_wide((local.path() / L"Brivan" / L"profiles" / L"a1").wstring())));
+  account(11);  // "Xóa tài khoản…", answered No
+  EXPECT_THAT(answer(IDNO), HasSubstr("Xóa tài khoản \"Tài khoản a1\""));
+  account(0);  // "Mở Zalo"
+  EXPECT_TRUE(logged("Đã mở Zalo pid="));
+  // Once its window is hosted, nothing more moves the focus while the menu is open.
+  EXPECT_TRUE(logged("Nhúng xong"));
+  account(1);  // "Tắt", now that it runs
+  EXPECT_TRUE(logged("Đã tắt phiên a1"));
+  EXPECT_EQ(config().accounts.size(), 3u);
+}
+
+TEST_F(MenusE2e, EachTrayEntryReachesItsOwnEffect) {
+  PostMessageW(main, WM_CLOSE, 0, 0);  // to the tray
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
+  tray(0);  // "Mở Brivan"
+  EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  tray(1);  // "Thông báo khi có tin nhắn mới"
+  EXPECT_TRUE(test::wait_until([&] { return !config().notify; }));
+  tray(2);  // "Thoát Brivan"
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid()); }));
+}
+
+}  // namespace
+}  // namespace brivan
