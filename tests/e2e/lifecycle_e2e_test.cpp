@@ -162,5 +162,30 @@ TEST_F(Lifecycle, TheTickPutsRightWhatZaloDoesToItsOwnWindow) {
   EXPECT_EQ(brivan->close(), 0u);
 }
 
+// In the attached mode an unselected Zalo that shows its own window (a call, a
+// message it opens itself) is taken as the user's wish: its tab is selected.
+TEST(LifecycleAttached, AZaloThatShowsItsOwnWindowGetsItsTabSelected) {
+  test::TempDir local;
+  Config config = test::standin_config({"a", "b"});
+  config.selected = "a";
+  config.embed = false;
+  test::write_config(local.path(), config);
+  test::Brivan brivan(local.path());
+  ASSERT_NE(brivan.wait_for_main_window(), nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan.log()).size() == 2; }));
+  const DWORD pid_b = test::launched_pids(brivan.log())[1];
+  HWND zalo_b = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    zalo_b = test::zalo_window(pid_b);
+    return zalo_b && !IsWindowVisible(zalo_b);  // the unselected one is put away
+  }));
+  test::write_standin_script(local.path(), "b", "window Zalo\nshow\n");
+  EXPECT_TRUE(brivan.wait_for_log("b: Zalo tự hiện cửa sổ, chuyển tab"));
+  EXPECT_TRUE(test::wait_until([&] {
+    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    return saved && saved->selected == std::optional<std::string>("b");
+  }));
+}
+
 }  // namespace
 }  // namespace brivan
