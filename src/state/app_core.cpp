@@ -33,6 +33,11 @@ void scroll_row_into_view(AppCore& core, std::size_t index) {
   }
 }
 
+std::uint32_t unread_count(const AppCore& core, const std::string& id) {
+  const auto it = core.sessions.find(id);
+  return it == core.sessions.end() ? 0 : it->second.unread_count;
+}
+
 std::optional<std::string> selected_account_id(const AppCore& core) {
   const auto& selected = core.config.selected;
   if (selected && account_index(core.config.accounts, *selected)) return selected;

@@ -105,6 +105,9 @@ inline constexpr int kSidebarRowPitch = 56;
 // Scrolls the sidebar the least that brings the row into the list as last painted.
 void scroll_row_into_view(AppCore& core, std::size_t index);
 
+// Zalo's own unread number for the account, from its window title; 0 without a session.
+std::uint32_t unread_count(const AppCore& core, const std::string& id);
+
 // `selected`, when it names an account.
 std::optional<std::string> selected_account_id(const AppCore& core);
 

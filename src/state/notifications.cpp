@@ -176,8 +176,7 @@ void end_quiet_hours(AppCore& core, NotificationSink& sink) {
 std::uint32_t waiting_total(const AppCore& core) {
   std::uint32_t total = 0;
   for (const Account& a : core.config.accounts) {
-    const auto s = core.sessions.find(a.id);
-    const std::uint32_t count = s == core.sessions.end() ? 0 : s->second.unread_count;
+    const std::uint32_t count = unread_count(core, a.id);
     total += count ? count : core.unread_accounts.count(a.id) ? 1 : 0;
   }
   return total;

@@ -100,9 +100,12 @@ bool on_sidebar_key(HWND main, WPARAM key) {
       default: return false;
     }
     state->keyboard_cues = true;
-    // The focus stays here, so that the next key walks on.
-    if (next) select_account(*state, *next, /*focus_zalo=*/false);
-    repaint(*state);
+    // The focus stays here, so that the next key walks on; the selection repaints.
+    if (next) {
+      select_account(*state, *next, /*focus_zalo=*/false);
+    } else {
+      repaint(*state);
+    }
     index = current;
   }
   // The dialog and the question run their own loops, without the state held.

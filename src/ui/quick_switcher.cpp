@@ -5,7 +5,6 @@
 #include "base/normalize.h"
 #include "base/unicode.h"
 #include "base/utf.h"
-#include "state/notifications.h"
 #include "ui/sidebar.h"
 
 namespace brivan {
@@ -13,28 +12,12 @@ namespace {
 
 constexpr int kWidth = 380, kFieldHeight = 48, kRowHeight = 48, kPadding = 6;
 
-std::uint32_t unread_number(const AppCore& core, const std::string& id) {
-  const auto it = core.sessions.find(id);
-  return it == core.sessions.end() ? 0 : it->second.unread_count;
-}
-
 void paint_row(Painter& p, AppCore& core, const Account& account, const Rect& r, bool selected) {
   if (selected) p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(8), theme::kSelected);
   const AccountStatus status = account_status(core, account);
   const int size = p.px(32), ax = r.left + p.px(10), ay = r.top + (r.bottom - r.top - size) / 2;
   draw_avatar(p, account, ax, ay, size, status.label == "Đã tắt");
-  int right = r.right - p.px(10);
-  const std::string badge = badge_text(unread_number(core, account.id));
-  if (!badge.empty()) {
-    const int bh = p.px(20), bw = std::max(p.canvas.text_width(badge, Font::Badge) + p.px(12), bh);
-    const int bx = right - bw, by = r.top + (r.bottom - r.top - bh) / 2;
-    draw_count_pill(p.canvas, {bx, by, bx + bw, by + bh}, badge);
-    right = bx - p.px(6);
-  } else if (core.unread_accounts.count(account.id)) {
-    const int d = p.px(10), dx = right - d;
-    p.canvas.fill_circle(dx, r.top + (r.bottom - r.top - d) / 2, d, theme::kRed);
-    right = dx - p.px(8);
-  }
+  const int right = paint_unread_marker(p, core, account.id, r.right - p.px(10), r.top, r.bottom - r.top);
   const int left = ax + size + p.px(10), middle = (r.top + r.bottom) / 2;
   p.canvas.queue_text({left, middle - p.px(18), right, middle}, account.name, Font::AccountName,
                       selected ? theme::kSelectedName : theme::kText, TextFormat::LeftEllipsis);

@@ -14,9 +14,7 @@ std::vector<ShortcutKey> make_shortcut_keys() {
 }
 
 bool waiting(const AppCore& core, const Account& a) {
-  if (core.unread_accounts.count(a.id)) return true;
-  const auto s = core.sessions.find(a.id);
-  return s != core.sessions.end() && s->second.unread_count > 0;
+  return core.unread_accounts.count(a.id) || unread_count(core, a.id) > 0;
 }
 
 }  // namespace

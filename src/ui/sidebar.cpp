@@ -10,11 +10,6 @@
 namespace brivan {
 namespace {
 
-std::uint32_t unread_count(const AppCore& core, const std::string& id) {
-  const auto it = core.sessions.find(id);
-  return it == core.sessions.end() ? 0 : it->second.unread_count;
-}
-
 struct Row {
   std::size_t index;
   const Account& account;
@@ -52,18 +47,7 @@ void paint_expanded_row(Painter& p, AppCore& core, const Row& row, int W) {
   draw_avatar(p, row.account, ax, ay, size, row.dimmed);
   paint_status_dot(p, row, ax + size, ay + size, p.px(11));
 
-  int right = W - p.px(10) - p.px(10);
-  if (const std::uint32_t count = unread_count(core, row.account.id)) {
-    const std::string text = badge_text(count);
-    const int bh = p.px(20), bw = std::max(p.canvas.text_width(text, Font::Badge) + p.px(12), p.px(20));
-    const int bx = right - bw, by = row.top + (row.height - bh) / 2;
-    draw_count_pill(p.canvas, {bx, by, bx + bw, by + bh}, text);
-    right = bx - p.px(6);
-  } else if (core.unread_accounts.count(row.account.id)) {
-    const int d = p.px(10), dx = right - p.px(14);
-    p.canvas.fill_circle(dx, row.top + (row.height - d) / 2, d, theme::kRed);
-    right = dx - p.px(8);
-  }
+  const int right = paint_unread_marker(p, core, row.account.id, W - p.px(10) - p.px(10), row.top, row.height);
 
   const int left = ax + size + p.px(12), middle = row.top + row.height / 2;
   const Colour name_colour = row.selected ? theme::kSelectedName : row.dimmed ? theme::kMuted : theme::kText;
@@ -251,6 +235,22 @@ void paint_collapsed(Painter& p, AppCore& core, int W, int H) {
 }
 
 }  // namespace
+
+int paint_unread_marker(Painter& p, const AppCore& core, const std::string& id, int right, int top, int height) {
+  if (const std::uint32_t count = unread_count(core, id)) {
+    const std::string text = badge_text(count);
+    const int bh = p.px(20), bw = std::max(p.canvas.text_width(text, Font::Badge) + p.px(12), p.px(20));
+    const int bx = right - bw, by = top + (height - bh) / 2;
+    draw_count_pill(p.canvas, {bx, by, bx + bw, by + bh}, text);
+    return bx - p.px(6);
+  }
+  if (core.unread_accounts.count(id)) {
+    const int d = p.px(10), dx = right - p.px(14);
+    p.canvas.fill_circle(dx, top + (height - d) / 2, d, theme::kRed);
+    return dx - p.px(8);
+  }
+  return right;
+}
 
 int sidebar_width(const AppCore& core, unsigned dpi) { return px(core.config.sidebar_collapsed ? 72 : 248, dpi); }
 

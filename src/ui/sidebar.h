@@ -22,4 +22,9 @@ void paint_sidebar(Painter& p, AppCore& core, int height);
 
 int sidebar_width(const AppCore& core, unsigned dpi);
 
+// The account's unread badge (Zalo's number) or, without one, its new-message
+// dot, right-aligned at `right` and centred in the row; returns the right edge
+// left for the texts.
+int paint_unread_marker(Painter& p, const AppCore& core, const std::string& id, int right, int top, int height);
+
 }  // namespace brivan
