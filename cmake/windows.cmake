@@ -44,6 +44,7 @@ add_library(brivan_win STATIC
   src/avatar/avatar_cache_win.cpp
   src/draw/canvas_win.cpp
   src/zalo/hosting_win.cpp
+  src/zalo/job_meter_win.cpp
   src/zalo/launch_win.cpp
   src/zalo/locate_zalo_win.cpp
   src/zalo/window_search_win.cpp
@@ -68,7 +69,7 @@ add_library(brivan_win STATIC
   src/ui/ui_win.cpp
   src/main/main_window_win.cpp
 )
-target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi)
 
 # MinGW-w64 10 lacks the UI Automation client interfaces: generate the headers
 # from Wine's IDL files with widl. A toolchain that has them uses its own.
@@ -117,6 +118,7 @@ add_executable(win_tests
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
   tests/win/sessions_win_test.cpp
+  tests/win/job_meter_win_test.cpp
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp
   tests/win/tray_win_test.cpp
@@ -174,3 +176,6 @@ add_dependencies(session_bench Brivan standin)
 add_executable(resize_bench bench/resize_bench_win.cpp)
 target_link_libraries(resize_bench PRIVATE test_harness)
 add_dependencies(resize_bench Brivan standin)
+add_executable(meter_bench bench/meter_bench_win.cpp)
+target_link_libraries(meter_bench PRIVATE test_harness)
+add_dependencies(meter_bench standin)

@@ -13,6 +13,7 @@
 #include "store/log_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
+#include "zalo/job_meter_win.h"
 #include "zalo/launch_win.h"
 #include "zalo/locate_zalo_win.h"
 #include "zalo/title_count.h"
@@ -37,6 +38,8 @@ class WindowsDesktop : public SessionDesktop {
   void set_taskbar_count(std::uint32_t total) override { notifications_.set_taskbar_count(total); }
 
   std::vector<std::uint32_t> job_process_ids(const Session& s) override { return brivan::job_process_ids(s.job.get()); }
+  std::optional<JobSample> sample_job(const Session& s) override { return brivan::sample_job(s.job.get()); }
+  unsigned processor_count() override { return brivan::processor_count(); }
   std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,
                                                      std::optional<WindowId> exclude) override {
     return brivan::find_session_window(pids, allow_hidden_titled, exclude);

@@ -95,6 +95,23 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
   if (s.window) s.unread_count = desktop.title_unread_count(s.window);
 }
 
+// Every kMeterPeriod: one reading of each job. An account whose memory has just
+// been high for long enough is logged once; its status line says so.
+void meter_sessions(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
+  if (now - core.last_meter_at < kMeterPeriod) return;
+  core.last_meter_at = now;
+  const unsigned processors = desktop.processor_count();
+  for (auto& [id, s] : core.sessions) {
+    const auto sample = desktop.sample_job(s);
+    if (!sample) continue;
+    const bool was_heavy = s.meter.heavy;
+    record_sample(s.meter, *sample, now, processors);
+    if (s.meter.heavy && !was_heavy) {
+      desktop.log(id + ": Zalo dùng nhiều bộ nhớ (" + memory_text(sample->memory_bytes) + ")");
+    }
+  }
+}
+
 }  // namespace
 
 long long session_seconds(const Session& session, MonotonicTime now) {
@@ -116,6 +133,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   }
 
   if (switch_to) desktop.select_account_by_id(*switch_to);
+  meter_sessions(core, desktop, now);
 
   clear_viewed_unread(core, desktop);
   flush_held_notifications(core, desktop, now);
@@ -162,10 +180,17 @@ std::string build_status_signature(const AppCore& core, MonotonicTime now) {
     out += s.status == SessionStatus::Running ? "|running" : "|starting";
     out += s.window ? "|window" : "|no-window";
     if (s.not_responding) out += "|not-responding";
+    if (s.meter.heavy) out += "|heavy";
     out += "|" + std::to_string(s.unread_count);
     if (!s.window && session_seconds(s, now) > 20) out += "|waiting";
     out += ";";
   }
+  // The selected account's meter shows in the top bar, the total in the footer;
+  // the others' only in a tooltip, which reads them when it opens.
+  if (const auto selected = selected_account_id(core)) {
+    if (const auto it = core.sessions.find(*selected); it != core.sessions.end()) out += meter_text(it->second.meter);
+  }
+  if (const auto total = metered_memory(core)) out += "|" + memory_text(*total);
   return out;
 }
 

@@ -2,7 +2,8 @@
 // Every 400 ms the tick keeps the program's picture of each running Zalo true:
 // it notices ended sessions, adopts new windows, replaces hidden ones, corrects
 // what Zalo did to its window on its own, opens queued accounts one at a time,
-// and asks for a repaint only when what the sidebar shows has changed.
+// meters each job every 2 seconds, and asks for a repaint only when what the
+// window shows has changed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ inline constexpr char kEarlyExitMessage[] =
 class SessionDesktop : public NotificationSink {
  public:
   virtual std::vector<std::uint32_t> job_process_ids(const Session& session) = 0;
+  // The job's memory and processor time so far; nothing when it cannot be read.
+  virtual std::optional<JobSample> sample_job(const Session& session) = 0;
+  virtual unsigned processor_count() = 0;
   virtual std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids,
                                                              bool allow_hidden_titled,
                                                              std::optional<WindowId> exclude) = 0;

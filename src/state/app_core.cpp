@@ -38,6 +38,14 @@ std::uint32_t unread_count(const AppCore& core, const std::string& id) {
   return it == core.sessions.end() ? 0 : it->second.unread_count;
 }
 
+std::optional<std::uint64_t> metered_memory(const AppCore& core) {
+  std::optional<std::uint64_t> total;
+  for (const auto& [id, s] : core.sessions) {
+    if (s.meter.last) total = total.value_or(0) + s.meter.last->memory_bytes;
+  }
+  return total;
+}
+
 std::optional<std::string> selected_account_id(const AppCore& core) {
   const auto& selected = core.config.selected;
   if (selected && account_index(core.config.accounts, *selected)) return selected;

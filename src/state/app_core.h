@@ -51,6 +51,8 @@ struct AppCore {
   // Accounts still to open on their own after start-up, front first.
   std::deque<std::string> autostart_queue;
   MonotonicTime last_autostart;
+  // When the jobs were last metered.
+  MonotonicTime last_meter_at;
   // What the sidebar shows for each account; a change means a repaint.
   std::string status_signature;
 
@@ -107,6 +109,9 @@ void scroll_row_into_view(AppCore& core, std::size_t index);
 
 // Zalo's own unread number for the account, from its window title; 0 without a session.
 std::uint32_t unread_count(const AppCore& core, const std::string& id);
+
+// The memory of every metered session, added up; nothing before the first sample.
+std::optional<std::uint64_t> metered_memory(const AppCore& core);
 
 // `selected`, when it names an account.
 std::optional<std::string> selected_account_id(const AppCore& core);

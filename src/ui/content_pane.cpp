@@ -82,10 +82,21 @@ void paint_top_bar(Painter& p, AppCore& core, int S, int R) {
 
   const std::string pill = "Dữ liệu riêng";
   const int pw = p.canvas.text_width(pill, Font::Small) + p.px(18), ph = p.px(22);
-  const int px_left = x + name_w + p.px(10), py = (B - ph) / 2;
-  if (px_left + pw < left - p.px(8)) {
-    p.canvas.fill_round_rect(px_left, py, pw, ph, ph / 2, theme::kPill);
-    p.canvas.queue_text({px_left, py, px_left + pw, py + ph}, pill, Font::Small, theme::kPillText, TextFormat::Centred);
+  int after = x + name_w + p.px(10);
+  const int py = (B - ph) / 2;
+  if (after + pw < left - p.px(8)) {
+    p.canvas.fill_round_rect(after, py, pw, ph, ph / 2, theme::kPill);
+    p.canvas.queue_text({after, py, after + pw, py + ph}, pill, Font::Small, theme::kPillText, TextFormat::Centred);
+    after += pw + p.px(10);
+  }
+
+  // What the account's Zalo costs, when it fits whole before the buttons.
+  const auto session = core.sessions.find(*id);
+  if (session == core.sessions.end()) return;
+  const std::string meter = meter_text(session->second.meter);
+  const int mw = p.canvas.text_width(meter, Font::Small);
+  if (!meter.empty() && after + mw < left - p.px(8)) {
+    p.canvas.queue_text({after, 0, after + mw, B}, meter, Font::Small, theme::kMuted, TextFormat::Left);
   }
 }
 

@@ -145,6 +145,17 @@ void paint_toggle(Painter& p, AppCore& core, const Rect& r, const char* glyph) {
   core.hit_regions.push_back({r, target});
 }
 
+// "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB"; without the product's name
+// when the memory total would not fit beside it.
+std::string footer_text(Painter& p, const AppCore& core, int width) {
+  const std::string product = std::string(kProductName) + " " + kVersion;
+  if (core.sessions.empty()) return product + " · chưa có tài khoản nào chạy";
+  std::string running = std::to_string(core.sessions.size()) + " tài khoản đang chạy";
+  if (const auto total = metered_memory(core)) running += " · " + memory_text(*total);
+  const std::string whole = product + " · " + running;
+  return p.canvas.text_width(whole, Font::Small) <= width ? whole : running;
+}
+
 void paint_expanded(Painter& p, AppCore& core, int W, int H) {
   draw_logo(p, p.px(18), p.px(14));
   p.canvas.queue_text({p.px(18) + p.px(30) + p.px(10), p.px(14), W, p.px(14) + p.px(30)}, kProductName, Font::Title,
@@ -191,11 +202,8 @@ void paint_expanded(Painter& p, AppCore& core, int W, int H) {
                       TextFormat::Centred);
   core.hit_regions.push_back({{bx, add_top, bx + bw, add_top + add_h}, add});
 
-  const std::string product = std::string(kProductName) + " " + kVersion;
-  const std::string running = core.sessions.empty()
-                                  ? product + " · chưa có tài khoản nào chạy"
-                                  : product + " · " + std::to_string(core.sessions.size()) + " tài khoản đang chạy";
-  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, running, Font::Small, theme::kHint, TextFormat::Centred);
+  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, footer_text(p, core, W - p.px(16)), Font::Small, theme::kHint,
+                      TextFormat::Centred);
 
   const std::string maker = std::string("Phát triển bởi ") + kMakerName;
   const HitTarget link = HitTarget::button_of(ButtonId::MakerLink);
@@ -260,13 +268,16 @@ AccountStatus account_status(const AppCore& core, const Account& account) {
   if (const auto it = core.sessions.find(id); it != core.sessions.end()) {
     const Session& s = it->second;
     const bool running = s.window && s.status == SessionStatus::Running;
-    std::string label = s.not_responding ? "Không phản hồi" : running ? "Đang chạy" : "Đang mở…";
+    std::string label = s.not_responding ? "Không phản hồi"
+                        : s.meter.heavy  ? "Dùng nhiều bộ nhớ"
+                        : running        ? "Đang chạy"
+                                         : "Đang mở…";
     if (account.muted) {
       label += " · Tắt báo";
     } else if (is_snoozed(account, core.wall)) {
       label += " · " + snooze_label(*account.snooze_until, core.wall);
     }
-    if (s.not_responding) return {label, theme::kAmber, theme::kAmber};
+    if (s.not_responding || s.meter.heavy) return {label, theme::kAmber, theme::kAmber};
     return {label, running ? theme::kGreen : theme::kAmber, theme::kMuted};
   }
   if (core.open_errors.count(id)) return {"Lỗi khi mở", theme::kRed, theme::kMuted};

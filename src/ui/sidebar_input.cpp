@@ -22,7 +22,11 @@ std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t)
   if (t.is_button(ButtonId::Coffee)) return "Mời Brivan ly cà phê";
   if (row) {
     const Account& a = core.config.accounts[t.row];
-    return a.name + " — " + account_status(core, a).label;
+    std::string text = a.name + " — " + account_status(core, a).label;
+    if (const auto it = core.sessions.find(a.id); it != core.sessions.end() && it->second.meter.last) {
+      text += " · " + meter_text(it->second.meter);
+    }
+    return text;
   }
   return std::nullopt;
 }

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "zalo/meter.h"
 #include "zalo/window_search.h"
 
 namespace brivan {
-
-using MonotonicTime = std::chrono::steady_clock::time_point;
 
 enum class SessionStatus { Starting = 0, Running = 1 };
 
@@ -37,6 +36,8 @@ struct Session {
   // synchronous call on it would freeze Brivan with it) until it answers again.
   bool not_responding = false;
   HostMode host_mode = HostMode::Unhosted;
+  // A restart starts a new session, so its meter (and the heavy hint) start over.
+  Meter meter{};
 };
 
 // Takes a window as the session's own, remembering its styles to restore later.

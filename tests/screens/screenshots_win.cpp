@@ -298,6 +298,15 @@ int main(int argc, char** argv) {
        },
        1500, walk_sidebar},
       {"18-drag-row", several, 5200, drag_row},
+      {"19-meter",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         // The top bar shows what the selected account's Zalo holds, the footer the total.
+         c.selected = "chay";
+         write_standin_script(l, "chay", "hold 412\nwindow (12) Zalo\n");
+         write_standin_script(l, "tatbao", "hold 800\nwindow (120) Zalo\n");
+       },
+       8000},
       {"13-avatar-pictures",
        [&](const fs::path& l, Config& c) {
          several(l, c);

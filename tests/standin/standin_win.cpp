@@ -14,6 +14,8 @@
 //   spawnidle             start a second process that only idles (a process tree)
 //   hide, show, minimise, maximise, destroy, title text
 //   hang                  stop pumping messages
+//   hold mb               commit and touch mb megabytes of private memory
+//   burn                  keep one processor busy on a thread of its own
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
 #include <windows.h>
 
@@ -68,8 +70,8 @@ std::vector<std::string> script_lines() {
 }
 
 HWND create_window(const wchar_t* cls, const std::string& title, int w, int h, bool visible) {
-  HWND window = CreateWindowExW(0, cls, to_wide(title).c_str(), WS_OVERLAPPEDWINDOW, 200, 150, w, h, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(0, cls, to_wide(title).c_str(), WS_OVERLAPPEDWINDOW, 200, 150, w, h, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
   if (visible) ShowWindow(window, SW_SHOW);
   return window;
 }
@@ -135,6 +137,18 @@ bool run(const std::string& line) {
     }
   } else if (verb == "hang") {
     Sleep(INFINITE);
+  } else if (verb == "hold") {
+    const SIZE_T bytes = static_cast<SIZE_T>(std::stoul(arg)) << 20;
+    auto* memory = static_cast<volatile char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    for (SIZE_T i = 0; memory && i < bytes; i += 4096) memory[i] = 1;
+  } else if (verb == "burn") {
+    CreateThread(
+        nullptr, 0,
+        [](void*) -> DWORD {
+          volatile unsigned long long n = 0;
+          for (;;) n = n + 1;
+        },
+        nullptr, 0, nullptr);
   }
   return true;
 }

@@ -134,5 +134,26 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
   EXPECT_FALSE(e.has_text("Dữ liệu riêng"));  // it would come closer than px(8) to the buttons
 }
 
+TEST_F(Pane, TopBarShowsTheMeterAfterThePillWhenItFitsWhole) {
+  Session& s = session(5s, 42);
+  const auto paint = [&](const std::string& name) {
+    core.config.accounts[0].name = name;
+    core.hit_regions.clear();
+    RecordingCanvas c;
+    Painter p{c, 96};
+    paint_top_bar(p, core, 248, 1280);
+    return c;
+  };
+  const std::size_t without = paint("Shop Hoa").texts.size();
+  s.meter.last = JobSample{412ull << 20, 0};
+  s.meter.cpu_percent = 3;
+  RecordingCanvas c = paint("Shop Hoa");
+  ASSERT_TRUE(c.has_text("412 MB · 3 % CPU"));
+  EXPECT_EQ(c.texts.size(), without + 1);
+  EXPECT_EQ(c.text("412 MB · 3 % CPU")->rect.left, c.text("Dữ liệu riêng")->rect.right + 10);
+  // A long name leaves room for the pill but not for the meter.
+  EXPECT_FALSE(paint(std::string(200, 'x')).has_text("412 MB · 3 % CPU"));
+}
+
 }  // namespace
 }  // namespace brivan

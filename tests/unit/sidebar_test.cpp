@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_canvas.h"
+#include "store/product.h"
 #include "ui/sidebar_input.h"
 
 namespace brivan {
@@ -56,7 +57,7 @@ TEST_F(Sidebar, ExpandedRowsAt96And144Dpi) {
 }
 
 TEST_F(Sidebar, StatusLabelsAndColours) {
-  accounts(10);
+  accounts(11);
   core.config.accounts[2].muted = true;
   core.config.accounts[6].muted = true;
   // 2026-12-16 13:00 in Hanoi; a snooze that ended shows nothing, and muting outranks snoozing.
@@ -68,6 +69,8 @@ TEST_F(Sidebar, StatusLabelsAndColours) {
   running("a8");
   running("a9");
   running("a7").not_responding = true;
+  running("a10").meter.heavy = true;
+  core.config.accounts[10].muted = true;
   running("a1");
   running("a2");
   Session& opening = running("a3");
@@ -87,6 +90,7 @@ TEST_F(Sidebar, StatusLabelsAndColours) {
       {3, "Đang mở…", theme::kAmber, theme::kMuted},
       {4, "Lỗi khi mở", theme::kRed, theme::kMuted},
       {5, "Chờ mở…", theme::kHint, theme::kMuted},
+      {10, "Dùng nhiều bộ nhớ · Tắt báo", theme::kAmber, theme::kAmber},
       {6, "Đã tắt", theme::kHint, theme::kMuted},  // muted but stopped
       {7, "Không phản hồi", theme::kAmber, theme::kAmber},
       {8, "Đang chạy · Tắt báo đến 14:30", theme::kGreen, theme::kMuted},
@@ -180,6 +184,19 @@ TEST_F(Sidebar, CollapsedForm) {
   EXPECT_TRUE(region_of(core.hit_regions, HitTarget::button_of(ButtonId::AddAccount)));
 }
 
+TEST_F(Sidebar, FooterCountsRunningAccountsAndTheirMemory) {
+  accounts(3);
+  EXPECT_TRUE(paint(800).has_text(std::string(kProductName) + " " + kVersion + " · chưa có tài khoản nào chạy"));
+  running("a0");
+  running("a1");
+  // Before any reading: no total. (The recording canvas's wide letters leave no
+  // room for the product's name beside the count.)
+  EXPECT_TRUE(paint(800).has_text("2 tài khoản đang chạy"));
+  core.sessions.at("a0").meter.last = JobSample{800ull << 20, 0};
+  core.sessions.at("a1").meter.last = JobSample{430ull << 20, 0};
+  EXPECT_TRUE(paint(800).has_text("2 tài khoản đang chạy · 1,2 GB"));
+}
+
 TEST_F(Sidebar, HoverTooltipsAndWheel) {
   accounts(12);
   running("a0");
@@ -222,6 +239,11 @@ TEST_F(Sidebar, HoverTooltipsAndWheel) {
   EXPECT_EQ(h.tooltip->text, "Zalo 0 — Đang chạy");
   EXPECT_EQ(h.tooltip->x, 72 + 6);
   EXPECT_EQ(h.tooltip->y, (90 + 142) / 2 - 12);
+  // With a reading of its job, the row's tooltip says what the account costs.
+  core.sessions.at("a0").meter.last = JobSample{412ull << 20, 0};
+  core.sessions.at("a0").meter.cpu_percent = 3;
+  on_mouse_move(core, 30, 160, 96);
+  EXPECT_EQ(on_mouse_move(core, 30, 100, 96).tooltip->text, "Zalo 0 — Đang chạy · 412 MB · 3 % CPU");
 
   // The wheel: one row a message, never above 0, only over the list.
   core.scroll = 0;

@@ -34,6 +34,13 @@ class FakeDesktop : public SessionDesktop {
   std::vector<std::string> calls, logs;
 
   std::vector<std::uint32_t> job_process_ids(const Session& s) override { return jobs[s.pid]; }
+  std::optional<JobSample> sample_job(const Session& s) override {
+    calls.push_back("sample " + std::to_string(s.pid));
+    if (const auto it = samples.find(s.pid); it != samples.end()) return it->second;
+    return std::nullopt;
+  }
+  unsigned processor_count() override { return 2; }
+  std::map<std::uint32_t, JobSample> samples;  // session pid → its job's reading
   std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden,
                                                      std::optional<WindowId> exclude) override {
     calls.push_back("find");
@@ -99,7 +106,7 @@ class FakeDesktop : public SessionDesktop {
   std::vector<std::string> actions() const {
     std::vector<std::string> out;
     for (const auto& c : calls) {
-      if (c != "find" && c != "repaint") out.push_back(c);
+      if (c != "find" && c != "repaint" && !c.starts_with("sample ")) out.push_back(c);
     }
     return out;
   }
@@ -375,6 +382,36 @@ TEST_F(Tick, PublishesTheWindowsToWatch) {
   EXPECT_EQ(build_watch_list(core, true), (std::vector<WatchEntry>{{"a", 100, true}, {"b", 200, false}}));
 }
 
+TEST_F(Tick, MetersEachJobEveryTwoSecondsAndPointsOutAHeavyAccountOnce) {
+  add_session("a", 1, t0);
+  add_session("b", 2, t0);
+  desktop.windows[100] = {1};
+  desktop.samples[1] = {400ull << 20, 0};
+  desktop.samples[2] = {kHeavyMemoryBytes + 1, 0};
+  const auto samples = [&] { return std::count(desktop.calls.begin(), desktop.calls.end(), "sample 2"); };
+  for (auto at = t0; at < t0 + 4s; at += 400ms) tick(at);
+  EXPECT_EQ(samples(), 2);  // at 0 s and 2 s, not every tick
+  EXPECT_FALSE(core.sessions.at("b").meter.heavy);
+
+  // The selected account's meter and the total are on the screen: a new reading
+  // of either repaints.
+  const auto repaints = [&] { return std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"); };
+  auto before = repaints();
+  desktop.samples[1].memory_bytes = 500ull << 20;
+  tick(t0 + 4s);
+  EXPECT_EQ(repaints(), before + 1);
+  EXPECT_EQ(meter_text(core.sessions.at("a").meter), "500 MB · 0 % CPU");
+
+  for (auto at = t0 + 6s; at <= t0 + 10min + 2s; at += 2s) tick(at);
+  EXPECT_TRUE(core.sessions.at("b").meter.heavy);
+  for (auto at = t0 + 10min + 4s; at <= t0 + 12min; at += 2s) tick(at);
+  EXPECT_EQ(std::count(desktop.logs.begin(), desktop.logs.end(), "b: Zalo dùng nhiều bộ nhớ (1,5 GB)"), 1);
+  // A job that cannot be read keeps the last reading.
+  desktop.samples.erase(2);
+  tick(t0 + 12min + 2s);
+  EXPECT_TRUE(core.sessions.at("b").meter.heavy);
+}
+
 TEST(TitleCount, Examples) {
   const std::pair<const char*, std::uint32_t> cases[] = {
       {"(5) Zalo", 5},     {"(99+) Zalo", 99}, {"Zalo", 0},       {"(abc) Zalo", 0}, {"  (7) Zalo", 7},
@@ -403,6 +440,21 @@ TEST(StatusSignature, ChangesWithWhatTheSidebarShowsAndNothingElse) {
       {"Zalo's unread number", [&] { core.sessions.at("a").unread_count = 3; }},
       {"not responding", [&] { core.sessions.at("a").not_responding = true; }},
       {"another account's failed open", [&] { core.open_errors["b"] = "x"; }},
+      {"the selected account's first reading",
+       [&] {
+         core.config.selected = "a";
+         core.sessions.at("a").meter.last = JobSample{412ull << 20, 0};
+       }},
+      {"its processor share", [&] { core.sessions.at("a").meter.cpu_percent = 3; }},
+      {"another account started",
+       [&] {
+         core.sessions.emplace("b", Session{now, JobHandle(nullptr, [](void*) {})});
+       }},
+      {"its memory in the total",
+       [&] {
+         core.sessions.at("b").meter.last = JobSample{1ull << 30, 0};
+       }},
+      {"heavy", [&] { core.sessions.at("b").meter.heavy = true; }},
       {"a snooze began", [&] { core.config.accounts[1].snooze_until = core.wall.utc_ms + 60'000; }},
       {"the snooze ended", [&] { core.wall.utc_ms += 60'000; }},
       {"an account added",

@@ -1,0 +1,106 @@
+// What metering costs the 400 ms tick: the tick with 10 running stand-in
+// sessions, run in this process on a state of its own, once with every job read
+// (as on the tick that meters, one in five) and once with none, median of 200
+// ticks each, and the ratio between them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+#include "session/session_commands_win.h"
+#include "state/app_state_win.h"
+#include "state/main_layout.h"
+#include "zalo/job_meter_win.h"
+
+namespace {
+
+using namespace brivan;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSessions = 10;
+constexpr int kTicks = 200;
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+HWND plain_window(const wchar_t* name, DWORD style, HWND parent) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+  return CreateWindowExW(0, name, L"bench", style, 0, 0, 1280, 820, parent, nullptr, nullptr, nullptr);
+}
+
+// Median microseconds of one tick; `metered` makes every tick read the jobs.
+double median_tick_us(AppState& state, bool metered) {
+  std::vector<double> us;
+  for (int i = 0; i < kTicks; ++i) {
+    pump();
+    state.last_meter_at = metered ? MonotonicTime{} : Clock::now();
+    const auto start = Clock::now();
+    run_session_tick(state);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
+
+// Median microseconds of reading all the jobs once, outside the tick.
+double median_sampling_us(AppState& state) {
+  std::vector<double> us;
+  for (int i = 0; i < kTicks; ++i) {
+    const auto start = Clock::now();
+    for (const auto& [id, s] : state.sessions) sample_job(static_cast<HANDLE>(s.job.get()));
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  // The profiles go to a folder of the bench's own, removed at the end.
+  test::TempDir local;
+  SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().c_str());
+  AppState state;
+  state.main_window = plain_window(L"BenchMain", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, nullptr);
+  state.pane_window = plain_window(L"BenchPane", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, state.main_window);
+  layout(state);
+  state.zalo_exe = from_wide(test::standin_exe().wstring());
+  for (int i = 0; i < kSessions; ++i) state.config.accounts.push_back({"meterbench" + std::to_string(i), "Zalo"});
+  state.config.selected = state.config.accounts[0].id;
+  for (const Account& a : state.config.accounts) launch_session(state, a.id);
+  const bool all = test::wait_until(
+      [&] {
+        pump();
+        run_session_tick(state);
+        return std::all_of(state.sessions.begin(), state.sessions.end(), [](const auto& s) { return s.second.window; });
+      },
+      std::chrono::seconds(60));
+  if (!all || state.sessions.size() != kSessions) std::printf("not every session got its window\n");
+
+  // Alternating the two halves evens out whatever else the machine does.
+  std::vector<double> plain, metered;
+  for (int round = 0; round < 3; ++round) {
+    plain.push_back(median_tick_us(state, false));
+    metered.push_back(median_tick_us(state, true));
+  }
+  std::sort(plain.begin(), plain.end());
+  std::sort(metered.begin(), metered.end());
+  const double u = plain[1], m = metered[1];
+  std::printf("One tick with %d sessions, median of %d ticks, middle of 3 rounds:\n", kSessions, kTicks);
+  std::printf("  without reading the jobs: %8.1f us\n", u);
+  std::printf("  reading every job:        %8.1f us\n", m);
+  std::printf("  ratio:                    %8.2f (the tick that meters, one in five)\n", m / u);
+  std::printf("  ratio over five ticks:    %8.2f\n", (4 * u + m) / (5 * u));
+  std::printf("  reading the %d jobs alone: %7.1f us\n", kSessions, median_sampling_us(state));
+  state.sessions.clear();
+  return 0;
+}

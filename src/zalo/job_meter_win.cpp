@@ -1,0 +1,39 @@
+#include "zalo/job_meter_win.h"
+
+#include <psapi.h>
+
+#include "base/unique_handle_win.h"
+#include "zalo/window_search_win.h"
+
+namespace brivan {
+
+std::optional<JobSample> sample_job(HANDLE job) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  if (!job ||
+      !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr)) {
+    return std::nullopt;
+  }
+  // The job counts the time of processes that have already ended too, so the
+  // share between two samples includes a helper that lived only between them.
+  JobSample sample;
+  sample.cpu_time_100ns =
+      static_cast<std::uint64_t>(accounting.TotalUserTime.QuadPart + accounting.TotalKernelTime.QuadPart);
+  for (const std::uint32_t pid : job_process_ids(job)) {
+    const unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    // PagefileUsage is the commit charge: the process's private bytes (what
+    // Task Manager calls "Commit size"); a process that just ended reads nothing.
+    if (process && GetProcessMemoryInfo(process.get(), &counters, sizeof counters)) {
+      sample.memory_bytes += counters.PagefileUsage;
+    }
+  }
+  return sample;
+}
+
+unsigned processor_count() {
+  const DWORD n = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+  return n ? n : 1;
+}
+
+}  // namespace brivan
