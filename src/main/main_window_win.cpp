@@ -78,11 +78,6 @@ void follow_main_window() {
   if (state && !state->config.embed) reposition_sessions(*state);
 }
 
-// A move or resize of the main window repaints its children before WM_SIZE.
-void on_window_pos_changing() {
-  if (auto state = borrow_state()) forget_unanswered_paint(*state);
-}
-
 LRESULT on_size() {
   if (auto state = borrow_state()) layout(*state);
   return 0;
@@ -248,7 +243,6 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE: on_close_request(); return 0;  // the window is destroyed only by quitting
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
-    case WM_WINDOWPOSCHANGING: on_window_pos_changing(); break;
     case WM_SIZE: return on_size();
     case WM_ENTERSIZEMOVE: return on_enter_size_move();
     case WM_EXITSIZEMOVE: return on_exit_size_move();

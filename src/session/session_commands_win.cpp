@@ -117,7 +117,7 @@ void run_session_tick(AppState& state) {
   if (!pane_in_place(state)) layout(state);
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());
-  forget_unanswered_paint(state);
+  hide_unanswering_windows(state);
 }
 
 void launch_session(AppState& state, const std::string& id) {
@@ -161,7 +161,10 @@ void stop_session(AppState& state, const std::string& id) {
     // The job first: a Zalo that does not respond would hold any call that waits
     // on its window. The window is hidden without waiting until it goes.
     TerminateJobObject(s.job.get(), 0);
-    if (s.window) ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
+    if (s.window) {
+      hide_host(to_hwnd(s.window));
+      ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
+    }
     for (int i = 0; i < 30 && !job_process_ids(s.job.get()).empty(); ++i) Sleep(100);
     s.job.reset();
     log_line("Đã tắt phiên " + id);

@@ -75,6 +75,7 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
   if (s.window && !desktop.window_exists(s.window)) {
     desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
     s.window = 0;
+    s.host.reset();  // empty, it would cover the pane's notice
     s.host_mode = HostMode::Unhosted;
   }
 

@@ -83,13 +83,14 @@ void reposition_sessions(AppState& state) {
       park_hosted_window(to_hwnd(p.window), embed, state.pane_window, p.asynchronous);
     }
   }
-  forget_unanswered_paint(state);
+  hide_unanswering_windows(state);
 }
 
-void forget_unanswered_paint(const AppState& state) {
+void hide_unanswering_windows(const AppState& state) {
   if (!state.config.embed) return;
   for (const auto& [id, session] : state.sessions) {
-    if (session.window && session.not_responding) forget_pending_paint(to_hwnd(session.window));
+    if (!session.window || !session.not_responding) continue;
+    hide_host(to_hwnd(session.window));
   }
 }
 

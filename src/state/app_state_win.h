@@ -49,9 +49,10 @@ void select_account(AppState& state, std::size_t index, bool focus_zalo = true);
 void select_account_by_id(AppState& state, const std::string& id);
 void show_main_window(AppState& state);
 void reposition_sessions(AppState& state);
-// An embedded window that does not respond cannot paint: what our own moves
-// exposed of it is dropped, before anything repaints the main window's children.
-void forget_unanswered_paint(const AppState& state);
+// Hides the host of every embedded window that does not respond, so that no
+// repaint or resize of the main window waits for it; placing it when it answers
+// again shows the host.
+void hide_unanswering_windows(const AppState& state);
 // Asks every session's window whether it answers, before a user's command acts
 // on the windows; logs each change.
 void refresh_responding(AppState& state);

@@ -26,6 +26,13 @@ PaneScreen pane_screen(const AppCore& core, MonotonicTime now) {
   const Account& account = core.config.accounts[*account_index(core.config.accounts, *id)];
   if (const auto it = core.sessions.find(*id); it != core.sessions.end()) {
     const Session& s = it->second;
+    if (s.window && core.config.embed && s.not_responding) {
+      // Its window is set aside until it answers again.
+      return {"Zalo không phản hồi",
+              "Zalo của tài khoản này đang bị treo. Bạn có thể chờ thêm một lúc, hoặc bấm \"Khởi động lại\": "
+              "dữ liệu và đăng nhập vẫn được giữ nguyên.",
+              {{"Khởi động lại", ButtonId::Restart, true}, {"Tắt", ButtonId::Stop, false}}};
+    }
     if (s.window && core.config.embed) return {};
     if (s.window) {
       return {"Zalo đang hiển thị ở chế độ cửa sổ gắn kèm",

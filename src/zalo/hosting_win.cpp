@@ -14,7 +14,55 @@ constexpr LONG_PTR kFrameStyles = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKF
 // Only the 32 style bits are ours to change.
 LONG_PTR style_bits(std::intptr_t saved) { return static_cast<LONG_PTR>(static_cast<std::uint32_t>(saved)); }
 
+constexpr wchar_t kHostClass[] = L"BrivanHost";
+
+// A plain child of the pane at the pane's size. It paints nothing: the Zalo
+// window inside always covers it.
+HWND create_host(HWND pane) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kHostClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  RECT client{};
+  GetClientRect(pane, &client);
+  return CreateWindowExW(0, kHostClass, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, client.right,
+                         client.bottom, pane, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+HostHandle make_host_handle(HWND host) {
+  return HostHandle(host, [](void* h) {
+    if (h) DestroyWindow(static_cast<HWND>(h));
+  });
+}
+
+// Places the embedded window's host in the pane's coordinates and the window to
+// fill it; a window hosted before hosts existed is placed itself.
+void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, UINT async) {
+  HWND host = host_of(window);
+  if (!host) {
+    SetWindowPos(window, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
+    return;
+  }
+  SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, 0, 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
+}
+
 }  // namespace
+
+HWND host_of(HWND window) {
+  HWND parent = GetParent(window);
+  wchar_t name[32] = {};
+  return parent && GetClassNameW(parent, name, 32) && wcscmp(name, kHostClass) == 0 ? parent : nullptr;
+}
+
+void hide_host(HWND window) {
+  if (HWND host = host_of(window); host && IsWindowVisible(host)) ShowWindow(host, SW_HIDE);
+}
 
 const char* display_mode_name(bool embedded) { return embedded ? "nhúng" : "gắn kèm"; }
 
@@ -36,14 +84,16 @@ void host_window(Session& s, bool embedded, HWND pane, HWND main) {
   HWND window = to_hwnd(s.window);
   if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
   if (embedded) {
+    HWND host = create_host(pane);
+    s.host = make_host_handle(host);
     SetWindowLongPtrW(window, GWL_STYLE, (style_bits(s.saved_style) & ~kFrameStyles) | WS_CHILD | WS_CLIPSIBLINGS);
     SetWindowLongPtrW(window, GWL_EXSTYLE,
                       style_bits(s.saved_ex_style) & ~(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
-    if (!SetParent(window, pane)) {
+    if (!host || !SetParent(window, host)) {
       log_line("SetParent lỗi " + std::to_string(GetLastError()) + " — hãy thử chế độ cửa sổ gắn kèm");
     }
     SetWindowPos(window, HWND_TOP, 0, 0, 10, 10, SWP_FRAMECHANGED | SWP_NOACTIVATE);
-    log_line(std::string("Nhúng xong: parent khớp = ") + (GetParent(window) == pane ? "true" : "false"));
+    log_line(std::string("Nhúng xong: parent khớp = ") + (host && GetParent(window) == host ? "true" : "false"));
     s.host_mode = HostMode::Embedded;
   } else {
     SetWindowLongPtrW(window, GWL_EXSTYLE, style_bits(s.saved_ex_style) & ~WS_EX_APPWINDOW);
@@ -65,6 +115,7 @@ void release_window(Session& s) {
       SetWindowPos(window, nullptr, 80, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
   }
+  s.host.reset();
   s.host_mode = HostMode::Unhosted;
 }
 
@@ -74,7 +125,7 @@ void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool a
   if (embedded) {
     RECT client{};
     GetClientRect(pane, &client);
-    SetWindowPos(window, HWND_TOP, 0, 0, client.right, client.bottom, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
+    place_embedded(window, HWND_TOP, 0, 0, client.right, client.bottom, async);
     return;
   }
   if (IsIconic(main) || !IsWindowVisible(main)) return;
@@ -95,13 +146,7 @@ void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronous
   RECT client{};
   GetClientRect(pane, &client);
   const int w = std::max<int>(client.right, 400), h = std::max<int>(client.bottom, 300);
-  SetWindowPos(window, HWND_BOTTOM, -(w + 200), 0, w, h,
-               SWP_SHOWWINDOW | SWP_NOACTIVATE | (asynchronously ? SWP_ASYNCWINDOWPOS : 0));
-}
-
-void forget_pending_paint(HWND window) {
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | RDW_NOINTERNALPAINT | RDW_ALLCHILDREN);
+  place_embedded(window, HWND_BOTTOM, -(w + 200), 0, w, h, asynchronously ? SWP_ASYNCWINDOWPOS : 0);
 }
 
 bool window_responds(HWND window) {

@@ -1,7 +1,8 @@
 #pragma once
 // Showing a Zalo window inside the content pane (embedded: a borderless child of
-// the pane) or over it (attached: a framed top-level window owned by the main
-// window), and keeping the other accounts' windows out of view.
+// a host window of ours in the pane) or over it (attached: a framed top-level
+// window owned by the main window), and keeping the other accounts' windows out
+// of view.
 #include <windows.h>
 
 #include "zalo/session.h"
@@ -23,11 +24,12 @@ void release_window(Session& session);
 void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously = false);
 void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously = false);
 
-// Drops what the window has still to paint, without a message to it. A window of
-// another thread that never paints keeps its update region, and every later
-// repaint of our windows with their children would send it WM_NCPAINT and
-// WM_ERASEBKGND and wait for an answer.
-void forget_pending_paint(HWND window);
+// The embedded window's host, or nothing.
+HWND host_of(HWND window);
+// Hides the host of a window that does not respond, a call on our own window
+// only: a hidden window is never painted, so no repaint or resize of ours sends
+// the Zalo window a message that would wait for it.
+void hide_host(HWND window);
 
 // Whether the window's thread answers messages: not when Windows already counts
 // it hung, nor when a message waits 250 ms without an answer.

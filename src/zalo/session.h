@@ -17,12 +17,18 @@ enum class HostMode { Attached = 0, Embedded = 1, Unhosted = 2 };
 // Owner of the session's job object; closing it ends whatever is left of the
 // Zalo process tree. The platform supplies the closing function.
 using JobHandle = std::unique_ptr<void, void (*)(void*)>;
+// Owner of the window of ours that holds an embedded Zalo window; destroying it
+// is the platform's part too.
+using HostHandle = std::unique_ptr<void, void (*)(void*)>;
 
 struct Session {
   MonotonicTime started;
   JobHandle job;
   std::uint32_t pid = 0;
   WindowId window = 0;  // 0 while no window is adopted
+  // In the embedded mode, the window's parent: a plain window of ours in the pane,
+  // so that Brivan can hide a Zalo that does not respond without asking it.
+  HostHandle host{nullptr, [](void*) {}};
   std::intptr_t saved_style = 0;
   std::intptr_t saved_ex_style = 0;
   // Ticks in a row in which this selected session's window was hidden while the

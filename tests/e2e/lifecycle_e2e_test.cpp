@@ -36,7 +36,7 @@ class Lifecycle : public ::testing::Test {
     ASSERT_TRUE(test::wait_until([&] {
       zalo_a = test::zalo_window(pids[0]);
       zalo_b = test::zalo_window(pids[1]);
-      if (!zalo_a || !zalo_b || GetParent(zalo_a) != pane || GetParent(zalo_b) != pane) return false;
+      if (!zalo_a || !zalo_b || !test::embedded_in(zalo_a, pane) || !test::embedded_in(zalo_b, pane)) return false;
       // Shown filling the pane, and parked at the pane's size left of it.
       const RECT client = test::client_rect_on_screen(pane), a = test::window_rect(zalo_a),
                  b = test::window_rect(zalo_b);
@@ -90,8 +90,16 @@ TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
   ASSERT_TRUE(test::wait_until([&] { return brivan->log().find("a: Zalo không phản hồi") != std::string::npos; }, 6s))
       << brivan->log();
 
-  for (int round = 0; round < 4; ++round) {
+  // Set aside: its host in the pane is hidden, so nothing of ours paints it.
+  EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(GetParent(zalo_a)); }));
+  const RECT frame = test::window_rect(main);
+  for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
+    // A resize of the main window, done by Brivan's own thread as the sizing loop
+    // would (asynchronously, so this test never waits on Brivan), then a click.
+    const int grow = 40 * (round % 3);
+    SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     const char* other = round % 2 ? "a" : "b";
     ASSERT_TRUE(test::wait_until(
         [&] {
@@ -157,7 +165,7 @@ TEST_F(Lifecycle, TheTickPutsRightWhatZaloDoesToItsOwnWindow) {
   HWND renewed = nullptr;
   EXPECT_TRUE(test::wait_until([&] {
     renewed = test::zalo_window(pid_a);
-    return renewed && renewed != zalo_a && GetParent(renewed) == pane && fills_pane(renewed);
+    return renewed && renewed != zalo_a && test::embedded_in(renewed, pane) && fills_pane(renewed);
   }));
   EXPECT_EQ(brivan->close(), 0u);
 }

@@ -80,13 +80,13 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   ASSERT_EQ(pids.size(), 3u);
   HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
   HWND b = nullptr, a = nullptr;
-  ASSERT_TRUE(test::wait_until([&] { return (b = test::zalo_window(pids[0])) && GetParent(b) == pane; }));
+  ASSERT_TRUE(test::wait_until([&] { return (b = test::zalo_window(pids[0])) && test::embedded_in(b, pane); }));
   EXPECT_FALSE(GetWindowLongPtrW(b, GWL_STYLE) & WS_CAPTION);
   EXPECT_TRUE(test::wait_until([&] { return test::window_rect(b) == test::client_rect_on_screen(pane); }))
       << rect_text(test::window_rect(b)) << " vs " << rect_text(test::client_rect_on_screen(pane));
 
   // Another account's window waits left of the pane's client area, full-sized.
-  ASSERT_TRUE(test::wait_until([&] { return (a = test::zalo_window(pids[1])) && GetParent(a) == pane; }));
+  ASSERT_TRUE(test::wait_until([&] { return (a = test::zalo_window(pids[1])) && test::embedded_in(a, pane); }));
   const RECT pane_client = test::client_rect_on_screen(pane);
   const int w = std::max<int>(pane_client.right - pane_client.left, 400);
   EXPECT_TRUE(test::wait_until([&] { return test::window_rect(a).left - pane_client.left == -(w + 200); }))
@@ -132,7 +132,8 @@ TEST(Sessions, WindowShownByAChildProcessIsFound) {
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(launcher); }));
   HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
   EXPECT_TRUE(test::wait_until([&] {
-    HWND w = FindWindowExW(pane, nullptr, L"Chrome_WidgetWin_1", nullptr);
+    HWND host = FindWindowExW(pane, nullptr, L"BrivanHost", nullptr);
+    HWND w = host ? FindWindowExW(host, nullptr, L"Chrome_WidgetWin_1", nullptr) : nullptr;
     return w && test::window_rect(w) == test::client_rect_on_screen(pane);
   }));
   EXPECT_THAT(brivan.log(), HasSubstr("class='Chrome_WidgetWin_1' title='Zalo' (nhúng)"));

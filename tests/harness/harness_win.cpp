@@ -265,6 +265,12 @@ COLORREF screen_pixel(HWND window, int x, int y) {
 }
 
 // The top-level or child window of class Chrome_WidgetWin_1 that belongs to the process.
+bool embedded_in(HWND zalo, HWND pane) {
+  HWND host = GetParent(zalo);
+  wchar_t name[32] = {};
+  return host && GetParent(host) == pane && GetClassNameW(host, name, 32) && wcscmp(name, L"BrivanHost") == 0;
+}
+
 HWND zalo_window(DWORD pid) {
   struct Search {
     DWORD pid;
@@ -283,7 +289,7 @@ HWND zalo_window(DWORD pid) {
   };
   EnumWindows(visit, reinterpret_cast<LPARAM>(&s));
   if (!s.found) {
-    // Embedded windows are children of the pane, not top-level.
+    // Embedded windows are in the pane, not top-level.
     HWND main = FindWindowW(L"BrivanMain", nullptr);
     HWND pane = main ? FindWindowExW(main, nullptr, L"BrivanPane", nullptr) : nullptr;
     if (pane) EnumChildWindows(pane, visit, reinterpret_cast<LPARAM>(&s));

@@ -116,6 +116,9 @@ std::string standin_record(const std::filesystem::path& local_app_data, const st
 // The stand-in's window (class Chrome_WidgetWin_1) of the process: top-level, or
 // embedded in Brivan's pane.
 HWND zalo_window(DWORD pid);
+// Whether the Zalo window is embedded in the pane: a child of Brivan's host
+// window there.
+bool embedded_in(HWND zalo, HWND pane);
 
 // The process ids of the "Đã mở Zalo pid=" lines of a log, in order.
 std::vector<DWORD> launched_pids(const std::string& log);

@@ -44,8 +44,13 @@ TEST_F(Pane, ScreenForEveryCase) {
   EXPECT_EQ(pane_screen(core, now).buttons,
             (B{{"Gắn lại cửa sổ", ButtonId::Reattach, true}, {"Khởi động lại", ButtonId::Restart, false}}));
 
-  session(5s, 42);
+  Session& running = session(5s, 42);
   EXPECT_EQ(pane_screen(core, now).title, "");
+  running.not_responding = true;  // its window is hidden: the pane says why
+  EXPECT_EQ(pane_screen(core, now).title, "Zalo không phản hồi");
+  EXPECT_EQ(pane_screen(core, now).buttons,
+            (B{{"Khởi động lại", ButtonId::Restart, true}, {"Tắt", ButtonId::Stop, false}}));
+  running.not_responding = false;
   core.config.embed = false;
   EXPECT_EQ(pane_screen(core, now).title, "Zalo đang hiển thị ở chế độ cửa sổ gắn kèm");
   EXPECT_EQ(pane_screen(core, now).body, "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo Brivan.");

@@ -164,7 +164,7 @@ TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
   }));
   HWND zalo = window_of(id + "1");
   EXPECT_TRUE(IsWindowVisible(zalo));
-  EXPECT_EQ(GetParent(zalo), state.pane_window);
+  EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
   EXPECT_THAT(log(), HasSubstr("title='Zalo đang ẩn' (nhúng)"));
 }
 
@@ -172,7 +172,7 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   launch_session(state, id + "1");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   HWND zalo = window_of(id + "1");
-  EXPECT_EQ(GetParent(zalo), state.pane_window);
+  EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
   EXPECT_FALSE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
 
   set_display_mode(state, false);
@@ -199,7 +199,7 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
 
   set_display_mode(state, true);
   pump();
-  EXPECT_EQ(GetParent(zalo), state.pane_window);
+  EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
   EXPECT_EQ(GetWindow(zalo, GW_OWNER), nullptr);
   EXPECT_THAT(log(), HasSubstr("Đổi chế độ hiển thị: nhúng"));
 }
