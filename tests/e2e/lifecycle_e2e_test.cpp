@@ -130,6 +130,18 @@ TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
   EXPECT_EQ(brivan->close(), 0u);
 }
 
+// Quitting ends a Zalo that does not answer like the others, without waiting for
+// its window (the quit itself, through the tray menu and the question, takes
+// about two seconds here).
+TEST_F(Lifecycle, QuittingWithAZaloThatDoesNotAnswerEndsIt) {
+  test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
+  ASSERT_TRUE(brivan->wait_for_log("a: Zalo không phản hồi"));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(brivan->close(), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 2s));
+}
+
 // What Zalo does to its own window, put right by the tick on real windows: a
 // hidden window is shown again, its title's unread number becomes the badge, and
 // a window closed and opened anew is hosted in the old one's place.
