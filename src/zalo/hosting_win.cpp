@@ -41,7 +41,7 @@ HostHandle make_host_handle(HWND host) {
 }
 
 // Places the embedded window's host in the pane's coordinates and the window to
-// fill it; a window hosted before hosts existed is placed itself.
+// fill it; a window left without a host (its creation failed) is placed itself.
 void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, UINT async) {
   HWND host = host_of(window);
   if (!host) {
