@@ -13,6 +13,7 @@
 #include "state/app_state_win.h"
 #include "state/main_layout.h"
 #include "zalo/job_meter_win.h"
+#include "zalo/window_search_win.h"
 
 namespace {
 
@@ -51,12 +52,18 @@ double median_tick_us(AppState& state, bool metered) {
   return us[us.size() / 2];
 }
 
-// Median microseconds of reading all the jobs once, outside the tick.
+// Median microseconds of reading all the jobs once, outside the tick, with the
+// process lists the tick reads anyway.
 double median_sampling_us(AppState& state) {
+  std::vector<std::pair<HANDLE, std::vector<std::uint32_t>>> jobs;
+  for (const auto& [id, s] : state.sessions) {
+    const auto job = static_cast<HANDLE>(s.job.get());
+    jobs.emplace_back(job, job_process_ids(job));
+  }
   std::vector<double> us;
   for (int i = 0; i < kTicks; ++i) {
     const auto start = Clock::now();
-    for (const auto& [id, s] : state.sessions) sample_job(static_cast<HANDLE>(s.job.get()));
+    for (const auto& [job, pids] : jobs) sample_job(job, pids);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   std::sort(us.begin(), us.end());

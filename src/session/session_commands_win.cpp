@@ -38,7 +38,9 @@ class WindowsDesktop : public SessionDesktop {
   void set_taskbar_count(std::uint32_t total) override { notifications_.set_taskbar_count(total); }
 
   std::vector<std::uint32_t> job_process_ids(const Session& s) override { return brivan::job_process_ids(s.job.get()); }
-  std::optional<JobSample> sample_job(const Session& s) override { return brivan::sample_job(s.job.get()); }
+  std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
+    return brivan::sample_job(s.job.get(), pids);
+  }
   unsigned processor_count() override { return brivan::processor_count(); }
   std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,
                                                      std::optional<WindowId> exclude) override {

@@ -18,6 +18,8 @@ struct Ended {
 struct TickView {
   std::optional<std::string> selected;
   bool embed;
+  // Processors to share the jobs' time by, when this tick meters; else 0.
+  unsigned meter_processors;
 };
 
 // What Zalo did to an adopted window on its own, put right.
@@ -55,8 +57,22 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
   }
 }
 
-// Step 2 for one session: notes an ended session, adopts or corrects its window,
-// and reads Zalo's unread number.
+// One reading of the job, from the process list the tick has just read. An
+// account whose memory has just been high for long enough is logged once; its
+// status line says so.
+void meter_session(const std::string& id, Session& s, const std::vector<std::uint32_t>& pids, unsigned processors,
+                   SessionDesktop& desktop, MonotonicTime now) {
+  const auto sample = desktop.sample_job(s, pids);
+  if (!sample) return;
+  const bool was_heavy = s.meter.heavy;
+  record_sample(s.meter, *sample, now, processors);
+  if (s.meter.heavy && !was_heavy) {
+    desktop.log(id + ": Zalo dùng nhiều bộ nhớ (" + memory_text(sample->memory_bytes) + ")");
+  }
+}
+
+// Step 2 for one session: notes an ended session, meters it when due, adopts or
+// corrects its window, and reads Zalo's unread number.
 void supervise(const std::string& id, Session& s, const TickView& view, SessionDesktop& desktop, MonotonicTime now,
                std::vector<Ended>& ended, std::optional<std::string>& switch_to) {
   const bool selected = view.selected == id;
@@ -71,6 +87,7 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     ended.push_back({id, std::move(message)});
     return;
   }
+  if (view.meter_processors) meter_session(id, s, pids, view.meter_processors, desktop, now);
 
   if (s.window && !desktop.window_exists(s.window)) {
     desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
@@ -96,23 +113,6 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
   if (s.window) s.unread_count = desktop.title_unread_count(s.window);
 }
 
-// Every kMeterPeriod: one reading of each job. An account whose memory has just
-// been high for long enough is logged once; its status line says so.
-void meter_sessions(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
-  if (now - core.last_meter_at < kMeterPeriod) return;
-  core.last_meter_at = now;
-  const unsigned processors = desktop.processor_count();
-  for (auto& [id, s] : core.sessions) {
-    const auto sample = desktop.sample_job(s);
-    if (!sample) continue;
-    const bool was_heavy = s.meter.heavy;
-    record_sample(s.meter, *sample, now, processors);
-    if (s.meter.heavy && !was_heavy) {
-      desktop.log(id + ": Zalo dùng nhiều bộ nhớ (" + memory_text(sample->memory_bytes) + ")");
-    }
-  }
-}
-
 }  // namespace
 
 long long session_seconds(const Session& session, MonotonicTime now) {
@@ -121,7 +121,9 @@ long long session_seconds(const Session& session, MonotonicTime now) {
 
 void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   core.wall = desktop.wall_now();
-  const TickView view{selected_account_id(core), core.config.embed};
+  const bool meter = now - core.last_meter_at >= kMeterPeriod;
+  if (meter) core.last_meter_at = now;
+  const TickView view{selected_account_id(core), core.config.embed, meter ? desktop.processor_count() : 0};
 
   std::vector<Ended> ended;
   std::optional<std::string> switch_to;
@@ -134,7 +136,6 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   }
 
   if (switch_to) desktop.select_account_by_id(*switch_to);
-  meter_sessions(core, desktop, now);
 
   clear_viewed_unread(core, desktop);
   flush_held_notifications(core, desktop, now);

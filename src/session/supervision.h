@@ -24,8 +24,9 @@ inline constexpr char kEarlyExitMessage[] =
 class SessionDesktop : public NotificationSink {
  public:
   virtual std::vector<std::uint32_t> job_process_ids(const Session& session) = 0;
-  // The job's memory and processor time so far; nothing when it cannot be read.
-  virtual std::optional<JobSample> sample_job(const Session& session) = 0;
+  // The job's memory (of the processes listed) and processor time so far;
+  // nothing when it cannot be read.
+  virtual std::optional<JobSample> sample_job(const Session& session, const std::vector<std::uint32_t>& pids) = 0;
   virtual unsigned processor_count() = 0;
   virtual std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids,
                                                              bool allow_hidden_titled,

@@ -3,11 +3,10 @@
 #include <psapi.h>
 
 #include "base/unique_handle_win.h"
-#include "zalo/window_search_win.h"
 
 namespace brivan {
 
-std::optional<JobSample> sample_job(HANDLE job) {
+std::optional<JobSample> sample_job(HANDLE job, const std::vector<std::uint32_t>& pids) {
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
   if (!job ||
       !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr)) {
@@ -18,7 +17,7 @@ std::optional<JobSample> sample_job(HANDLE job) {
   JobSample sample;
   sample.cpu_time_100ns =
       static_cast<std::uint64_t>(accounting.TotalUserTime.QuadPart + accounting.TotalKernelTime.QuadPart);
-  for (const std::uint32_t pid : job_process_ids(job)) {
+  for (const std::uint32_t pid : pids) {
     const unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;

@@ -34,7 +34,8 @@ class FakeDesktop : public SessionDesktop {
   std::vector<std::string> calls, logs;
 
   std::vector<std::uint32_t> job_process_ids(const Session& s) override { return jobs[s.pid]; }
-  std::optional<JobSample> sample_job(const Session& s) override {
+  std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
+    EXPECT_EQ(pids, jobs[s.pid]);
     calls.push_back("sample " + std::to_string(s.pid));
     if (const auto it = samples.find(s.pid); it != samples.end()) return it->second;
     return std::nullopt;

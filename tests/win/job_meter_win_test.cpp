@@ -18,6 +18,9 @@ namespace {
 using namespace std::chrono_literals;
 constexpr std::uint64_t MiB = 1ull << 20;
 
+// As the tick reads a job: its process list first.
+std::optional<JobSample> read(HANDLE job) { return sample_job(job, job_process_ids(job)); }
+
 class JobMeter : public ::testing::Test {
  protected:
   // A stand-in in its own job, following `script`; waits until one of the job's
@@ -50,8 +53,8 @@ TEST_F(JobMeter, MemoryIsTheHeldAmountOverAPlainStandInForEachProcessInTheJob) {
   const auto job = static_cast<HANDLE>(holding.get());
   ASSERT_TRUE(test::wait_until([&] { return job_process_ids(job).size() == 2; }));
   std::this_thread::sleep_for(500ms);  // the idle process settles
-  const auto base = sample_job(static_cast<HANDLE>(plain.get()));
-  const auto held = sample_job(job);
+  const auto base = read(static_cast<HANDLE>(plain.get()));
+  const auto held = read(job);
   ASSERT_TRUE(base && held);
   EXPECT_GT(base->memory_bytes, 1 * MiB);
   const auto pids = job_process_ids(job);
@@ -60,7 +63,7 @@ TEST_F(JobMeter, MemoryIsTheHeldAmountOverAPlainStandInForEachProcessInTheJob) {
   const auto expected = 300 * MiB + readable * base->memory_bytes;
   EXPECT_NEAR(static_cast<double>(held->memory_bytes), static_cast<double>(expected), 16.0 * MiB)
       << held->memory_bytes / MiB << " MB, plain " << base->memory_bytes / MiB << " MB";
-  EXPECT_FALSE(sample_job(nullptr));
+  EXPECT_FALSE(sample_job(nullptr, {}));
 }
 
 // One busy thread is one processor's worth of the machine, within 10 points.
@@ -81,9 +84,9 @@ TEST_F(JobMeter, ProcessorShareOfAStandInThatBurnsOneProcessor) {
   Meter meter;
   const unsigned processors = processor_count();
   const auto before = process_time();
-  record_sample(meter, *sample_job(job), std::chrono::steady_clock::now(), processors);
+  record_sample(meter, *read(job), std::chrono::steady_clock::now(), processors);
   std::this_thread::sleep_for(2s);
-  record_sample(meter, *sample_job(job), std::chrono::steady_clock::now(), processors);
+  record_sample(meter, *read(job), std::chrono::steady_clock::now(), processors);
   if (process_time() - before < 5'000'000) {
     GTEST_SKIP() << "this system reports no processor time for other processes (Wine 8 does not): "
                  << "the share is " << *meter.cpu_percent << " %";
