@@ -26,6 +26,10 @@ class SidebarE2e : public ::testing::Test {
     config.sidebar_collapsed = collapsed;
     config.selected = std::move(selected);
     test::write_config(local.path(), config);
+    // Wine adds mouse moves of its own at the real pointer's place (when the
+    // capture or the windows under it change): the pointer waits in the screen's
+    // corner, away from Brivan, so only this test's moves reach the sidebar.
+    SetCursorPos(0, 0);
     brivan.emplace(local.path());
     main = brivan->wait_for_main_window();
     ASSERT_NE(main, nullptr);
@@ -76,9 +80,17 @@ TEST_F(SidebarE2e, DraggingTheThirdRowToTheTopReordersTheAccountsOnly) {
     Config expected = *parse_config(before).config;
     std::rotate(expected.accounts.begin(), expected.accounts.begin() + 2, expected.accounts.begin() + 3);
     const int x = collapsed ? 36 : 120, from = 90 + 2 * 56 + 26;
-    PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, from));
-    for (int y = from - 10; y >= 92; y -= 10) PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
-    PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, 92));
+    // The real pointer goes along: while the row holds the capture, a move Wine
+    // adds at the pointer's place outside the window would give the drag up.
+    const auto move_to = [&](int y, UINT message, WPARAM keys) {
+      POINT at{x, y};
+      ClientToScreen(main, &at);
+      SetCursorPos(at.x, at.y);
+      PostMessageW(main, message, keys, MAKELPARAM(x, y));
+    };
+    move_to(from, WM_LBUTTONDOWN, MK_LBUTTON);
+    for (int y = from - 10; y >= 92; y -= 10) move_to(y, WM_MOUSEMOVE, MK_LBUTTON);
+    move_to(92, WM_LBUTTONUP, 0);
     ASSERT_TRUE(test::wait_until([&] { return config() != before; }));
     const auto after = parse_config(config()).config;
     ASSERT_TRUE(after);
