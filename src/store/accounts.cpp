@@ -67,14 +67,4 @@ bool has_own_folder(const std::vector<Account>& accounts, const std::string& id)
   return true;
 }
 
-void move_account(std::vector<Account>& accounts, std::size_t from, std::size_t to) {
-  if (from >= accounts.size() || to >= accounts.size() || from == to) return;
-  const auto first = accounts.begin();
-  if (from < to) {
-    std::rotate(first + from, first + from + 1, first + to + 1);
-  } else {
-    std::rotate(first + to, first + from, first + from + 1);
-  }
-}
-
 }  // namespace brivan

@@ -1,5 +1,6 @@
 #pragma once
 // Adding and removing accounts in the list, without the windows around them.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,8 +26,18 @@ std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Acc
 void remove_account(Config& config, const std::string& id);
 
 // Moves the account at `from` so that it ends up at index `to` (both within the
-// list), the others keeping their order.
-void move_account(std::vector<Account>& accounts, std::size_t from, std::size_t to);
+// list), the others keeping their order: in the accounts themselves, or in a
+// list of their indices (the sidebar's order while a row is dragged).
+template <class T>
+void move_account(std::vector<T>& list, std::size_t from, std::size_t to) {
+  if (from >= list.size() || to >= list.size() || from == to) return;
+  const auto first = list.begin();
+  if (from < to) {
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  } else {
+    std::rotate(first + to, first + from, first + from + 1);
+  }
+}
 
 // True when the id can name a folder of its own under "profiles": not empty, at
 // most 64 bytes, not "." or "..", without separators, a drive colon or any other

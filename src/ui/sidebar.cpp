@@ -4,6 +4,7 @@
 
 #include "state/notifications.h"
 #include "state/quiet.h"
+#include "store/accounts.h"
 #include "store/product.h"
 #include "ui/sidebar_drag.h"
 
@@ -89,12 +90,7 @@ void paint_collapsed_row(Painter& p, AppCore& core, const Row& row, int W) {
 std::vector<std::size_t> shown_order(const AppCore& core) {
   std::vector<std::size_t> order(core.config.accounts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  if (core.drag && core.drag->moving && core.drag->from < order.size()) {
-    const std::size_t boundary = drag_insertion_index(core, core.drag->y);
-    const std::size_t from = core.drag->from, to = boundary > from ? boundary - 1 : boundary;
-    order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), from);
-  }
+  if (core.drag && core.drag->moving) move_account(order, core.drag->from, drag_target_index(core));
   return order;
 }
 

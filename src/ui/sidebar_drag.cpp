@@ -36,16 +36,19 @@ std::size_t drag_insertion_index(const AppCore& core, int y) {
   return static_cast<std::size_t>(std::clamp<long long>(core.scroll + rows, 0, n));
 }
 
+std::size_t drag_target_index(const AppCore& core) {
+  const std::size_t from = core.drag->from, boundary = drag_insertion_index(core, core.drag->y);
+  // Taking the row out first moves every boundary below it up by one.
+  return boundary > from ? boundary - 1 : boundary;
+}
+
 DragEnd finish_row_drag(AppCore& core) {
   if (!core.drag) return {};
   const RowDrag d = *core.drag;
+  const std::size_t to = drag_target_index(core);
   core.drag.reset();
   if (!d.moving) return {};
-  const std::size_t n = core.config.accounts.size();
-  const std::size_t boundary = drag_insertion_index(core, d.y);
-  if (d.from >= n) return {true, std::nullopt};
-  const std::size_t to = boundary > d.from ? boundary - 1 : boundary;
-  if (to == d.from) return {true, std::nullopt};
+  if (d.from >= core.config.accounts.size() || to == d.from) return {true, std::nullopt};
   return {true, to};
 }
 

@@ -22,6 +22,9 @@ void cancel_row_drag(AppCore& core);
 // land for the pointer at y, from the list as last painted.
 std::size_t drag_insertion_index(const AppCore& core, int y);
 
+// The index the dragged row would take if released now.
+std::size_t drag_target_index(const AppCore& core);
+
 struct DragEnd {
   bool dragged = false;           // false: the press was a click
   std::optional<std::size_t> to;  // the row's new index, when it moved
