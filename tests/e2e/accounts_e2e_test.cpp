@@ -23,9 +23,8 @@ class AccountsE2e : public ::testing::Test {
     config.selected = "a0";
     test::write_config(local.path(), config);
     brivan.emplace(local.path());
-    main = brivan->wait_for_main_window();
+    main = brivan->wait_for_shown_main_window();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   }
   // Clicks "Thêm tài khoản" at the foot of the sidebar (96 DPI) until the dialog
   // opens: the first click may come before the first paint laid out the regions.

@@ -42,9 +42,8 @@ class KeyboardE2e : public ::testing::Test {
     config.selected = "kho";
     test::write_config(local.path(), config);
     brivan.emplace(local.path());
-    main = brivan->wait_for_main_window();
+    main = brivan->wait_for_shown_main_window();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   }
   virtual bool first_account_runs() const { return false; }
   void bring_brivan_forward() {

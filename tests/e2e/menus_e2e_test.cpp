@@ -24,9 +24,8 @@ class MenusE2e : public ::testing::Test {
     config.selected = "a0";
     test::write_config(local.path(), config);
     brivan.emplace(local.path());
-    main = brivan->wait_for_main_window();
+    main = brivan->wait_for_shown_main_window();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   }
   DWORD pid() { return brivan->process().pid(); }
   HWND visible(const wchar_t* window_class) {

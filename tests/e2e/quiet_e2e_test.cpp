@@ -25,9 +25,8 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
       "  \"quiet_hours\": {\n    \"enabled\": true,\n    \"from\": \"23:30\",\n    \"to\": \"6:00\"\n  }\n}";
 
   test::Brivan brivan(local.path());
-  HWND main = brivan.wait_for_main_window();
+  HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   const auto file = local.path() / L"Brivan" / L"config.json";
   const auto saved = [&] { return parse_config(test::read_text(file)).config.value_or(Config{}); };
 

@@ -31,9 +31,8 @@ class SidebarE2e : public ::testing::Test {
     // corner, away from Brivan, so only this test's moves reach the sidebar.
     SetCursorPos(0, 0);
     brivan.emplace(local.path());
-    main = brivan->wait_for_main_window();
+    main = brivan->wait_for_shown_main_window();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
     pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
     ASSERT_TRUE(painted(collapsed));
   }

@@ -27,9 +27,8 @@ std::string window_title(HWND window) {
 TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
   TempDir local;
   Brivan brivan(local.path());
-  HWND main = brivan.wait_for_main_window();
+  HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   EXPECT_EQ(window_title(main), "Brivan – nhiều tài khoản Zalo");
   // Windows adds WS_CLIPSIBLINGS to every top-level window.
   EXPECT_EQ(GetWindowLongW(main, GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS),
@@ -112,9 +111,8 @@ TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindowAsTheTrayWould)
 TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
   TempDir local;
   Brivan first(local.path());
-  HWND main = first.wait_for_main_window();
+  HWND main = first.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   ShowWindow(main, SW_MINIMIZE);
   ASSERT_TRUE(test::wait_until([&] { return IsIconic(main) != FALSE; }));
   HWND own = CreateWindowExW(0, L"STATIC", L"test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
@@ -141,9 +139,8 @@ TEST(Startup, DeeplyNestedConfigIsBrokenAndTheWindowOpensWithDefaults) {
   const std::string deep = "{\"accounts\": [], \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   std::ofstream(dir / L"config.json", std::ios::binary) << deep;
   Brivan brivan(local.path());
-  HWND main = brivan.wait_for_main_window();
+  HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   EXPECT_THAT(brivan.log(), HasSubstr("config.json lỗi, dùng mặc định: dòng 1, cột 150: JSON lồng quá 128 tầng"));
   EXPECT_EQ(test::read_text(dir / L"config.broken.json"), deep);
   EXPECT_EQ(brivan.close(), 0u);

@@ -18,8 +18,8 @@ constexpr UINT kTrayMessage = WM_APP + 10;
 TEST(Tray, CloseHidesInTheTraySavesTheHintOnceAndALeftClickShowsTheWindow) {
   TempDir local;
   Brivan brivan(local.path());
-  HWND main = brivan.wait_for_main_window();
-  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
   const auto config = [&] { return test::read_text(brivan.data_dir() / L"config.json"); };
 
   PostMessageW(main, WM_CLOSE, 0, 0);

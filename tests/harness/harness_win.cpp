@@ -138,6 +138,11 @@ HWND Brivan::wait_for_main_window() {
   return found;
 }
 
+HWND Brivan::wait_for_shown_main_window() {
+  HWND main = wait_for_main_window();
+  return main && wait_until([&] { return IsWindowVisible(main) != FALSE; }) ? main : nullptr;
+}
+
 std::string Brivan::log() const { return read_text(data_dir_ / L"log.txt"); }
 
 bool Brivan::wait_for_log(const std::string& text) {

@@ -82,6 +82,8 @@ class Brivan {
   std::filesystem::path data_dir() const { return data_dir_; }
   // Waits for the BrivanMain window; null when it did not come.
   HWND wait_for_main_window();
+  // The main window once it is shown; nothing when it never is.
+  HWND wait_for_shown_main_window();
   std::string log() const;
   // Waits until the log holds the text.
   bool wait_for_log(const std::string& text);
