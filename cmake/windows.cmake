@@ -66,7 +66,9 @@ add_library(brivan_win STATIC
   src/ui/keyboard_win.cpp
   src/ui/quick_switcher_win.cpp
   src/ui/sidebar_drag_win.cpp
+  src/ui/command_win.cpp
   src/ui/ui_win.cpp
+  src/main/lifecycle_win.cpp
   src/main/main_window_win.cpp
 )
 target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi)

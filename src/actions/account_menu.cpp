@@ -6,29 +6,29 @@ namespace brivan {
 
 std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuState& s) {
   std::vector<MenuItem> snooze = {
-      {"1 giờ", AccountCommand::kSnoozeHour},
-      {"4 giờ", AccountCommand::kSnoozeFourHours},
-      {"Đến 8 giờ sáng mai", AccountCommand::kSnoozeUntilMorning},
+      {"1 giờ", Command::SnoozeHour},
+      {"4 giờ", Command::SnoozeFourHours},
+      {"Đến 8 giờ sáng mai", Command::SnoozeUntilMorning},
   };
   if (s.snoozed) {
     snooze.push_back({});
-    snooze.push_back({"Bật báo lại ngay", AccountCommand::kSnoozeEnd});
+    snooze.push_back({"Bật báo lại ngay", Command::SnoozeEnd});
   }
   return {
-      {s.has_session ? "Khởi động lại" : "Mở Zalo", AccountCommand::kOpenOrRestart},
-      {"Tắt", AccountCommand::kStop, false, s.has_session},
+      s.has_session ? MenuItem{"Khởi động lại", Command::Restart} : MenuItem{"Mở Zalo", Command::Open},
+      {"Tắt", Command::Stop, false, s.has_session},
       {},
-      {"Đổi tên và màu…", AccountCommand::kRename},
-      {"Chuyển lên", AccountCommand::kMoveUp, false, !s.is_first},
-      {"Chuyển xuống", AccountCommand::kMoveDown, false, !s.is_last},
-      {"Đổi ảnh đại diện…", AccountCommand::kChangePicture, false, s.has_folder},
-      {"Dùng lại chữ viết tắt", AccountCommand::kResetPicture, false, s.has_picture && s.has_folder},
-      {"Tắt thông báo của tài khoản này", AccountCommand::kToggleMuted, a.muted},
-      {"Tạm tắt báo", AccountCommand::kSnoozeMenu, s.snoozed, true, std::move(snooze)},
-      {"Tự mở khi khởi động Brivan", AccountCommand::kToggleAutostart, a.autostart},
-      {"Mở thư mục dữ liệu của tài khoản", AccountCommand::kOpenFolder, false, s.has_folder},
+      {"Đổi tên và màu…", Command::Rename},
+      {"Chuyển lên", Command::MoveUp, false, !s.is_first},
+      {"Chuyển xuống", Command::MoveDown, false, !s.is_last},
+      {"Đổi ảnh đại diện…", Command::ChangePicture, false, s.has_folder},
+      {"Dùng lại chữ viết tắt", Command::ResetPicture, false, s.has_picture && s.has_folder},
+      {"Tắt thông báo của tài khoản này", Command::ToggleMuted, a.muted},
+      {"Tạm tắt báo", Command::SnoozeMenu, s.snoozed, true, std::move(snooze)},
+      {"Tự mở khi khởi động Brivan", Command::ToggleAutostart, a.autostart},
+      {"Mở thư mục dữ liệu của tài khoản", Command::OpenAccountFolder, false, s.has_folder},
       {},
-      {"Xóa tài khoản…", AccountCommand::kDelete},
+      {"Xóa tài khoản…", Command::Delete},
   };
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 // What the account menu offers for one account, and the deletion question.
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,27 +7,6 @@
 #include "store/config.h"
 
 namespace brivan {
-
-struct AccountCommand {
-  enum : std::uint32_t {
-    kOpenOrRestart = 1,
-    kStop = 2,
-    kRename = 3,
-    kToggleAutostart = 4,
-    kOpenFolder = 5,
-    kDelete = 6,
-    kToggleMuted = 7,
-    kChangePicture = 8,
-    kResetPicture = 9,
-    kSnoozeMenu = 10,  // opens the submenu below
-    kSnoozeHour = 11,
-    kSnoozeFourHours = 12,
-    kSnoozeUntilMorning = 13,
-    kSnoozeEnd = 14,
-    kMoveUp = 15,
-    kMoveDown = 16,
-  };
-};
 
 // What the menu needs to know of the account beyond its settings.
 struct AccountMenuState {

@@ -1,24 +1,27 @@
 #pragma once
-// The right-click menu of an account row and the commands behind it.
+// The right-click menu of an account row and the account commands that open a
+// window of their own. All run on the UI thread without the state held.
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "store/command.h"
 
 namespace brivan {
 
-struct AppState;
+struct ChosenCommand {
+  Command command;
+  std::string account_id;
+};
 
-// Shows the menu for the account at `index` at the screen point and runs the
-// chosen command. Called without the state held.
-void account_menu(std::size_t index, int x, int y);
+// Shows the menu for the account at `index` at the screen point; the entry the
+// user chose, for the account the menu was opened for.
+std::optional<ChosenCommand> account_menu(std::size_t index, int x, int y);
 
-// One of the menu's commands (AccountCommand) for the account at `index`, as the
-// keyboard asks for it. Called without the state held.
-void account_command(std::size_t index, std::uint32_t command);
-
-// Everything after the user confirmed the deletion: the session ends, the
-// account's folder goes (only when the account has a folder of its own), then
-// its picture and its configuration entry; the selection moves on.
-void delete_account(AppState& state, const std::string& id);
+// Asks for a new name and colour and keeps them.
+void rename_account(const std::string& id);
+void open_account_folder(const std::string& id);
+// Asks first; on yes, deletes the account.
+void confirm_and_delete(const std::string& id);
 
 }  // namespace brivan

@@ -40,6 +40,9 @@ void add_account() {
   const std::string id = new_account_id(unix_milliseconds_now(), state->config.accounts);
   log_line("Thêm tài khoản " + chosen->name + " (" + id + ")");
   select_account(*state, append_account(*state, id, chosen->name, chosen->colour));
+  // Written before Zalo starts filling the new folder, so no login lives in a
+  // folder that config.json does not know.
+  save_config_now(*state);
   launch_session(*state, id);
 }
 

@@ -14,14 +14,14 @@ HMENU build_menu(const std::vector<MenuItem>& items) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
   for (const MenuItem& item : items) {
-    if (item.id == 0) {
+    if (item.command == Command::None) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     UINT flags = MF_STRING;
     if (item.checked) flags |= MF_CHECKED;
     if (!item.enabled) flags |= MF_GRAYED;
-    UINT_PTR id = item.id;
+    UINT_PTR id = static_cast<UINT_PTR>(item.command);
     if (!item.submenu.empty()) {
       HMENU submenu = build_menu(item.submenu);
       if (!submenu) continue;
@@ -35,13 +35,13 @@ HMENU build_menu(const std::vector<MenuItem>& items) {
 
 }  // namespace
 
-std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y) {
+Command popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y) {
   HMENU menu = build_menu(items);
-  if (!menu) return 0;
+  if (!menu) return Command::None;
   // Without this the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(owner);
   const auto chosen =
-      static_cast<std::uint32_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
+      static_cast<Command>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(menu);
   return chosen;

@@ -12,8 +12,8 @@
 
 namespace brivan {
 
-// The chosen command id, or 0 when the menu was dismissed.
-std::uint32_t popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y);
+// The chosen entry's command, or none when the menu was dismissed.
+Command popup_menu(HWND owner, const std::vector<MenuItem>& items, int x, int y);
 
 // MessageBoxW with the caption "Brivan"; the id of the button pressed.
 int message_box(HWND owner, const std::string& text, UINT type);

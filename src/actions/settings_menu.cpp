@@ -30,26 +30,26 @@ const char kShortcutHelpText[] =
 
 std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
   return {
-      {"Thông báo khi có tin nhắn mới", SettingsCommand::kToggleNotify, s.notify},
+      {"Thông báo khi có tin nhắn mới", Command::ToggleNotify, s.notify},
       // Hiding the content means nothing while there are no notifications.
-      {"Ẩn nội dung tin trong thông báo", SettingsCommand::kToggleHideContent, s.hide_content, s.notify},
-      {s.quiet_hours_label, SettingsCommand::kToggleQuietHours, s.quiet_hours, s.notify},
-      {"Bấm X thì chạy ẩn dưới khay hệ thống", SettingsCommand::kToggleCloseToTray, s.close_to_tray},
-      {"Khởi động cùng Windows", SettingsCommand::kToggleStartWithWindows, s.starts_with_windows},
-      {"Tắt thông báo trùng của Zalo gốc…", SettingsCommand::kDuplicateNotificationHint},
-      {"Phím tắt…", SettingsCommand::kShortcuts},
+      {"Ẩn nội dung tin trong thông báo", Command::ToggleHideContent, s.hide_content, s.notify},
+      {s.quiet_hours_label, Command::ToggleQuietHours, s.quiet_hours, s.notify},
+      {"Bấm X thì chạy ẩn dưới khay hệ thống", Command::ToggleCloseToTray, s.close_to_tray},
+      {"Khởi động cùng Windows", Command::ToggleStartWithWindows, s.starts_with_windows},
+      {"Tắt thông báo trùng của Zalo gốc…", Command::DuplicateNotificationHint},
+      {"Phím tắt…", Command::Shortcuts},
       {},
-      {"Hiển thị: nhúng Zalo vào trong ứng dụng", SettingsCommand::kDisplayEmbedded, s.embed},
-      {"Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)", SettingsCommand::kDisplayAttached, !s.embed},
+      {"Hiển thị: nhúng Zalo vào trong ứng dụng", Command::DisplayEmbedded, s.embed},
+      {"Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)", Command::DisplayAttached, !s.embed},
       {},
-      {"Chọn vị trí Zalo.exe…", SettingsCommand::kChooseZaloExe},
-      {"Mở thư mục dữ liệu", SettingsCommand::kOpenDataFolder},
+      {"Chọn vị trí Zalo.exe…", Command::ChooseZaloExe},
+      {"Mở thư mục dữ liệu", Command::OpenDataFolder},
       {},
-      {"Kiểm tra phiên bản mới…", SettingsCommand::kCheckForUpdate},
-      {std::string("Trang chủ ") + kMakerName, SettingsCommand::kMakerHomePage},
-      {"Mời Brivan ly cà phê…", SettingsCommand::kDonate},
-      {"Giấy phép", SettingsCommand::kLicence},
-      {"Giới thiệu Brivan", SettingsCommand::kAbout},
+      {"Kiểm tra phiên bản mới…", Command::CheckForUpdate},
+      {std::string("Trang chủ ") + kMakerName, Command::HomePage},
+      {"Mời Brivan ly cà phê…", Command::Donate},
+      {"Giấy phép", Command::Licence},
+      {"Giới thiệu Brivan", Command::About},
   };
 }
 

@@ -10,28 +10,6 @@
 
 namespace brivan {
 
-// The command ids of the menu; the numbers are fixed, so they are not in order.
-struct SettingsCommand {
-  enum : std::uint32_t {
-    kToggleNotify = 1,
-    kToggleHideContent = 2,
-    kToggleCloseToTray = 3,
-    kToggleStartWithWindows = 4,
-    kDuplicateNotificationHint = 5,
-    kDisplayEmbedded = 6,
-    kDisplayAttached = 7,
-    kChooseZaloExe = 8,
-    kOpenDataFolder = 9,
-    kMakerHomePage = 12,
-    kLicence = 13,
-    kAbout = 14,
-    kDonate = 15,
-    kCheckForUpdate = 16,
-    kToggleQuietHours = 17,
-    kShortcuts = 18,
-  };
-};
-
 // The settings as the menu shows them, read when it opens.
 struct SettingsMenuState {
   bool notify = true;

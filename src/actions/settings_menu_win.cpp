@@ -9,10 +9,8 @@
 #include "actions/settings_menu.h"
 #include "base/wide_win.h"
 #include "links.h"
-#include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/quiet.h"
-#include "store/config_store_win.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
 #include "zalo/locate_zalo_win.h"
@@ -34,62 +32,10 @@ std::string program_path() {
   }
 }
 
-// Flips a setting that takes effect where it is read, and saves it.
-void toggle_setting(bool Config::*setting) {
-  auto state = borrow_state();
-  if (!state) return;
-  state->config.*setting = !(state->config.*setting);
-  save_config(state->config);
-}
-
-// Turns quiet hours on or off. The first time they are turned on, the key
-// joins config.json with the default hours, which the user may edit there.
-void toggle_quiet_hours() {
-  auto state = borrow_state();
-  if (!state) return;
-  QuietHours& quiet = state->config.quiet_hours ? *state->config.quiet_hours : state->config.quiet_hours.emplace();
-  quiet.enabled = !quiet.enabled;
-  save_config(state->config);
-}
-
-void switch_display(bool embedded) {
-  if (auto state = borrow_state()) set_display_mode(*state, embedded);
-}
-
 std::string about() {
   auto state = borrow_state();
   const std::optional<std::string> zalo = state ? state->zalo_exe : std::nullopt;
   return about_text(zalo, from_wide(data_dir().wstring()), BRIVAN_HOME_URL);
-}
-
-void run_settings_command(std::uint32_t command, HWND main, bool startup_present) {
-  switch (command) {
-    case SettingsCommand::kToggleNotify: toggle_setting(&Config::notify); break;
-    case SettingsCommand::kToggleHideContent: toggle_setting(&Config::hide_content); break;
-    case SettingsCommand::kToggleCloseToTray: toggle_setting(&Config::close_to_tray); break;
-    case SettingsCommand::kToggleQuietHours: toggle_quiet_hours(); break;
-    case SettingsCommand::kToggleStartWithWindows:
-      if (startup_present) {
-        delete_startup_entry();
-      } else {
-        write_startup_entry();
-      }
-      break;
-    case SettingsCommand::kShortcuts: message_box(main, kShortcutHelpText, MB_ICONINFORMATION); break;
-    case SettingsCommand::kDuplicateNotificationHint:
-      message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
-      shell_open(main, kNotificationSettingsUri);
-      break;
-    case SettingsCommand::kDisplayEmbedded: switch_display(true); break;
-    case SettingsCommand::kDisplayAttached: switch_display(false); break;
-    case SettingsCommand::kChooseZaloExe: choose_zalo_exe(); break;
-    case SettingsCommand::kOpenDataFolder: open_folder(main, data_dir()); break;
-    case SettingsCommand::kMakerHomePage: shell_open(main, BRIVAN_HOME_URL); break;
-    case SettingsCommand::kLicence: message_box(main, licence_text(), MB_ICONINFORMATION); break;
-    case SettingsCommand::kAbout: message_box(main, about(), MB_ICONINFORMATION); break;
-    case SettingsCommand::kDonate: shell_open(main, BRIVAN_DONATE_URL); break;
-    case SettingsCommand::kCheckForUpdate: shell_open(main, BRIVAN_UPDATE_URL); break;
-  }
 }
 
 }  // namespace
@@ -124,7 +70,7 @@ void forget_own_startup_entry() {
   if (CompareStringOrdinal(value.c_str(), -1, own.c_str(), -1, TRUE) == CSTR_EQUAL) delete_startup_entry();
 }
 
-void show_settings_menu(int x, int y) {
+Command settings_menu(int x, int y) {
   SettingsMenuState settings;
   HWND main = nullptr;
   if (auto state = borrow_state()) {
@@ -134,10 +80,36 @@ void show_settings_menu(int x, int y) {
     settings.quiet_hours = c.quiet_hours && c.quiet_hours->enabled;
     settings.quiet_hours_label = quiet_hours_label(c);
   } else {
-    return;
+    return Command::None;
   }
   settings.starts_with_windows = startup_entry_present();
-  run_settings_command(popup_menu(main, settings_menu_items(settings), x, y), main, settings.starts_with_windows);
+  return popup_menu(main, settings_menu_items(settings), x, y);
+}
+
+void run_program_command(HWND main, Command command) {
+  switch (command) {
+    case Command::ToggleStartWithWindows:
+      if (startup_entry_present()) {
+        delete_startup_entry();
+      } else {
+        write_startup_entry();
+      }
+      break;
+    case Command::Shortcuts: message_box(main, kShortcutHelpText, MB_ICONINFORMATION); break;
+    case Command::DuplicateNotificationHint:
+      message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
+      shell_open(main, kNotificationSettingsUri);
+      break;
+    case Command::ChooseZaloExe: choose_zalo_exe(); break;
+    case Command::OpenDataFolder: open_folder(main, data_dir()); break;
+    case Command::Licence: message_box(main, licence_text(), MB_ICONINFORMATION); break;
+    case Command::About: message_box(main, about(), MB_ICONINFORMATION); break;
+    case Command::DownloadZalo: shell_open(main, BRIVAN_ZALO_DOWNLOAD_URL); break;
+    case Command::CheckForUpdate: shell_open(main, BRIVAN_UPDATE_URL); break;
+    case Command::HomePage: shell_open(main, BRIVAN_HOME_URL); break;
+    case Command::Donate: shell_open(main, BRIVAN_DONATE_URL); break;
+    default: break;
+  }
 }
 
 void choose_zalo_exe() {
@@ -147,7 +119,7 @@ void choose_zalo_exe() {
   auto state = borrow_state();
   if (!state) return;
   state->config.zalo_path = path;
-  save_config(state->config);
+  config_changed(*state);
   state->zalo_exe = locate_zalo(path);
   log_line("Người dùng chọn Zalo.exe: " + path);
   repaint(*state);

@@ -1,9 +1,20 @@
 #pragma once
-// The settings menu, the Windows start-up entry and the Zalo.exe file dialog.
-// All run on the UI thread without the state held.
+// The settings menu, the Windows start-up entry, the Zalo.exe file dialog, and
+// the program's commands that show a text or open a page or a folder. All run on
+// the UI thread without the state held.
+#include <windows.h>
+
+#include "store/command.h"
+
 namespace brivan {
 
-void show_settings_menu(int x, int y);
+// Shows the menu at the screen point; the entry the user chose, or none.
+Command settings_menu(int x, int y);
+
+// One of the program's commands that opens a window of its own or hands work to
+// the shell: the start-up entry, the texts, the data folder, the web pages, the
+// Zalo.exe dialog. Other commands do nothing here.
+void run_program_command(HWND main, Command command);
 
 // Asks for Zalo.exe and, when one is chosen, keeps it as the configured path.
 void choose_zalo_exe();

@@ -158,7 +158,8 @@ bool paint_double_buffered(HWND window, const std::function<bool(HDC, int, int)>
   {
     SelectObjectScope selected(memory, bitmap);
     drew = draw(memory, client.right, client.bottom);
-    BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+    // Nothing drawn: the screen keeps its last picture rather than a blank bitmap.
+    if (drew) BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
   }
   DeleteObject(bitmap);
   DeleteDC(memory);

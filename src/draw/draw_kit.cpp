@@ -39,7 +39,7 @@ void draw_avatar(Painter& p, const Account& account, int x, int y, int size, boo
 
 int button_width(Painter& p, const std::string& label) { return p.canvas.text_width(label, Font::Button) + p.px(32); }
 
-int draw_button(Painter& p, int x, int y, const std::string& label, ButtonId id, bool primary, bool hovered,
+int draw_button(Painter& p, int x, int y, const std::string& label, Command id, bool primary, bool hovered,
                 std::vector<HitRegion>& regions) {
   const int w = button_width(p, label), h = p.px(34), r = p.px(8);
   if (primary) {

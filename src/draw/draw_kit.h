@@ -24,7 +24,7 @@ std::string initials(const std::string& name);
 void draw_avatar(Painter& p, const Account& account, int x, int y, int size, bool dimmed);
 
 // A button of height px(34) that registers its hit region; returns its width.
-int draw_button(Painter& p, int x, int y, const std::string& label, ButtonId id, bool primary, bool hovered,
+int draw_button(Painter& p, int x, int y, const std::string& label, Command id, bool primary, bool hovered,
                 std::vector<HitRegion>& regions);
 int button_width(Painter& p, const std::string& label);
 

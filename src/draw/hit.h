@@ -5,33 +5,21 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "store/command.h"
 
 namespace brivan {
 
-enum class ButtonId : std::uint8_t {
-  Open = 0,
-  Stop = 1,
-  Restart = 2,
-  Reattach = 3,
-  Settings = 4,
-  DownloadZalo = 5,
-  ChooseZaloExe = 6,
-  AddAccount = 7,
-  Coffee = 8,
-  MakerLink = 9,
-  ToggleSidebar = 10,
-};
-
-// Nothing, an account row (by its index in the account list) or a button.
+// Nothing, an account row (by its index in the account list) or a button, which
+// stands for its command.
 struct HitTarget {
   enum class Kind { Nothing, AccountRow, Button };
   Kind kind = Kind::Nothing;
   std::uint64_t row = 0;
-  ButtonId button = ButtonId::Open;
+  Command button = Command::None;
 
-  static HitTarget row_of(std::uint64_t index) { return {Kind::AccountRow, index, ButtonId::Open}; }
-  static HitTarget button_of(ButtonId id) { return {Kind::Button, 0, id}; }
-  bool is_button(ButtonId id) const { return kind == Kind::Button && button == id; }
+  static HitTarget row_of(std::uint64_t index) { return {Kind::AccountRow, index, Command::None}; }
+  static HitTarget button_of(Command command) { return {Kind::Button, 0, command}; }
+  bool is_button(Command command) const { return kind == Kind::Button && button == command; }
   explicit operator bool() const { return kind != Kind::Nothing; }
   bool operator==(const HitTarget& o) const {
     return kind == o.kind && (kind != Kind::AccountRow || row == o.row) && (kind != Kind::Button || button == o.button);

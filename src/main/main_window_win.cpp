@@ -1,14 +1,19 @@
 #include "main/main_window_win.h"
 
+#include <shellapi.h>
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "actions/tray_menu_win.h"
+#include "main/lifecycle_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
 #include "store/app_messages_win.h"
 #include "tray/tray_win.h"
+#include "ui/command_win.h"
 #include "ui/keyboard_win.h"
 #include "ui/quick_switcher_win.h"
 #include "ui/sidebar_drag_win.h"
@@ -79,7 +84,7 @@ void follow_main_window() {
 }
 
 LRESULT on_size() {
-  if (auto state = borrow_state()) layout(*state);
+  run_with_state([](AppState& state) { layout(state); });
   return 0;
 }
 
@@ -118,8 +123,8 @@ LRESULT on_set_focus() {
 }
 
 LRESULT on_paint(HWND window) {
-  // A paint that found the state busy is asked for again.
-  if (!paint_main_window(window)) InvalidateRect(window, nullptr, FALSE);
+  // A paint that found the state busy is asked for again once it is free.
+  if (!paint_main_window(window)) run_with_state([](AppState& state) { repaint(state); });
   return 0;
 }
 
@@ -132,6 +137,7 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
 
 LRESULT on_timer(HWND window, WPARAM id) {
   if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer(window);
+  if (id == SAVE_TIMER) run_with_state([](AppState& state) { on_save_timer(state); });
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
@@ -157,38 +163,57 @@ LRESULT on_kill_focus() {
 
 LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
   // A DPI of 0 is no DPI: the current one stays, since every length is scaled by it.
-  auto state = LOWORD(wparam) ? borrow_state() : StateCell<AppState>::Borrow(nullptr);
-  if (state) {
-    state->dpi = LOWORD(wparam);
-    state->fonts = std::make_unique<FontSet>(state->dpi);
+  if (const unsigned dpi = LOWORD(wparam)) {
+    run_with_state([dpi](AppState& state) {
+      state.dpi = dpi;
+      state.fonts = std::make_unique<FontSet>(dpi);
+    });
   }
-  // Applied even when the state is busy.
+  // The window takes its new size at once; its layout then follows the fonts.
   const RECT* r = reinterpret_cast<const RECT*>(lparam);
   SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
 }
 
-// The watcher found new messages. Events that arrive while the state is busy are dropped.
+// The watcher found new messages. They are taken from the watcher at once and
+// handled when the state is free.
 LRESULT on_watcher_events() {
-  std::vector<NewMessageEvent> events = watcher_shared().take_events();
-  auto state = borrow_state();
-  if (!state) return 0;
-  WindowsNotifications sink(*state);
-  for (const NewMessageEvent& e : events) {
-    on_new_message(*state, sink, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
-  }
+  run_with_state([events = watcher_shared().take_events()](AppState& state) {
+    WindowsNotifications sink(state);
+    for (const NewMessageEvent& e : events) {
+      on_new_message(state, sink, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
+    }
+  });
   return 0;
 }
 
-// A second copy was started. With the state in use (a menu or a dialog is
-// open) the window is shown all the same; the tick then notices it left the tray.
-LRESULT on_show_request(HWND window) {
-  if (auto state = borrow_state()) {
-    show_main_window(*state);
-    return 0;
+// A second copy was started and asks for the window; it may read config.json next.
+LRESULT on_show_request() {
+  run_with_state([](AppState& state) {
+    save_config_now(state);
+    show_main_window(state);
+  });
+  return 0;
+}
+
+// Windows is signing the user out or shutting down: what changed is written
+// before the process may be ended.
+LRESULT on_end_session(WPARAM ending) {
+  if (ending) run_with_state([](AppState& state) { save_config_now(state); });
+  return 0;
+}
+
+// The tray icon: a left click or its keyboard selection shows the window, a
+// click on a balloon also selects the balloon's account, a right click opens the menu.
+LRESULT on_tray_event(WPARAM wparam, LPARAM lparam) {
+  switch (LOWORD(lparam)) {
+    case WM_CONTEXTMENU:
+    case WM_RBUTTONUP: run_command(tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam))); break;
+    case WM_LBUTTONUP:
+    case NIN_SELECT:
+    case NIN_KEYSELECT: run_command(Command::ShowWindow); break;
+    case NIN_BALLOONUSERCLICK: run_command(Command::ShowBalloonAccount); break;
   }
-  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(window);
   return 0;
 }
 
@@ -240,7 +265,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
   if (wm_taskbar_button_created && message == wm_taskbar_button_created) return on_taskbar_button_created(window);
   switch (message) {
     case WM_DESTROY: return on_destroy(window);
-    case WM_CLOSE: on_close_request(); return 0;  // the window is destroyed only by quitting
+    case WM_CLOSE: on_close_request(); return 0;
+    case WM_ENDSESSION: return on_end_session(wparam);  // the window is destroyed only by quitting
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
     case WM_SIZE: return on_size();
@@ -250,7 +276,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SETFOCUS: return on_set_focus();
     case WM_KILLFOCUS: return on_kill_focus();
     case WM_ACTIVATEAPP: return on_activate_app();
-    case WM_HOTKEY: on_hot_key(window, wparam); return 0;
+    case WM_HOTKEY: on_hot_key(wparam); return 0;
     case WM_KEYDOWN:
       if (on_sidebar_key(window, wparam)) return 0;
       break;
@@ -278,9 +304,11 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
-    case WM_APP_TRAY: on_tray_callback(wparam, lparam); return 0;
+    case WM_APP_TRAY: return on_tray_event(wparam, lparam);
+    case WM_APP_COMMAND: run_waiting_commands(); return 0;
+    case WM_APP_QUIT: quit_app(); return 0;
     case WM_APP_WATCHER: return on_watcher_events();
-    case WM_APP_SHOW_MAIN: return on_show_request(window);
+    case WM_APP_SHOW_MAIN: return on_show_request();
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/file_win.h"
+#include "base/system_error_win.h"
 #include "base/wide_win.h"
 #include "session/supervision.h"
 #include "state/app_state_win.h"
-#include "state/main_layout.h"
 #include "state/notifications_win.h"
 #include "store/accounts.h"
-#include "store/config_store_win.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
 #include "watcher/watcher_win.h"
@@ -96,27 +96,9 @@ std::string pid_list(const std::vector<std::uint32_t>& pids) {
   return out + "]";
 }
 
-// Whether the pane stands where the client area wants it: a resize whose WM_SIZE
-// found the state busy (a menu or a dialog was open) left it behind.
-bool pane_in_place(const AppState& state) {
-  RECT client{}, pane{};
-  GetClientRect(state.main_window, &client);
-  const auto wanted = laid_out_pane(client.right, client.bottom, IsIconic(state.main_window), state.dpi,
-                                    state.config.sidebar_collapsed);
-  if (!wanted) return true;
-  GetWindowRect(state.pane_window, &pane);
-  MapWindowPoints(nullptr, state.main_window, reinterpret_cast<POINT*>(&pane), 2);
-  return pane.left == wanted->x && pane.top == wanted->y && pane.right - pane.left == wanted->width &&
-         pane.bottom - pane.top == wanted->height;
-}
-
 }  // namespace
 
 void run_session_tick(AppState& state) {
-  // Shown by a path that could not reach the state (a second copy's request
-  // while a menu was open): the user sees the window, so it is out of the tray.
-  if (state.hidden_in_tray && IsWindowVisible(state.main_window)) state.hidden_in_tray = false;
-  if (!pane_in_place(state)) layout(state);
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());
   hide_unanswering_windows(state);
@@ -207,7 +189,7 @@ void reattach_session(AppState& state, const std::string& id) {
 void set_display_mode(AppState& state, bool embedded) {
   if (state.config.embed == embedded) return;
   state.config.embed = embedded;
-  save_config(state.config);
+  config_changed(state);
   refresh_responding(state);
   for (auto& [id, s] : state.sessions) {
     // A window that does not respond keeps its hosting until it is restarted.
@@ -219,5 +201,26 @@ void set_display_mode(AppState& state, bool embedded) {
   log_line(std::string("Đổi chế độ hiển thị: ") + display_mode_name(embedded));
   repaint(state);
 }
+
+void delete_account(AppState& state, const std::string& id) {
+  const auto index = account_index(state.config.accounts, id);
+  const std::string name = index ? state.config.accounts[*index].name : std::string();
+  const bool has_folder = has_own_folder(state.config.accounts, id);
+  stop_session(state, id);
+  if (has_folder) {
+    const auto folder = account_dir(id);
+    if (const DWORD e = remove_folder_tree(folder)) {
+      log_line("Không xóa hết được " + from_wide(folder.wstring()) + ": " + system_error_text(e));
+    }
+  }
+  state.avatars.remove(id);
+  remove_account(state.config, id);
+  // Its folder is already gone: the list on disk follows at once.
+  save_config_now(state);
+  log_line("Đã xóa tài khoản " + name + " (" + id + ")");
+  reposition_sessions(state);
+  repaint(state);
+}
+
 
 }  // namespace brivan

@@ -22,4 +22,9 @@ void reattach_session(AppState& state, const std::string& account_id);
 // Switches between embedding windows in the pane and attaching them over it.
 void set_display_mode(AppState& state, bool embedded);
 
+// Everything after the user confirmed the deletion: the session ends, the
+// account's folder goes (only when the account has a folder of its own), then
+// its picture and its configuration entry, written at once; the selection moves on.
+void delete_account(AppState& state, const std::string& id);
+
 }  // namespace brivan

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "state/account_view.h"
 #include "state/placement.h"
 #include "state/quiet.h"
 
@@ -115,10 +116,6 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
 
 }  // namespace
 
-long long session_seconds(const Session& session, MonotonicTime now) {
-  return std::chrono::duration_cast<std::chrono::seconds>(now - session.started).count();
-}
-
 void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   core.wall = desktop.wall_now();
   const bool meter = now - core.last_meter_at >= kMeterPeriod;
@@ -151,11 +148,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   }
 
   update_taskbar_count(core, desktop);
-  std::string signature = build_status_signature(core, now);
-  if (signature != core.status_signature) {
-    core.status_signature = std::move(signature);
-    desktop.repaint();
-  }
+  if (refresh_view(core, now)) desktop.repaint();
 }
 
 std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view) {
@@ -165,35 +158,6 @@ std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view) 
     if (s.window) list.push_back({id, s.window, app_in_view && selected == id});
   }
   return list;
-}
-
-std::string build_status_signature(const AppCore& core, MonotonicTime now) {
-  std::string out;
-  for (const Account& a : core.config.accounts) {
-    out += std::to_string(a.id.size()) + ":" + a.id;  // ids may hold any character
-    // A snooze that ends changes the status line without any other change.
-    if (is_snoozed(a, core.wall)) out += "|snoozed";
-    const auto it = core.sessions.find(a.id);
-    if (it == core.sessions.end()) {
-      out += core.open_errors.count(a.id) ? "|error;" : "|none;";
-      continue;
-    }
-    const Session& s = it->second;
-    out += s.status == SessionStatus::Running ? "|running" : "|starting";
-    out += s.window ? "|window" : "|no-window";
-    if (s.not_responding) out += "|not-responding";
-    if (s.meter.heavy) out += "|heavy";
-    out += "|" + std::to_string(s.unread_count);
-    if (!s.window && session_seconds(s, now) > 20) out += "|waiting";
-    out += ";";
-  }
-  // The selected account's meter shows in the top bar, the total in the footer;
-  // the others' only in a tooltip, which reads them when it opens.
-  if (const auto selected = selected_account_id(core)) {
-    if (const auto it = core.sessions.find(*selected); it != core.sessions.end()) out += meter_text(it->second.meter);
-  }
-  if (const auto total = metered_memory(core)) out += "|" + memory_text(*total);
-  return out;
 }
 
 }  // namespace brivan

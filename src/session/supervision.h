@@ -2,8 +2,8 @@
 // Every 400 ms the tick keeps the program's picture of each running Zalo true:
 // it notices ended sessions, adopts new windows, replaces hidden ones, corrects
 // what Zalo did to its window on its own, opens queued accounts one at a time,
-// meters each job every 2 seconds, and asks for a repaint only when what the
-// window shows has changed.
+// meters each job every 2 seconds, and asks for a repaint only when the accounts'
+// view has changed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,11 +64,5 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now);
 // One entry for every session with a window; in view only for the selected
 // account's, and only while the user looks at it.
 std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view);
-
-// A summary of what the sidebar and pane show for each account, in list order.
-std::string build_status_signature(const AppCore& core, MonotonicTime now);
-
-// Whole seconds since the session started.
-long long session_seconds(const Session& session, MonotonicTime now);
 
 }  // namespace brivan

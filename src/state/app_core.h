@@ -8,6 +8,8 @@
 #include <string>
 
 #include "base/wall_time.h"
+#include "state/account_view.h"
+#include "state/config_saving.h"
 #include "draw/hit.h"
 #include "store/config.h"
 #include "zalo/session.h"
@@ -38,6 +40,8 @@ struct RowDrag {
 
 struct AppCore {
   Config config;
+  // Whether config.json is behind `config`, and whether its write is on the way.
+  SaveSchedule saving;
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
   std::optional<std::string> zalo_exe;
   bool hidden_in_tray = false;
@@ -53,8 +57,8 @@ struct AppCore {
   MonotonicTime last_autostart;
   // When the jobs were last metered.
   MonotonicTime last_meter_at;
-  // What the sidebar shows for each account; a change means a repaint.
-  std::string status_signature;
+  // What the window shows of the accounts, as last derived; a change means a repaint.
+  AppView view;
 
   std::set<std::string> unread_accounts;
   // When a Zalo window of the account asked the taskbar to flash.

@@ -5,6 +5,7 @@
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
 #include "state/placement.h"
+#include "store/app_messages_win.h"
 #include "store/config_store_win.h"
 #include "store/log_win.h"
 #include "zalo/hosting_win.h"
@@ -48,7 +49,7 @@ void select_account(AppState& state, std::size_t index, bool focus_zalo) {
   refresh_responding(state);
   if (state.config.selected != id) unfocus_hosted_window(selected_zalo_window(state));
   state.config.selected = id;
-  save_config(state.config);
+  config_changed(state);
   scroll_row_into_view(state, index);
   state.unread_accounts.erase(id);
   state.held_notifications.erase(id);
@@ -118,7 +119,24 @@ void layout(AppState& state) {
   repaint(state);
 }
 
-void repaint(const AppState& state) {
+void config_changed(AppState& state) {
+  if (note_config_change(state.saving)) {
+    SetTimer(state.main_window, SAVE_TIMER, static_cast<UINT>(kSaveDelay.count()), nullptr);
+  }
+}
+
+void save_config_now(AppState& state) {
+  take_save_now(state.saving);
+  save_config(state.config);
+}
+
+void on_save_timer(AppState& state) {
+  KillTimer(state.main_window, SAVE_TIMER);
+  if (take_timed_save(state.saving)) save_config(state.config);
+}
+
+void repaint(AppState& state) {
+  refresh_view(state, std::chrono::steady_clock::now());
   InvalidateRect(state.main_window, nullptr, FALSE);
   InvalidateRect(state.pane_window, nullptr, FALSE);
 }

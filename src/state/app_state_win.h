@@ -33,6 +33,10 @@ StateCell<AppState>& app_state_cell();
 // The state for one handler, or nothing when it is absent or already in use.
 inline StateCell<AppState>::Borrow borrow_state() { return app_state_cell().try_borrow(); }
 
+// Runs the work with the state now or, when a handler holds it, as soon as that
+// handler lets it go; for work that must not be lost when it finds the state busy.
+inline void run_with_state(StateCell<AppState>::Work work) { app_state_cell().run_or_later(std::move(work)); }
+
 // The main window, for owning a menu, a dialog or a message box; null when the
 // state is absent or in use.
 HWND borrowed_main_window();
@@ -59,6 +63,16 @@ void refresh_responding(AppState& state);
 // Places the content pane right of the sidebar and below the top bar, then the
 // hosted Zalo window with it.
 void layout(AppState& state);
-void repaint(const AppState& state);
+// Derives the accounts' view again and repaints the main window and the pane.
+void repaint(AppState& state);
+
+// The configuration changed: config.json follows within a second.
+void config_changed(AppState& state);
+// Writes the configuration now, changed or not, and nothing waits any longer:
+// before quitting, at the end of the Windows session, and before another
+// program may read the file.
+void save_config_now(AppState& state);
+// SAVE_TIMER fired.
+void on_save_timer(AppState& state);
 
 }  // namespace brivan

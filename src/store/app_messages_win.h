@@ -10,6 +10,12 @@ inline constexpr UINT WM_APP_TRAY = WM_APP + 10;
 inline constexpr UINT WM_APP_WATCHER = WM_APP + 11;
 // From a second copy of Brivan: show yourself, as the tray's "Mở Brivan" does.
 inline constexpr UINT WM_APP_SHOW_MAIN = WM_APP + 12;
+// Quit Brivan, as the tray's "Thoát Brivan" does; posted, so that its question
+// runs from the message loop and never inside another handler's work.
+inline constexpr UINT WM_APP_QUIT = WM_APP + 13;
+// Commands that open a window of their own wait for this, to run from the
+// message loop without the state held.
+inline constexpr UINT WM_APP_COMMAND = WM_APP + 14;
 inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
 
 inline constexpr UINT_PTR TICK_TIMER = 1;
@@ -17,5 +23,7 @@ inline constexpr UINT kTickMilliseconds = 400;
 // While a sidebar row is dragged near the list's edge, the list scrolls a row a step.
 inline constexpr UINT_PTR DRAG_SCROLL_TIMER = 2;
 inline constexpr UINT kDragScrollMilliseconds = 120;
+// Writes config.json a second after the first change that is not yet on disk.
+inline constexpr UINT_PTR SAVE_TIMER = 3;
 
 }  // namespace brivan

@@ -2,61 +2,7 @@
 
 #include <algorithm>
 
-#include "session/supervision.h"
-#include "store/product.h"
-
 namespace brivan {
-
-PaneScreen pane_screen(const AppCore& core, MonotonicTime now) {
-  const std::string product = kProductName;
-  if (!core.zalo_exe) {
-    return {"Chưa tìm thấy Zalo PC trên máy",
-            product + " dùng chính ứng dụng Zalo PC gốc. Hãy cài Zalo PC, hoặc chỉ cho " + product +
-                " biết vị trí file Zalo.exe.",
-            {{"Tải Zalo PC", ButtonId::DownloadZalo, true}, {"Chọn Zalo.exe…", ButtonId::ChooseZaloExe, false}}};
-  }
-  if (core.config.accounts.empty()) {
-    return {"Chào mừng bạn đến với " + product,
-            "Mỗi tài khoản Zalo chạy trong một vùng dữ liệu riêng, không lẫn vào nhau. Thêm tài khoản đầu tiên rồi "
-            "quét mã QR để đăng nhập.",
-            {{"Thêm tài khoản", ButtonId::AddAccount, true}}};
-  }
-  const auto id = selected_account_id(core);
-  if (!id) return {"Chọn một tài khoản ở bên trái", "", {}};
-  const Account& account = core.config.accounts[*account_index(core.config.accounts, *id)];
-  if (const auto it = core.sessions.find(*id); it != core.sessions.end()) {
-    const Session& s = it->second;
-    if (s.window && core.config.embed && s.not_responding) {
-      // Its window is set aside until it answers again.
-      return {"Zalo không phản hồi",
-              "Zalo của tài khoản này đang bị treo. Bạn có thể chờ thêm một lúc, hoặc bấm \"Khởi động lại\": "
-              "dữ liệu và đăng nhập vẫn được giữ nguyên.",
-              {{"Khởi động lại", ButtonId::Restart, true}, {"Tắt", ButtonId::Stop, false}}};
-    }
-    if (s.window && core.config.embed) return {};
-    if (s.window) {
-      return {"Zalo đang hiển thị ở chế độ cửa sổ gắn kèm",
-              "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo " + product + ".",
-              {}};
-    }
-    if (session_seconds(s, now) >= 20) {
-      return {"Chưa thấy cửa sổ Zalo",
-              "Zalo có thể đang chạy ẩn dưới khay hệ thống (góc phải thanh Taskbar). Bấm \"Gắn lại cửa sổ\" để đưa "
-              "Zalo vào đây.",
-              {{"Gắn lại cửa sổ", ButtonId::Reattach, true}, {"Khởi động lại", ButtonId::Restart, false}}};
-    }
-    return {"Đang mở Zalo cho " + account.name + "…",
-            "Lần đầu mở có thể mất vài giây. Nếu là tài khoản mới, hãy quét mã QR bằng ứng dụng Zalo trên điện "
-            "thoại.",
-            {}};
-  }
-  if (const auto it = core.open_errors.find(*id); it != core.open_errors.end()) {
-    return {"Không mở được Zalo", it->second, {{"Thử lại", ButtonId::Open, true}}};
-  }
-  return {account.name + " đang tắt",
-          "Mở Zalo để tiếp tục nhận và gửi tin nhắn cho tài khoản này.",
-          {{"Mở Zalo", ButtonId::Open, true}}};
-}
 
 void paint_top_bar(Painter& p, AppCore& core, int S, int R) {
   const int B = p.px(56);
@@ -64,14 +10,14 @@ void paint_top_bar(Painter& p, AppCore& core, int S, int R) {
   p.canvas.fill_rect({S, B - 1, R, B}, theme::kSeparator);
 
   // Buttons from the right: "Cài đặt", then the selected account's commands.
-  std::vector<PaneButton> buttons = {{"Cài đặt", ButtonId::Settings, false}};
-  const auto id = selected_account_id(core);
-  if (id && core.sessions.count(*id)) {
-    buttons.push_back({"Tắt", ButtonId::Stop, false});
-    buttons.push_back({"Khởi động lại", ButtonId::Restart, false});
-    buttons.push_back({"Gắn lại cửa sổ", ButtonId::Reattach, false});
-  } else if (id) {
-    buttons.push_back({"Mở Zalo", ButtonId::Open, false});
+  std::vector<PaneButton> buttons = {{"Cài đặt", Command::Settings, false}};
+  const AccountView* selected = selected_view(core.view);
+  if (selected && is_started(selected->kind)) {
+    buttons.push_back({"Tắt", Command::Stop, false});
+    buttons.push_back({"Khởi động lại", Command::Restart, false});
+    buttons.push_back({"Gắn lại cửa sổ", Command::Reattach, false});
+  } else if (selected) {
+    buttons.push_back({"Mở Zalo", Command::Open, false});
   }
   const int top = (B - p.px(34)) / 2;
   int left = R - p.px(16) + p.px(8);
@@ -79,10 +25,10 @@ void paint_top_bar(Painter& p, AppCore& core, int S, int R) {
     left -= p.px(8) + button_width(p, b.label);
     draw_button(p, left, top, b.label, b.id, false, core.hover == HitTarget::button_of(b.id), core.hit_regions);
   }
-  if (!id) return;
+  if (!selected) return;
 
   // The name keeps px(150) free before the buttons, but is never narrower than px(40).
-  const std::string& name = core.config.accounts[*account_index(core.config.accounts, *id)].name;
+  const std::string& name = selected->name;
   const int x = S + p.px(20);
   const int name_w = std::max(std::min(left - x - p.px(150), p.canvas.text_width(name, Font::AccountName)), p.px(40));
   p.canvas.queue_text({x, 0, x + name_w, B}, name, Font::AccountName, theme::kText, TextFormat::LeftEllipsis);
@@ -98,19 +44,17 @@ void paint_top_bar(Painter& p, AppCore& core, int S, int R) {
   }
 
   // What the account's Zalo costs, when it fits whole before the buttons.
-  const auto session = core.sessions.find(*id);
-  if (session == core.sessions.end()) return;
-  const std::string meter = meter_text(session->second.meter);
+  const std::string& meter = selected->meter;
   const int mw = p.canvas.text_width(meter, Font::Small);
   if (!meter.empty() && after + mw < left - p.px(8)) {
     p.canvas.queue_text({after, 0, after + mw, B}, meter, Font::Small, theme::kMuted, TextFormat::Left);
   }
 }
 
-void paint_pane(Painter& p, AppCore& core, int Wc, int Hc, MonotonicTime now) {
+void paint_pane(Painter& p, AppCore& core, int Wc, int Hc) {
   core.pane_hit_regions.clear();
   p.canvas.fill_rect({0, 0, Wc, Hc}, theme::kPaneBackground);
-  const PaneScreen screen = pane_screen(core, now);
+  const PaneScreen& screen = core.view.pane;
   if (screen.title.empty()) return;
 
   const int w = std::min(Wc - p.px(40), p.px(480)), x = (Wc - w) / 2;

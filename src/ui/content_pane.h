@@ -10,25 +10,11 @@
 
 namespace brivan {
 
-struct PaneButton {
-  std::string label;
-  ButtonId id;
-  bool primary;
-  bool operator==(const PaneButton&) const = default;
-};
-
-struct PaneScreen {
-  std::string title;  // empty: the pane shows only its background
-  std::string body;
-  std::vector<PaneButton> buttons;
-};
-
-PaneScreen pane_screen(const AppCore& core, MonotonicTime now);
-
 // The top bar from the sidebar's right edge S to the client's right edge R.
 void paint_top_bar(Painter& p, AppCore& core, int sidebar_right, int client_right);
 
-// The pane's notice for a client area of Wc × Hc; registers its buttons.
-void paint_pane(Painter& p, AppCore& core, int width, int height, MonotonicTime now);
+// The pane's notice, from the accounts' view, for a client area of Wc × Hc;
+// registers its buttons.
+void paint_pane(Painter& p, AppCore& core, int width, int height);
 
 }  // namespace brivan

@@ -2,11 +2,9 @@
 
 #include <optional>
 
-#include "actions/account_menu.h"
 #include "actions/account_menu_win.h"
-#include "session/session_commands_win.h"
 #include "state/app_state_win.h"
-#include "ui/quick_switcher_win.h"
+#include "ui/command_win.h"
 #include "ui/shortcuts.h"
 #include "ui/sidebar_drag_win.h"
 #include "zalo/window_id_win.h"
@@ -62,54 +60,27 @@ void release_shortcut_keys(AppState& state) {
   state.shortcut_keys_held = false;
 }
 
-void on_hot_key(HWND main, WPARAM id) {
+void on_hot_key(WPARAM id) {
   const auto& keys = shortcut_keys();
   if (id == 0 || id > keys.size()) return;
-  const Shortcut shortcut = keys[id - 1].shortcut;
-  if (shortcut.kind == Shortcut::Kind::QuickSwitcher) {
-    open_quick_switcher(main);
-    return;
-  }
-  auto state = borrow_state();
-  if (!state) return;
-  if (const auto index = shortcut_target(*state, shortcut)) select_account(*state, *index);
+  std::optional<KeyCommand> command;
+  if (auto state = borrow_state()) command = shortcut_command(*state, keys[id - 1].shortcut);
+  if (command) run_command(command->command, command->account_id);
 }
 
 bool on_sidebar_key(HWND main, WPARAM key) {
   if (key == VK_ESCAPE) return cancel_drag(main);
-  std::optional<std::size_t> index;
-  std::uint32_t command = 0;
-  {
-    auto state = borrow_state();
-    if (!state || state->config.accounts.empty()) return false;
-    const std::size_t n = state->config.accounts.size();
-    const auto current = selected_index(*state);
-    std::optional<std::size_t> next;
-    switch (key) {
-      case VK_UP: next = current && *current > 0 ? *current - 1 : 0; break;
-      case VK_DOWN: next = current ? std::min(*current + 1, n - 1) : 0; break;
-      case VK_HOME: next = 0; break;
-      case VK_END: next = n - 1; break;
-      case VK_RETURN:
-        if (current && !state->sessions.count(state->config.accounts[*current].id)) {
-          open_session(*state, state->config.accounts[*current].id);
-        }
-        break;
-      case VK_F2: command = AccountCommand::kRename; break;
-      case VK_DELETE: command = AccountCommand::kDelete; break;
-      default: return false;
-    }
-    state->keyboard_cues = true;
-    // The focus stays here, so that the next key walks on; the selection repaints.
-    if (next) {
-      select_account(*state, *next, /*focus_zalo=*/false);
-    } else {
+  std::optional<KeyCommand> command;
+  if (auto state = borrow_state()) {
+    command = sidebar_key_command(*state, static_cast<unsigned>(key));
+    // The keyboard is used: the selected row shows its focus ring.
+    if (command) {
+      state->keyboard_cues = true;
       repaint(*state);
     }
-    index = current;
   }
-  // The dialog and the question run their own loops, without the state held.
-  if (command && index) account_command(*index, command);
+  if (!command) return false;
+  run_command(command->command, command->account_id);
   return true;
 }
 
@@ -127,7 +98,7 @@ void on_keyboard_context_menu(HWND main) {
     GetWindowRect(main, &r);
     at = POINT{r.left + 40, r.top + 120};
   }
-  account_menu(*index, at->x, at->y);
+  if (const auto chosen = account_menu(*index, at->x, at->y)) run_command(chosen->command, chosen->account_id);
 }
 
 }  // namespace brivan

@@ -15,7 +15,7 @@ void hold_shortcut_keys(AppState& state);
 void release_shortcut_keys(AppState& state);
 
 // WM_HOTKEY: the shortcut with that id.
-void on_hot_key(HWND main, WPARAM id);
+void on_hot_key(WPARAM id);
 
 // WM_KEYDOWN of the main window; false for keys that are not the sidebar's.
 // Escape gives up a row being dragged.

@@ -12,16 +12,15 @@ namespace {
 
 constexpr int kWidth = 380, kFieldHeight = 48, kRowHeight = 48, kPadding = 6;
 
-void paint_row(Painter& p, AppCore& core, const Account& account, const Rect& r, bool selected) {
+void paint_row(Painter& p, const Account& account, const AccountView& view, const Rect& r, bool selected) {
   if (selected) p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(8), theme::kSelected);
-  const AccountStatus status = account_status(core, account);
   const int size = p.px(32), ax = r.left + p.px(10), ay = r.top + (r.bottom - r.top - size) / 2;
-  draw_avatar(p, account, ax, ay, size, status.label == "Đã tắt");
-  const int right = paint_unread_marker(p, core, account.id, r.right - p.px(10), r.top, r.bottom - r.top);
+  draw_avatar(p, account, ax, ay, size, view.dimmed);
+  const int right = paint_unread_marker(p, view, r.right - p.px(10), r.top, r.bottom - r.top);
   const int left = ax + size + p.px(10), middle = (r.top + r.bottom) / 2;
   p.canvas.queue_text({left, middle - p.px(18), right, middle}, account.name, Font::AccountName,
                       selected ? theme::kSelectedName : theme::kText, TextFormat::LeftEllipsis);
-  p.canvas.queue_text({left, middle, right, middle + p.px(17)}, status.label, Font::Small, status.text,
+  p.canvas.queue_text({left, middle, right, middle + p.px(17)}, view.label, Font::Small, view.text,
                       TextFormat::LeftEllipsis);
 }
 
@@ -85,6 +84,11 @@ void move_switcher_selection(SwitcherState& s, int delta) {
   if (s.selected >= s.scroll + kSwitcherVisibleRows) s.scroll = s.selected - kSwitcherVisibleRows + 1;
 }
 
+std::optional<KeyCommand> switcher_command(const AppCore& core, const SwitcherState& s, std::size_t match) {
+  if (match >= s.matches.size() || s.matches[match] >= core.config.accounts.size()) return std::nullopt;
+  return KeyCommand{Command::Open, core.config.accounts[s.matches[match]].id};
+}
+
 int switcher_width(unsigned dpi) { return px(kWidth, dpi); }
 
 int switcher_height(const SwitcherState& s, unsigned dpi) {
@@ -116,10 +120,10 @@ void paint_switcher(Painter& p, AppCore& core, const SwitcherState& s, std::vect
   for (std::size_t i = 0; i < kSwitcherVisibleRows && s.scroll + i < s.matches.size(); ++i) {
     const std::size_t m = s.scroll + i;
     const std::size_t index = s.matches[m];
-    if (index >= core.config.accounts.size()) continue;
+    if (index >= core.config.accounts.size() || index >= core.view.accounts.size()) continue;
     const int y = top + static_cast<int>(i) * p.px(kRowHeight);
     const Rect row{pad, y, W - pad, y + p.px(kRowHeight)};
-    paint_row(p, core, core.config.accounts[index], row, m == s.selected);
+    paint_row(p, core.config.accounts[index], core.view.accounts[index], row, m == s.selected);
     regions.push_back({row, HitTarget::row_of(index)});
   }
 }

@@ -8,6 +8,7 @@
 
 #include "draw/draw_kit.h"
 #include "state/app_core.h"
+#include "ui/shortcuts.h"
 
 namespace brivan {
 
@@ -35,6 +36,10 @@ SwitcherState open_switcher(const AppCore& core);
 void set_switcher_query(SwitcherState& s, const std::vector<Account>& accounts, std::string query);
 // Moves the selection by `delta` rows, within the matches, and keeps it in view.
 void move_switcher_selection(SwitcherState& s, int delta);
+
+// Choosing a match (Enter on the selected one, or a click on its row) opens its
+// account: selected, and started when it is stopped.
+std::optional<KeyCommand> switcher_command(const AppCore& core, const SwitcherState& s, std::size_t match);
 
 // The popup's size in pixels for as many rows as it shows.
 int switcher_width(unsigned dpi);

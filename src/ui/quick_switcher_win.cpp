@@ -8,8 +8,8 @@
 
 #include "base/utf.h"
 #include "draw/canvas_win.h"
-#include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "ui/command_win.h"
 #include "ui/quick_switcher.h"
 
 namespace brivan {
@@ -39,16 +39,12 @@ void close_switcher() {
   if (HWND w = std::exchange(switcher.window, nullptr)) DestroyWindow(w);
 }
 
-// Selects the chosen account and opens it when it is stopped.
 void choose(std::size_t match) {
-  if (match >= switcher.state.matches.size()) return;
-  const std::size_t index = switcher.state.matches[match];
+  std::optional<KeyCommand> command;
+  if (auto state = borrow_state()) command = switcher_command(*state, switcher.state, match);
+  if (!command) return;
   close_switcher();
-  auto state = borrow_state();
-  if (!state || index >= state->config.accounts.size()) return;
-  const std::string id = state->config.accounts[index].id;
-  select_account(*state, index);
-  if (!state->sessions.count(id)) open_session(*state, id);
+  run_command(command->command, command->account_id);
 }
 
 void requery(std::string query) {

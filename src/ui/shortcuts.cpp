@@ -1,5 +1,7 @@
 #include "ui/shortcuts.h"
 
+#include <algorithm>
+
 namespace brivan {
 namespace {
 
@@ -55,6 +57,35 @@ std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& 
     case Shortcut::Kind::QuickSwitcher: break;
   }
   return std::nullopt;
+}
+
+std::optional<KeyCommand> shortcut_command(const AppCore& core, const Shortcut& shortcut) {
+  if (shortcut.kind == Shortcut::Kind::QuickSwitcher) return KeyCommand{Command::QuickSwitcher, {}};
+  const auto index = shortcut_target(core, shortcut);
+  if (!index) return std::nullopt;
+  return KeyCommand{Command::Select, core.config.accounts[*index].id};
+}
+
+std::optional<KeyCommand> sidebar_key_command(const AppCore& core, unsigned key) {
+  const auto& accounts = core.config.accounts;
+  if (accounts.empty()) return std::nullopt;
+  const std::size_t n = accounts.size();
+  const auto selected_id = selected_account_id(core);
+  const std::optional<std::size_t> current = selected_id ? account_index(accounts, *selected_id) : std::nullopt;
+  const auto walk_to = [&](std::size_t index) { return KeyCommand{Command::SelectInSidebar, accounts[index].id}; };
+  const auto on_selected = [&](Command command) {
+    return KeyCommand{current ? command : Command::None, current ? accounts[*current].id : std::string()};
+  };
+  switch (key) {
+    case kKeyUp: return walk_to(current && *current > 0 ? *current - 1 : 0);
+    case kKeyDown: return walk_to(current ? std::min(*current + 1, n - 1) : 0);
+    case kKeyHome: return walk_to(0);
+    case kKeyEnd: return walk_to(n - 1);
+    case kKeyReturn: return on_selected(Command::Open);
+    case kKeyF2: return on_selected(Command::Rename);
+    case kKeyDelete: return on_selected(Command::Delete);
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace brivan

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/app_core.h"
+#include "store/command.h"
 
 namespace brivan {
 
@@ -39,5 +40,26 @@ std::optional<Shortcut> shortcut_for(unsigned modifiers, unsigned key);
 
 // The account the shortcut selects, by index; none when there is nothing to go to.
 std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& shortcut);
+
+// A key's command and the account it is for (empty for the whole program).
+struct KeyCommand {
+  Command command;
+  std::string account_id;
+  bool operator==(const KeyCommand&) const = default;
+};
+
+// What a shortcut asks for: its account selected, or the quick switcher; none
+// when there is nothing to go to.
+std::optional<KeyCommand> shortcut_command(const AppCore& core, const Shortcut& shortcut);
+
+// Virtual-key codes of the sidebar's keys, as Windows numbers them.
+inline constexpr unsigned kKeyReturn = 0x0D, kKeyEnd = 0x23, kKeyHome = 0x24, kKeyUp = 0x26, kKeyDown = 0x28,
+                          kKeyDelete = 0x2E, kKeyF2 = 0x71;
+
+// The sidebar's keys while the main window has the focus: the arrows, Home and
+// End walk the list (the focus stays in the sidebar), Enter opens the selected
+// account, F2 renames it and Delete asks to delete it. None for any other key
+// or without accounts; Enter, F2 and Delete without a selection do nothing.
+std::optional<KeyCommand> sidebar_key_command(const AppCore& core, unsigned key);
 
 }  // namespace brivan

@@ -14,11 +14,10 @@ namespace {
 struct Row {
   std::size_t index;
   const Account& account;
+  const AccountView& view;
   int top;     // T
   int height;  // h
   bool selected;
-  bool dimmed;
-  AccountStatus status;
   Colour ring() const { return selected ? theme::kSelected : theme::kWhite; }
 };
 
@@ -37,7 +36,7 @@ void paint_row_background(Painter& p, const AppCore& core, const Row& row, const
 void paint_status_dot(Painter& p, const Row& row, int avatar_right, int avatar_bottom, int d) {
   const int x = avatar_right + p.px(2) - d, y = avatar_bottom + p.px(2) - d;
   p.canvas.fill_circle(x, y, d, row.ring());
-  p.canvas.fill_circle(x + p.px(2), y + p.px(2), d - p.px(4), row.status.dot);
+  p.canvas.fill_circle(x + p.px(2), y + p.px(2), d - p.px(4), row.view.dot);
 }
 
 void paint_expanded_row(Painter& p, AppCore& core, const Row& row, int W) {
@@ -45,19 +44,19 @@ void paint_expanded_row(Painter& p, AppCore& core, const Row& row, int W) {
   paint_row_background(p, core, row, rect);
   const int size = p.px(36);
   const int ax = p.px(10) + p.px(10), ay = row.top + (row.height - size) / 2;
-  draw_avatar(p, row.account, ax, ay, size, row.dimmed);
+  draw_avatar(p, row.account, ax, ay, size, row.view.dimmed);
   paint_status_dot(p, row, ax + size, ay + size, p.px(11));
 
-  const int right = paint_unread_marker(p, core, row.account.id, W - p.px(10) - p.px(10), row.top, row.height);
+  const int right = paint_unread_marker(p, row.view, W - p.px(10) - p.px(10), row.top, row.height);
 
   const int left = ax + size + p.px(12), middle = row.top + row.height / 2;
-  const Colour name_colour = row.selected ? theme::kSelectedName : row.dimmed ? theme::kMuted : theme::kText;
+  const Colour name_colour = row.selected ? theme::kSelectedName : row.view.dimmed ? theme::kMuted : theme::kText;
   p.canvas.queue_text({left, middle - p.px(19), right, middle + p.px(1)}, row.account.name, Font::AccountName,
                       name_colour, TextFormat::LeftEllipsis);
   if (p.canvas.text_width(row.account.name, Font::AccountName) > right - left) core.cut_names.insert(row.index);
-  if (p.canvas.text_width(row.status.label, Font::Small) > right - left) core.cut_statuses.insert(row.index);
-  p.canvas.queue_text({left, middle + p.px(1), right, middle + p.px(19)}, row.status.label, Font::Small,
-                      row.status.text, TextFormat::LeftEllipsis);
+  if (p.canvas.text_width(row.view.label, Font::Small) > right - left) core.cut_statuses.insert(row.index);
+  p.canvas.queue_text({left, middle + p.px(1), right, middle + p.px(19)}, row.view.label, Font::Small, row.view.text,
+                      TextFormat::LeftEllipsis);
   core.hit_regions.push_back({rect, HitTarget::row_of(row.index)});
 }
 
@@ -66,16 +65,16 @@ void paint_collapsed_row(Painter& p, AppCore& core, const Row& row, int W) {
   paint_row_background(p, core, row, rect);
   const int size = p.px(38);
   const int ax = (W - size) / 2, ay = row.top + (row.height - size) / 2;
-  draw_avatar(p, row.account, ax, ay, size, row.dimmed);
+  draw_avatar(p, row.account, ax, ay, size, row.view.dimmed);
   paint_status_dot(p, row, ax + size, ay + size, p.px(12));
 
-  if (const std::uint32_t count = unread_count(core, row.account.id)) {
+  if (const std::uint32_t count = row.view.badge) {
     const std::string text = badge_text(count);
     const int b = p.px(18), bw = std::max(p.canvas.text_width(text, Font::Badge) + p.px(10), b);
     const int bx = ax + size - bw / 2 - p.px(2), by = ay - p.px(5), ring = p.px(2);
     p.canvas.fill_round_rect(bx - ring, by - ring, bw + 2 * ring, b + 2 * ring, (b + 2 * ring) / 2, row.ring());
     draw_count_pill(p.canvas, {bx, by, bx + bw, by + b}, text);
-  } else if (core.unread_accounts.count(row.account.id)) {
+  } else if (row.view.mark) {
     const int d = p.px(12), dx = ax + size + p.px(1) - d, dy = ay - p.px(1), ring = p.px(2);
     p.canvas.fill_circle(dx - ring, dy - ring, d + 2 * ring, row.ring());
     p.canvas.fill_circle(dx, dy, d, theme::kRed);
@@ -106,17 +105,13 @@ bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collaps
   const std::size_t n = core.config.accounts.size();
   const std::size_t visible = std::max(1, (list.bottom - list.top) / pitch);
   if (core.scroll + visible > n) core.scroll = static_cast<unsigned>(n > visible ? n - visible : 0);
-  const auto selected = selected_account_id(core);
   const std::vector<std::size_t> order = shown_order(core);
   const bool dragging = core.drag && core.drag->moving;
   for (std::size_t i = 0; i < visible && core.scroll + i < n; ++i) {
     const std::size_t k = order[core.scroll + i];
-    const Account& account = core.config.accounts[k];
-    AccountStatus status = account_status(core, account);
-    const bool dimmed = status.label == "Đã tắt";
-    const Row row{
-        k,      account,          list.top + static_cast<int>(i) * pitch, pitch - p.px(4), selected == account.id,
-        dimmed, std::move(status)};
+    if (k >= core.view.accounts.size()) break;  // a view older than the list: the next paint has it
+    const Row row{k,      core.config.accounts[k], core.view.accounts[k], list.top + static_cast<int>(i) * pitch,
+                  pitch - p.px(4), core.view.selected == k};
     if (collapsed) {
       paint_collapsed_row(p, core, row, W);
     } else {
@@ -132,7 +127,7 @@ bool paint_rows(Painter& p, AppCore& core, const Rect& list, int W, bool collaps
 
 // The toggle "«" or "»": a hover fill and the glyph one unit above centre.
 void paint_toggle(Painter& p, AppCore& core, const Rect& r, const char* glyph) {
-  const HitTarget target = HitTarget::button_of(ButtonId::ToggleSidebar);
+  const HitTarget target = HitTarget::button_of(Command::ToggleSidebar);
   if (core.hover == target) {
     p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(6), theme::kHover);
   }
@@ -143,11 +138,11 @@ void paint_toggle(Painter& p, AppCore& core, const Rect& r, const char* glyph) {
 
 // "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB"; without the product's name
 // when the memory total would not fit beside it.
-std::string footer_text(Painter& p, const AppCore& core, int width) {
+std::string footer_text(Painter& p, const AppView& view, int width) {
   const std::string product = std::string(kProductName) + " " + kVersion;
-  if (core.sessions.empty()) return product + " · chưa có tài khoản nào chạy";
-  std::string running = std::to_string(core.sessions.size()) + " tài khoản đang chạy";
-  if (const auto total = metered_memory(core)) running += " · " + memory_text(*total);
+  if (view.running == 0) return product + " · chưa có tài khoản nào chạy";
+  std::string running = std::to_string(view.running) + " tài khoản đang chạy";
+  if (!view.memory_total.empty()) running += " · " + view.memory_total;
   const std::string whole = product + " · " + running;
   return p.canvas.text_width(whole, Font::Small) <= width ? whole : running;
 }
@@ -161,7 +156,9 @@ void paint_expanded(Painter& p, AppCore& core, int W, int H) {
 
   const std::size_t n = core.config.accounts.size();
   std::string header = "Tài khoản (" + std::to_string(n) + ")";
-  if (!core.unread_accounts.empty()) header += " · " + std::to_string(core.unread_accounts.size()) + " có tin mới";
+  const auto marked = std::count_if(core.view.accounts.begin(), core.view.accounts.end(),
+                                    [](const AccountView& v) { return v.mark; });
+  if (marked) header += " · " + std::to_string(marked) + " có tin mới";
   p.canvas.queue_text({p.px(20), p.px(62), W - p.px(16), p.px(62) + p.px(22)}, header, Font::Small, theme::kMuted,
                       TextFormat::Left);
 
@@ -178,7 +175,7 @@ void paint_expanded(Painter& p, AppCore& core, int W, int H) {
   // Coffee: the cup and its label centred together.
   const int bx = p.px(14), bw = W - p.px(28);
   const int coffee_top = H - p.px(98) - p.px(8) - p.px(34), coffee_h = p.px(34);
-  const HitTarget coffee = HitTarget::button_of(ButtonId::Coffee);
+  const HitTarget coffee = HitTarget::button_of(Command::Donate);
   p.canvas.fill_round_rect(bx, coffee_top, bw, coffee_h, p.px(10),
                            core.hover == coffee ? theme::kCoffeeHover : theme::kCoffee);
   p.canvas.outline_round_rect(bx, coffee_top, bw, coffee_h, p.px(10), theme::kCoffeeOutline, 1.0f);
@@ -191,18 +188,18 @@ void paint_expanded(Painter& p, AppCore& core, int W, int H) {
   core.hit_regions.push_back({{bx, coffee_top, bx + bw, coffee_top + coffee_h}, coffee});
 
   const int add_top = H - p.px(98), add_h = p.px(40);
-  const HitTarget add = HitTarget::button_of(ButtonId::AddAccount);
+  const HitTarget add = HitTarget::button_of(Command::AddAccount);
   p.canvas.fill_round_rect(bx, add_top, bw, add_h, p.px(10), core.hover == add ? theme::kHover : theme::kWhite);
   p.canvas.outline_round_rect(bx, add_top, bw, add_h, p.px(10), theme::kOutline, 1.0f);
   p.canvas.queue_text({bx, add_top, bx + bw, add_top + add_h}, "+   Thêm tài khoản", Font::Button, theme::kButtonText,
                       TextFormat::Centred);
   core.hit_regions.push_back({{bx, add_top, bx + bw, add_top + add_h}, add});
 
-  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, footer_text(p, core, W - p.px(16)), Font::Small, theme::kHint,
+  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, footer_text(p, core.view, W - p.px(16)), Font::Small, theme::kHint,
                       TextFormat::Centred);
 
   const std::string maker = std::string("Phát triển bởi ") + kMakerName;
-  const HitTarget link = HitTarget::button_of(ButtonId::MakerLink);
+  const HitTarget link = HitTarget::button_of(Command::HomePage);
   p.canvas.queue_text({0, H - p.px(27), W, H - p.px(8)}, maker, Font::Small,
                       core.hover == link ? theme::kAccentHover : theme::kAccent, TextFormat::Centred);
   const int t = p.canvas.text_width(maker, Font::Small);
@@ -223,14 +220,14 @@ void paint_collapsed(Painter& p, AppCore& core, int W, int H) {
 
   const int d = p.px(40), cx = (W - d) / 2;
   const int coffee_top = H - p.px(60) - p.px(40) - p.px(8);
-  const HitTarget coffee = HitTarget::button_of(ButtonId::Coffee);
+  const HitTarget coffee = HitTarget::button_of(Command::Donate);
   p.canvas.fill_circle(cx, coffee_top, d, core.hover == coffee ? theme::kCoffeeHover : theme::kCoffee);
   p.canvas.outline_round_rect(cx, coffee_top, d, d, d / 2, theme::kCoffeeOutline, 1.0f);
   draw_cup(p, cx + p.px(1) + (d - p.px(18)) / 2, coffee_top + (d - p.px(18)) / 2, p.px(18));
   core.hit_regions.push_back({{cx, coffee_top, cx + d, coffee_top + d}, coffee});
 
   const int add_top = H - p.px(60);
-  const HitTarget add = HitTarget::button_of(ButtonId::AddAccount);
+  const HitTarget add = HitTarget::button_of(Command::AddAccount);
   p.canvas.fill_circle(cx, add_top, d, core.hover == add ? theme::kHover : theme::kWhite);
   p.canvas.outline_round_rect(cx, add_top, d, d, d / 2, theme::kOutline, 1.0f);
   p.canvas.queue_text({cx, add_top - p.px(2), cx + d, add_top + d - p.px(2)}, "+", Font::Large, theme::kButtonText,
@@ -240,15 +237,15 @@ void paint_collapsed(Painter& p, AppCore& core, int W, int H) {
 
 }  // namespace
 
-int paint_unread_marker(Painter& p, const AppCore& core, const std::string& id, int right, int top, int height) {
-  if (const std::uint32_t count = unread_count(core, id)) {
-    const std::string text = badge_text(count);
+int paint_unread_marker(Painter& p, const AccountView& view, int right, int top, int height) {
+  if (view.badge) {
+    const std::string text = badge_text(view.badge);
     const int bh = p.px(20), bw = std::max(p.canvas.text_width(text, Font::Badge) + p.px(12), p.px(20));
     const int bx = right - bw, by = top + (height - bh) / 2;
     draw_count_pill(p.canvas, {bx, by, bx + bw, by + bh}, text);
     return bx - p.px(6);
   }
-  if (core.unread_accounts.count(id)) {
+  if (view.mark) {
     const int d = p.px(10), dx = right - p.px(14);
     p.canvas.fill_circle(dx, top + (height - d) / 2, d, theme::kRed);
     return dx - p.px(8);
@@ -257,31 +254,6 @@ int paint_unread_marker(Painter& p, const AppCore& core, const std::string& id, 
 }
 
 int sidebar_width(const AppCore& core, unsigned dpi) { return px(core.config.sidebar_collapsed ? 72 : 248, dpi); }
-
-AccountStatus account_status(const AppCore& core, const Account& account) {
-  const std::string& id = account.id;
-  if (core.unread_accounts.count(id)) return {"Có tin nhắn mới", theme::kGreen, theme::kRed};
-  if (const auto it = core.sessions.find(id); it != core.sessions.end()) {
-    const Session& s = it->second;
-    const bool running = s.window && s.status == SessionStatus::Running;
-    std::string label = s.not_responding ? "Không phản hồi"
-                        : s.meter.heavy  ? "Dùng nhiều bộ nhớ"
-                        : running        ? "Đang chạy"
-                                         : "Đang mở…";
-    if (account.muted) {
-      label += " · Tắt báo";
-    } else if (is_snoozed(account, core.wall)) {
-      label += " · " + snooze_label(*account.snooze_until, core.wall);
-    }
-    if (s.not_responding || s.meter.heavy) return {label, theme::kAmber, theme::kAmber};
-    return {label, running ? theme::kGreen : theme::kAmber, theme::kMuted};
-  }
-  if (core.open_errors.count(id)) return {"Lỗi khi mở", theme::kRed, theme::kMuted};
-  if (std::find(core.autostart_queue.begin(), core.autostart_queue.end(), id) != core.autostart_queue.end()) {
-    return {"Chờ mở…", theme::kHint, theme::kMuted};
-  }
-  return {"Đã tắt", theme::kHint, theme::kMuted};
-}
 
 void paint_sidebar(Painter& p, AppCore& core, int H) {
   const int W = sidebar_width(core, p.dpi);

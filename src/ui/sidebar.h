@@ -8,16 +8,8 @@
 
 namespace brivan {
 
-struct AccountStatus {
-  std::string label;
-  Colour dot;
-  Colour text;
-};
-
-AccountStatus account_status(const AppCore& core, const Account& account);
-
-// Paints the sidebar for a client area of height H, registers its hit regions,
-// stores the list rectangle and clamps the scroll offset.
+// Paints the sidebar from the accounts' view for a client area of height H,
+// registers its hit regions, stores the list rectangle and clamps the scroll offset.
 void paint_sidebar(Painter& p, AppCore& core, int height);
 
 int sidebar_width(const AppCore& core, unsigned dpi);
@@ -25,6 +17,6 @@ int sidebar_width(const AppCore& core, unsigned dpi);
 // The account's unread badge (Zalo's number) or, without one, its new-message
 // dot, right-aligned at `right` and centred in the row; returns the right edge
 // left for the texts.
-int paint_unread_marker(Painter& p, const AppCore& core, const std::string& id, int right, int top, int height);
+int paint_unread_marker(Painter& p, const AccountView& view, int right, int top, int height);
 
 }  // namespace brivan

@@ -5,7 +5,6 @@
 #include "state/app_state_win.h"
 #include "store/accounts.h"
 #include "store/app_messages_win.h"
-#include "store/config_store_win.h"
 #include "ui/sidebar_drag.h"
 #include "ui/ui_win.h"
 
@@ -56,7 +55,7 @@ bool on_drag_button_up(HWND window) {
     end = finish_row_drag(*state);
     if (end.to) {
       move_account(state->config.accounts, from, *end.to);
-      save_config(state->config);
+      config_changed(*state);
     }
     if (end.dragged) repaint(*state);
   }

@@ -1,33 +1,25 @@
 #include "ui/sidebar_input.h"
 
 #include "draw/px.h"
-#include "ui/sidebar.h"
 
 namespace brivan {
 namespace {
 
 std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t) {
   const bool collapsed = core.config.sidebar_collapsed;
-  if (t.is_button(ButtonId::ToggleSidebar)) return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
-  const bool row = t.kind == HitTarget::Kind::AccountRow && t.row < core.config.accounts.size();
+  if (t.is_button(Command::ToggleSidebar)) return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
+  const bool row = t.kind == HitTarget::Kind::AccountRow && t.row < core.view.accounts.size();
   if (!collapsed) {
     // Only what the row could not show whole.
     if (!row) return std::nullopt;
-    const Account& a = core.config.accounts[t.row];
-    if (core.cut_statuses.count(t.row)) return a.name + " — " + account_status(core, a).label;
-    if (core.cut_names.count(t.row)) return a.name;
+    const AccountView& v = core.view.accounts[t.row];
+    if (core.cut_statuses.count(t.row)) return v.name + " — " + v.label;
+    if (core.cut_names.count(t.row)) return v.name;
     return std::nullopt;
   }
-  if (t.is_button(ButtonId::AddAccount)) return "Thêm tài khoản";
-  if (t.is_button(ButtonId::Coffee)) return "Mời Brivan ly cà phê";
-  if (row) {
-    const Account& a = core.config.accounts[t.row];
-    std::string text = a.name + " — " + account_status(core, a).label;
-    if (const auto it = core.sessions.find(a.id); it != core.sessions.end() && it->second.meter.last) {
-      text += " · " + meter_text(it->second.meter);
-    }
-    return text;
-  }
+  if (t.is_button(Command::AddAccount)) return "Thêm tài khoản";
+  if (t.is_button(Command::Donate)) return "Mời Brivan ly cà phê";
+  if (row) return core.view.accounts[t.row].tooltip;
   return std::nullopt;
 }
 
@@ -42,7 +34,7 @@ HoverChange on_mouse_move(AppCore& core, int x, int y, unsigned dpi) {
   const auto rect = region_of(core.hit_regions, t);
   if (!text || !rect) return change;
   const bool collapsed = core.config.sidebar_collapsed;
-  if (!collapsed && t.is_button(ButtonId::ToggleSidebar)) {
+  if (!collapsed && t.is_button(Command::ToggleSidebar)) {
     change.tooltip = Tooltip{*text, rect->right + px(6, dpi), rect->top};
   } else {
     change.tooltip =

@@ -3,19 +3,11 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <chrono>
-#include <functional>
-
 #include "actions/account_menu_win.h"
-#include "actions/add_account_win.h"
-#include "actions/popup_win.h"
-#include "actions/settings_menu_win.h"
 #include "base/wide_win.h"
 #include "draw/canvas_win.h"
-#include "links.h"
-#include "session/session_commands_win.h"
 #include "state/app_state_win.h"
-#include "store/config_store_win.h"
+#include "ui/command_win.h"
 #include "ui/content_pane.h"
 #include "ui/sidebar.h"
 #include "ui/sidebar_input.h"
@@ -39,55 +31,21 @@ void show_tooltip(const AppState& state, const Tooltip& tip) {
   SendMessageW(state.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
-void toggle_sidebar(AppState& state) {
-  state.config.sidebar_collapsed = !state.config.sidebar_collapsed;
-  save_config(state.config);
-  state.hover = {};
-  hide_tooltip(state);
-  layout(state);
-}
-
-// The click dispatcher of the main window and the pane, with the point in
-// screen coordinates. Menus, dialogs and links run after the state is released,
-// since each runs its own message loop or hands work to the shell.
-void on_click(const HitTarget& target, POINT at) {
-  std::function<void()> deferred;
-  {
-    auto state = borrow_state();
-    if (!state) return;
-    HWND owner = state->main_window;
-    const auto open_link = [&deferred, owner](const char* link) {
-      deferred = [owner, link] { shell_open(owner, link); };
-    };
-    if (target.kind == HitTarget::Kind::AccountRow) {
-      select_account(*state, static_cast<std::size_t>(target.row));
-      return;
-    }
-    if (target.kind != HitTarget::Kind::Button) return;
-    const auto id = selected_account_id(*state);
-    switch (target.button) {
-      case ButtonId::Open:
-        if (id) open_session(*state, *id);
-        break;
-      case ButtonId::Stop:
-        if (id) stop_session(*state, *id);
-        break;
-      case ButtonId::Restart:
-        if (id) restart_session(*state, *id);
-        break;
-      case ButtonId::Reattach:
-        if (id) reattach_session(*state, *id);
-        break;
-      case ButtonId::ToggleSidebar: toggle_sidebar(*state); break;
-      case ButtonId::Settings: deferred = [at] { show_settings_menu(at.x, at.y); }; break;
-      case ButtonId::AddAccount: deferred = add_account; break;
-      case ButtonId::ChooseZaloExe: deferred = choose_zalo_exe; break;
-      case ButtonId::DownloadZalo: open_link(BRIVAN_ZALO_DOWNLOAD_URL); break;
-      case ButtonId::Coffee: open_link(BRIVAN_DONATE_URL); break;
-      case ButtonId::MakerLink: open_link(BRIVAN_HOME_URL); break;
+// A left click on a row selects its account; a button runs its command, for the
+// selected account when it is one of an account's.
+void on_click(const HitTarget& target) {
+  Command command = Command::None;
+  std::string id;
+  if (auto state = borrow_state()) {
+    if (target.kind == HitTarget::Kind::AccountRow && target.row < state->config.accounts.size()) {
+      command = Command::Select;
+      id = state->config.accounts[static_cast<std::size_t>(target.row)].id;
+    } else if (target.kind == HitTarget::Kind::Button) {
+      command = target.button;
+      id = selected_account_id(*state).value_or("");
     }
   }
-  if (deferred) deferred();
+  run_command(command, id);
 }
 
 bool paint_pane(HWND window) {
@@ -96,7 +54,7 @@ bool paint_pane(HWND window) {
     if (!state) return false;
     GdiCanvas canvas(dc, *state->fonts);
     Painter p{canvas, state->dpi};
-    paint_pane(p, *state, width, height, std::chrono::steady_clock::now());
+    paint_pane(p, *state, width, height);
     return true;
   });
 }
@@ -123,12 +81,10 @@ LRESULT on_pane_mouse_leave(HWND window) {
   return 0;
 }
 
-LRESULT on_pane_button_up(HWND window, LPARAM lparam) {
-  POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+LRESULT on_pane_button_up(LPARAM lparam) {
   HitTarget t;
-  if (auto state = borrow_state()) t = hit_test(state->pane_hit_regions, at.x, at.y);
-  ClientToScreen(window, &at);
-  if (t) on_click(t, at);
+  if (auto state = borrow_state()) t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+  on_click(t);
   return 0;
 }
 
@@ -180,7 +136,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEACTIVATE: request_focus_from_pane(); return MA_ACTIVATE;
     case WM_MOUSEMOVE: return on_pane_mouse_move(window, lparam);
     case WM_MOUSELEAVE: return on_pane_mouse_leave(window);
-    case WM_LBUTTONUP: return on_pane_button_up(window, lparam);
+    case WM_LBUTTONUP: return on_pane_button_up(lparam);
     case WM_PARENTNOTIFY:
       // A click inside the embedded Zalo window reaches us only this way.
       switch (LOWORD(wparam)) {
@@ -238,16 +194,14 @@ void on_main_button_up(HWND window, bool right, LPARAM lparam) {
     hide_tooltip(*state);
     state->keyboard_cues = false;  // the mouse is back: no focus ring
     hit = hit_test(state->hit_regions, at.x, at.y);
-    // The settings menu opens just below its button.
-    if (const auto button = hit.is_button(ButtonId::Settings) ? region_of(state->hit_regions, hit) : std::nullopt) {
-      at = {button->left, button->bottom + 4};
-    }
   }
-  ClientToScreen(window, &at);
   if (!right) {
-    on_click(hit, at);
+    on_click(hit);
   } else if (hit.kind == HitTarget::Kind::AccountRow) {
-    account_menu(static_cast<std::size_t>(hit.row), at.x, at.y);
+    ClientToScreen(window, &at);
+    if (const auto chosen = account_menu(static_cast<std::size_t>(hit.row), at.x, at.y)) {
+      run_command(chosen->command, chosen->account_id);
+    }
   }
 }
 

@@ -46,6 +46,11 @@ struct Session {
   Meter meter{};
 };
 
+// Whole seconds since the session started.
+inline long long session_seconds(const Session& session, MonotonicTime now) {
+  return std::chrono::duration_cast<std::chrono::seconds>(now - session.started).count();
+}
+
 // Takes a window as the session's own, remembering its styles to restore later.
 inline void mark_adopted(Session& s, WindowId window, std::intptr_t style, std::intptr_t ex_style) {
   s.window = window;

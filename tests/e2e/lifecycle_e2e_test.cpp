@@ -93,6 +93,12 @@ TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
   // Set aside: its host in the pane is hidden, so nothing of ours paints it.
   EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(GetParent(zalo_a)); }));
   const RECT frame = test::window_rect(main);
+  // What the user sees of a click: b fills the pane while it is selected and is
+  // parked left of it while a is (a, which does not answer, stays where it is).
+  const auto shows = [&](const std::string& selected) {
+    const RECT in_pane = test::client_rect_on_screen(pane), b = test::window_rect(zalo_b);
+    return selected == "b" ? b == in_pane : b.right < in_pane.left;
+  };
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     // A resize of the main window, done by Brivan's own thread as the sizing loop
@@ -104,12 +110,14 @@ TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
     ASSERT_TRUE(test::wait_until(
         [&] {
           click_row(round % 2 ? 0 : 1);
-          return test::wait_until([&] { return saved_selection() == other; }, 300ms);
+          return test::wait_until([&] { return shows(other); }, 300ms);
         },
         2s))
         << "the click on " << other << " was not handled within 2 s\n"
         << brivan->log();
   }
+  // The last selection reaches config.json once the clicks stop.
+  EXPECT_TRUE(test::wait_until([&] { return saved_selection() == "a"; }));
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo không phản hồi"), 1u);
 
   // "Tắt" from the account menu of the hung account (its second entry).

@@ -138,7 +138,9 @@ TEST_F(SidebarE2e, ToggleCollapsesTheSidebarAndMovesThePane) {
   EXPECT_EQ(pane_left(), 248);
   click(248 - 12 - 16, 14 + 1 + 14);
   EXPECT_TRUE(test::wait_until([&] { return pane_left() == 72; }));
-  EXPECT_THAT(config(), HasSubstr("\"sidebar_collapsed\": true"));
+  // Written within a second of the change.
+  EXPECT_TRUE(test::wait_until([&] { return config().find("\"sidebar_collapsed\": true") != std::string::npos; }))
+      << config();
   ASSERT_TRUE(painted(/*collapsed=*/true));
   click(72 / 2, 52 + 13);  // and back
   EXPECT_TRUE(test::wait_until([&] { return pane_left() == 248; }));

@@ -24,7 +24,9 @@ TEST(Tray, CloseHidesInTheTraySavesTheHintOnceAndALeftClickShowsTheWindow) {
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
-  EXPECT_THAT(config(), HasSubstr("\"tray_hint_shown\": true"));
+  // Written within a second of the change.
+  EXPECT_TRUE(test::wait_until([&] { return config().find("\"tray_hint_shown\": true") != std::string::npos; }))
+      << config();
   EXPECT_TRUE(brivan.process().running());
 
   PostMessageW(main, kTrayMessage, 0, WM_LBUTTONUP);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_canvas.h"
-#include "session/supervision.h"
+#include "state/account_view.h"
 
 namespace brivan {
 namespace {
@@ -28,50 +28,51 @@ class Pane : public ::testing::Test {
 
 TEST_F(Pane, ScreenForEveryCase) {
   using B = std::vector<PaneButton>;
-  EXPECT_EQ(pane_screen(core, now).title, "Shop Hoa đang tắt");
-  EXPECT_EQ(pane_screen(core, now).buttons, (B{{"Mở Zalo", ButtonId::Open, true}}));
+  EXPECT_EQ(derive_view(core, now).pane.title, "Shop Hoa đang tắt");
+  EXPECT_EQ(derive_view(core, now).pane.buttons, (B{{"Mở Zalo", Command::Open, true}}));
 
   core.open_errors["a"] = "Không mở được Zalo.exe (mã lỗi 2)";
-  EXPECT_EQ(pane_screen(core, now).title, "Không mở được Zalo");
-  EXPECT_EQ(pane_screen(core, now).body, "Không mở được Zalo.exe (mã lỗi 2)");
-  EXPECT_EQ(pane_screen(core, now).buttons, (B{{"Thử lại", ButtonId::Open, true}}));
+  EXPECT_EQ(derive_view(core, now).pane.title, "Không mở được Zalo");
+  EXPECT_EQ(derive_view(core, now).pane.body, "Không mở được Zalo.exe (mã lỗi 2)");
+  EXPECT_EQ(derive_view(core, now).pane.buttons, (B{{"Thử lại", Command::Open, true}}));
 
   session(19s);
-  EXPECT_EQ(pane_screen(core, now).title, "Đang mở Zalo cho Shop Hoa…");
-  EXPECT_TRUE(pane_screen(core, now).buttons.empty());
+  EXPECT_EQ(derive_view(core, now).pane.title, "Đang mở Zalo cho Shop Hoa…");
+  EXPECT_TRUE(derive_view(core, now).pane.buttons.empty());
   session(20s);
-  EXPECT_EQ(pane_screen(core, now).title, "Chưa thấy cửa sổ Zalo");
-  EXPECT_EQ(pane_screen(core, now).buttons,
-            (B{{"Gắn lại cửa sổ", ButtonId::Reattach, true}, {"Khởi động lại", ButtonId::Restart, false}}));
+  EXPECT_EQ(derive_view(core, now).pane.title, "Chưa thấy cửa sổ Zalo");
+  EXPECT_EQ(derive_view(core, now).pane.buttons,
+            (B{{"Gắn lại cửa sổ", Command::Reattach, true}, {"Khởi động lại", Command::Restart, false}}));
 
   Session& running = session(5s, 42);
-  EXPECT_EQ(pane_screen(core, now).title, "");
+  EXPECT_EQ(derive_view(core, now).pane.title, "");
   running.not_responding = true;  // its window is hidden: the pane says why
-  EXPECT_EQ(pane_screen(core, now).title, "Zalo không phản hồi");
-  EXPECT_EQ(pane_screen(core, now).buttons,
-            (B{{"Khởi động lại", ButtonId::Restart, true}, {"Tắt", ButtonId::Stop, false}}));
+  EXPECT_EQ(derive_view(core, now).pane.title, "Zalo không phản hồi");
+  EXPECT_EQ(derive_view(core, now).pane.buttons,
+            (B{{"Khởi động lại", Command::Restart, true}, {"Tắt", Command::Stop, false}}));
   running.not_responding = false;
   core.config.embed = false;
-  EXPECT_EQ(pane_screen(core, now).title, "Zalo đang hiển thị ở chế độ cửa sổ gắn kèm");
-  EXPECT_EQ(pane_screen(core, now).body, "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo Brivan.");
+  EXPECT_EQ(derive_view(core, now).pane.title, "Zalo đang hiển thị ở chế độ cửa sổ gắn kèm");
+  EXPECT_EQ(derive_view(core, now).pane.body, "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo Brivan.");
 
   core.config.selected = "gone";
-  EXPECT_EQ(pane_screen(core, now).title, "Chọn một tài khoản ở bên trái");
+  EXPECT_EQ(derive_view(core, now).pane.title, "Chọn một tài khoản ở bên trái");
   core.config.accounts.clear();
-  EXPECT_EQ(pane_screen(core, now).title, "Chào mừng bạn đến với Brivan");
+  EXPECT_EQ(derive_view(core, now).pane.title, "Chào mừng bạn đến với Brivan");
   core.zalo_exe.reset();  // missing Zalo wins over the welcome
-  EXPECT_EQ(pane_screen(core, now).title, "Chưa tìm thấy Zalo PC trên máy");
-  EXPECT_EQ(pane_screen(core, now).body,
+  EXPECT_EQ(derive_view(core, now).pane.title, "Chưa tìm thấy Zalo PC trên máy");
+  EXPECT_EQ(derive_view(core, now).pane.body,
             "Brivan dùng chính ứng dụng Zalo PC gốc. Hãy cài Zalo PC, hoặc chỉ cho Brivan biết vị trí file Zalo.exe.");
-  EXPECT_EQ(pane_screen(core, now).buttons,
-            (B{{"Tải Zalo PC", ButtonId::DownloadZalo, true}, {"Chọn Zalo.exe…", ButtonId::ChooseZaloExe, false}}));
+  EXPECT_EQ(derive_view(core, now).pane.buttons,
+            (B{{"Tải Zalo PC", Command::DownloadZalo, true}, {"Chọn Zalo.exe…", Command::ChooseZaloExe, false}}));
 }
 
 TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
   RecordingCanvas c;
   Painter p{c, 96};
   core.zalo_exe.reset();
-  paint_pane(p, core, 1032, 764, now);
+  core.view = derive_view(core, now);
+  paint_pane(p, core, 1032, 764);
   const Text* title = c.text("Chưa tìm thấy Zalo PC trên máy");
   ASSERT_NE(title, nullptr);
   // The notice is 480 wide, centred: 276 to 756. The icon's top is 110 above the
@@ -93,7 +94,7 @@ TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
   // A pane narrower than px(40): the text has no room, the buttons still centre.
   RecordingCanvas narrow;
   Painter q{narrow, 96};
-  paint_pane(q, core, 30, 764, now);
+  paint_pane(q, core, 30, 764);
   EXPECT_LE(narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.right -
                 narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.left,
             0);
@@ -104,12 +105,13 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
   RecordingCanvas c;
   Painter p{c, 96};
   session(5s, 42);
+  core.view = derive_view(core, now);
   paint_top_bar(p, core, 248, 1280);
   // From the right: settings, stop, restart, reattach.
   ASSERT_EQ(core.hit_regions.size(), 4u);
-  EXPECT_EQ(core.hit_regions[0].target, HitTarget::button_of(ButtonId::Settings));
+  EXPECT_EQ(core.hit_regions[0].target, HitTarget::button_of(Command::Settings));
   EXPECT_EQ(core.hit_regions[0].rect.right, 1280 - 16);
-  EXPECT_EQ(core.hit_regions[3].target, HitTarget::button_of(ButtonId::Reattach));
+  EXPECT_EQ(core.hit_regions[3].target, HitTarget::button_of(Command::Reattach));
   EXPECT_EQ(core.hit_regions[1].rect.right, core.hit_regions[0].rect.left - 8);
   const Text* name = c.text("Shop Hoa");
   ASSERT_NE(name, nullptr);
@@ -118,6 +120,7 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
 
   // A long name keeps px(150) free before the buttons, where the pill still fits.
   core.config.accounts[0].name = std::string(200, 'x');
+  core.view = derive_view(core, now);
   core.hit_regions.clear();
   RecordingCanvas d;
   Painter q{d, 96};
@@ -128,12 +131,13 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
 
   // Without a session: "Mở Zalo" and "Cài đặt"; in a tiny window the name keeps px(40).
   core.sessions.clear();
+  core.view = derive_view(core, now);
   core.hit_regions.clear();
   RecordingCanvas e;
   Painter r{e, 96};
   paint_top_bar(r, core, 248, 600);
   ASSERT_EQ(core.hit_regions.size(), 2u);
-  EXPECT_EQ(core.hit_regions[1].target, HitTarget::button_of(ButtonId::Open));
+  EXPECT_EQ(core.hit_regions[1].target, HitTarget::button_of(Command::Open));
   const Text* squeezed = e.text(core.config.accounts[0].name);
   EXPECT_EQ(squeezed->rect.right - squeezed->rect.left, 40);
   EXPECT_FALSE(e.has_text("Dữ liệu riêng"));  // it would come closer than px(8) to the buttons
@@ -143,6 +147,7 @@ TEST_F(Pane, TopBarShowsTheMeterAfterThePillWhenItFitsWhole) {
   Session& s = session(5s, 42);
   const auto paint = [&](const std::string& name) {
     core.config.accounts[0].name = name;
+    core.view = derive_view(core, now);
     core.hit_regions.clear();
     RecordingCanvas c;
     Painter p{c, 96};

@@ -46,8 +46,8 @@ TEST(DrawKit, ButtonRegistersItsRegionAndStyles) {
   RecordingCanvas c;
   Painter p{c, 96};
   std::vector<HitRegion> regions;
-  EXPECT_EQ(draw_button(p, 10, 20, "Mở Zalo", ButtonId::Open, true, false, regions), 7 * 7 + 32);
-  EXPECT_EQ(draw_button(p, 100, 20, "Tắt", ButtonId::Stop, false, true, regions), 3 * 7 + 32);
+  EXPECT_EQ(draw_button(p, 10, 20, "Mở Zalo", Command::Open, true, false, regions), 7 * 7 + 32);
+  EXPECT_EQ(draw_button(p, 100, 20, "Tắt", Command::Stop, false, true, regions), 3 * 7 + 32);
   ASSERT_EQ(regions.size(), 2u);
   EXPECT_EQ(regions[0].rect, (Rect{10, 20, 91, 54}));
   EXPECT_EQ(c.shapes[0].colour, theme::kAccent);
@@ -59,8 +59,8 @@ TEST(DrawKit, ButtonRegistersItsRegionAndStyles) {
 
 TEST(DrawKit, HitTestPrefersTheRegionAddedLater) {
   const std::vector<HitRegion> regions = {{{0, 0, 100, 100}, HitTarget::row_of(0)},
-                                          {{50, 50, 80, 80}, HitTarget::button_of(ButtonId::Stop)}};
-  EXPECT_EQ(hit_test(regions, 60, 60), HitTarget::button_of(ButtonId::Stop));
+                                          {{50, 50, 80, 80}, HitTarget::button_of(Command::Stop)}};
+  EXPECT_EQ(hit_test(regions, 60, 60), HitTarget::button_of(Command::Stop));
   EXPECT_EQ(hit_test(regions, 10, 10), HitTarget::row_of(0));
   EXPECT_EQ(hit_test(regions, 100, 10), HitTarget{});  // right edge is outside
   EXPECT_EQ(hit_test(regions, 80, 79), HitTarget::row_of(0));

@@ -7,16 +7,18 @@
 namespace brivan {
 namespace {
 
-const MenuItem* find(const std::vector<MenuItem>& items, std::uint32_t id) {
+using C = Command;
+
+const MenuItem* find(const std::vector<MenuItem>& items, Command command) {
   for (const MenuItem& item : items) {
-    if (item.id == id) return &item;
+    if (item.command == command) return &item;
   }
   return nullptr;
 }
 
-std::vector<std::uint32_t> ids(const std::vector<MenuItem>& items) {
-  std::vector<std::uint32_t> out;
-  for (const MenuItem& item : items) out.push_back(item.id);
+std::vector<Command> commands(const std::vector<MenuItem>& items) {
+  std::vector<Command> out;
+  for (const MenuItem& item : items) out.push_back(item.command);
   return out;
 }
 
@@ -24,49 +26,60 @@ TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
   struct Case {
     bool session, picture, muted, autostart;
     const char* first_label;
+    Command first;
   };
-  for (const Case c : {Case{false, false, false, true, "Mở Zalo"}, Case{true, true, true, false, "Khởi động lại"},
-                       Case{true, false, false, false, "Khởi động lại"}, Case{false, true, true, true, "Mở Zalo"}}) {
+  for (const Case c : {Case{false, false, false, true, "Mở Zalo", C::Open},
+                       Case{true, true, true, false, "Khởi động lại", C::Restart},
+                       Case{true, false, false, false, "Khởi động lại", C::Restart},
+                       Case{false, true, true, true, "Mở Zalo", C::Open}}) {
     SCOPED_TRACE(c.first_label + std::string(c.picture ? " picture" : "") + (c.muted ? " muted" : ""));
     const auto items = account_menu_items({"a", "An", 0, c.autostart, c.muted}, {c.session, c.picture});
-    EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 0, 3, 15, 16, 8, 9, 7, 10, 4, 5, 0, 6));
+    EXPECT_THAT(commands(items),
+                ::testing::ElementsAre(c.first, C::Stop, C::None, C::Rename, C::MoveUp, C::MoveDown, C::ChangePicture,
+                                       C::ResetPicture, C::ToggleMuted, C::SnoozeMenu, C::ToggleAutostart,
+                                       C::OpenAccountFolder, C::None, C::Delete));
     EXPECT_EQ(items[0].label, c.first_label);
-    EXPECT_EQ(find(items, AccountCommand::kStop)->enabled, c.session);
-    EXPECT_EQ(find(items, AccountCommand::kResetPicture)->enabled, c.picture);
-    EXPECT_EQ(find(items, AccountCommand::kToggleMuted)->checked, c.muted);
-    EXPECT_EQ(find(items, AccountCommand::kToggleAutostart)->checked, c.autostart);
-    for (std::uint32_t id : {1u, 3u, 8u, 7u, 4u, 5u, 6u}) EXPECT_TRUE(find(items, id)->enabled) << id;
+    EXPECT_EQ(find(items, Command::Stop)->enabled, c.session);
+    EXPECT_EQ(find(items, Command::ResetPicture)->enabled, c.picture);
+    EXPECT_EQ(find(items, Command::ToggleMuted)->checked, c.muted);
+    EXPECT_EQ(find(items, Command::ToggleAutostart)->checked, c.autostart);
+    for (Command command : {c.first, C::Rename, C::ChangePicture, C::ToggleMuted, C::ToggleAutostart,
+                            C::OpenAccountFolder, C::Delete}) {
+      EXPECT_TRUE(find(items, command)->enabled) << static_cast<int>(command);
+    }
   }
   const auto items = account_menu_items({"a", "An"}, {});
-  EXPECT_EQ(find(items, AccountCommand::kDelete)->label, "Xóa tài khoản…");
-  EXPECT_EQ(find(items, AccountCommand::kResetPicture)->label, "Dùng lại chữ viết tắt");
+  EXPECT_EQ(find(items, Command::Delete)->label, "Xóa tài khoản…");
+  EXPECT_EQ(find(items, Command::ResetPicture)->label, "Dùng lại chữ viết tắt");
 }
 
 TEST(AccountMenu, TheSnoozeSubmenuOffersAnEndOnlyWhileSnoozed) {
   const auto plain = account_menu_items({"a", "An"}, {});
-  const MenuItem* snooze = find(plain, AccountCommand::kSnoozeMenu);
+  const MenuItem* snooze = find(plain, Command::SnoozeMenu);
   ASSERT_NE(snooze, nullptr);
   EXPECT_EQ(snooze->label, "Tạm tắt báo");
   EXPECT_FALSE(snooze->checked);
-  EXPECT_EQ(snooze->submenu, (std::vector<MenuItem>{{"1 giờ", AccountCommand::kSnoozeHour},
-                                                    {"4 giờ", AccountCommand::kSnoozeFourHours},
-                                                    {"Đến 8 giờ sáng mai", AccountCommand::kSnoozeUntilMorning}}));
+  EXPECT_EQ(snooze->submenu, (std::vector<MenuItem>{{"1 giờ", Command::SnoozeHour},
+                                                    {"4 giờ", Command::SnoozeFourHours},
+                                                    {"Đến 8 giờ sáng mai", Command::SnoozeUntilMorning}}));
 
   const auto snoozed = account_menu_items({"a", "An"}, {.snoozed = true});
-  snooze = find(snoozed, AccountCommand::kSnoozeMenu);
+  snooze = find(snoozed, Command::SnoozeMenu);
   EXPECT_TRUE(snooze->checked);
-  EXPECT_THAT(ids(snooze->submenu), ::testing::ElementsAre(11, 12, 13, 0, 14));
-  EXPECT_EQ(find(snooze->submenu, AccountCommand::kSnoozeEnd)->label, "Bật báo lại ngay");
+  EXPECT_THAT(commands(snooze->submenu),
+              ::testing::ElementsAre(C::SnoozeHour, C::SnoozeFourHours, C::SnoozeUntilMorning, C::None, C::SnoozeEnd));
+  EXPECT_EQ(find(snooze->submenu, Command::SnoozeEnd)->label, "Bật báo lại ngay");
 }
 
 TEST(AccountMenu, AnAccountWithoutItsOwnFolderKeepsOnlyWhatStaysOffTheDisk) {
   const auto items =
       account_menu_items({"acc1.", "An"}, {.has_session = false, .has_picture = true, .has_folder = false});
-  for (std::uint32_t id : {AccountCommand::kChangePicture, AccountCommand::kResetPicture, AccountCommand::kOpenFolder})
-    EXPECT_FALSE(find(items, id)->enabled) << id;
-  for (std::uint32_t id : {AccountCommand::kOpenOrRestart, AccountCommand::kRename, AccountCommand::kToggleMuted,
-                           AccountCommand::kToggleAutostart, AccountCommand::kDelete})
-    EXPECT_TRUE(find(items, id)->enabled) << id;
+  for (Command command : {C::ChangePicture, C::ResetPicture, C::OpenAccountFolder}) {
+    EXPECT_FALSE(find(items, command)->enabled) << static_cast<int>(command);
+  }
+  for (Command command : {C::Open, C::Rename, C::ToggleMuted, C::ToggleAutostart, C::Delete}) {
+    EXPECT_TRUE(find(items, command)->enabled) << static_cast<int>(command);
+  }
 }
 
 TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {
@@ -74,15 +87,18 @@ TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {
               ::testing::StartsWith("Xóa tài khoản \"Bán hàng 1\" khỏi Brivan?\n\nDữ liệu đăng nhập"));
 }
 
-TEST(SettingsMenu, NineteenEntriesWithTheirIdsAndNoTenOrEleven) {
+TEST(SettingsMenu, NineteenEntriesWithTheirCommands) {
   const auto items = settings_menu_items({});
-  EXPECT_THAT(ids(items), ::testing::ElementsAre(1, 2, 17, 3, 4, 5, 18, 0, 6, 7, 0, 8, 9, 0, 16, 12, 15, 13, 14));
-  EXPECT_EQ(find(items, SettingsCommand::kShortcuts)->label, "Phím tắt…");
-  EXPECT_EQ(find(items, SettingsCommand::kToggleQuietHours)->label, "Giờ yên lặng (22:00–07:00)");
-  EXPECT_EQ(find(items, 10), nullptr);
-  EXPECT_EQ(find(items, 11), nullptr);
-  EXPECT_EQ(find(items, SettingsCommand::kMakerHomePage)->label, "Trang chủ Mirtel Software");
-  EXPECT_EQ(find(items, SettingsCommand::kDisplayAttached)->label,
+  EXPECT_THAT(commands(items),
+              ::testing::ElementsAre(C::ToggleNotify, C::ToggleHideContent, C::ToggleQuietHours, C::ToggleCloseToTray,
+                                     C::ToggleStartWithWindows, C::DuplicateNotificationHint, C::Shortcuts, C::None,
+                                     C::DisplayEmbedded, C::DisplayAttached, C::None, C::ChooseZaloExe,
+                                     C::OpenDataFolder, C::None, C::CheckForUpdate, C::HomePage, C::Donate,
+                                     C::Licence, C::About));
+  EXPECT_EQ(find(items, Command::Shortcuts)->label, "Phím tắt…");
+  EXPECT_EQ(find(items, Command::ToggleQuietHours)->label, "Giờ yên lặng (22:00–07:00)");
+  EXPECT_EQ(find(items, Command::HomePage)->label, "Trang chủ Mirtel Software");
+  EXPECT_EQ(find(items, Command::DisplayAttached)->label,
             "Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)");
 }
 
@@ -96,22 +112,22 @@ TEST(SettingsMenu, ChecksAndGreyingFollowTheSettings) {
   s.quiet_hours = true;
   auto items = settings_menu_items(s);
   // Hiding the content and quiet hours stay checked while notifications are off, but greyed.
-  EXPECT_FALSE(find(items, SettingsCommand::kToggleHideContent)->enabled);
-  EXPECT_TRUE(find(items, SettingsCommand::kToggleHideContent)->checked);
-  EXPECT_FALSE(find(items, SettingsCommand::kToggleQuietHours)->enabled);
-  EXPECT_TRUE(find(items, SettingsCommand::kToggleQuietHours)->checked);
-  EXPECT_FALSE(find(items, SettingsCommand::kToggleNotify)->checked);
-  EXPECT_FALSE(find(items, SettingsCommand::kToggleCloseToTray)->checked);
-  EXPECT_TRUE(find(items, SettingsCommand::kToggleStartWithWindows)->checked);
-  EXPECT_FALSE(find(items, SettingsCommand::kDisplayEmbedded)->checked);
-  EXPECT_TRUE(find(items, SettingsCommand::kDisplayAttached)->checked);
+  EXPECT_FALSE(find(items, Command::ToggleHideContent)->enabled);
+  EXPECT_TRUE(find(items, Command::ToggleHideContent)->checked);
+  EXPECT_FALSE(find(items, Command::ToggleQuietHours)->enabled);
+  EXPECT_TRUE(find(items, Command::ToggleQuietHours)->checked);
+  EXPECT_FALSE(find(items, Command::ToggleNotify)->checked);
+  EXPECT_FALSE(find(items, Command::ToggleCloseToTray)->checked);
+  EXPECT_TRUE(find(items, Command::ToggleStartWithWindows)->checked);
+  EXPECT_FALSE(find(items, Command::DisplayEmbedded)->checked);
+  EXPECT_TRUE(find(items, Command::DisplayAttached)->checked);
 
   s.embed = true;
   s.notify = true;
   items = settings_menu_items(s);
-  EXPECT_TRUE(find(items, SettingsCommand::kToggleHideContent)->enabled);
-  EXPECT_TRUE(find(items, SettingsCommand::kDisplayEmbedded)->checked);
-  EXPECT_FALSE(find(items, SettingsCommand::kDisplayAttached)->checked);
+  EXPECT_TRUE(find(items, Command::ToggleHideContent)->enabled);
+  EXPECT_TRUE(find(items, Command::DisplayEmbedded)->checked);
+  EXPECT_FALSE(find(items, Command::DisplayAttached)->checked);
   int greyed = 0;
   for (const MenuItem& item : items) greyed += !item.enabled;
   EXPECT_EQ(greyed, 0);

@@ -114,17 +114,17 @@ TEST(Reorder, MovingKeepsTheOthersInOrderAndTheMenuGreysTheEnds) {
   move_account(accounts, 1, 1);
   EXPECT_THAT(ids(accounts), ::testing::ElementsAre("a", "b", "d", "c"));
 
-  const auto enabled = [](const AccountMenuState& s, std::uint32_t id) {
+  const auto enabled = [](const AccountMenuState& s, Command command) {
     for (const MenuItem& item : account_menu_items({"a", "A"}, s)) {
-      if (item.id == id) return item.enabled;
+      if (item.command == command) return item.enabled;
     }
-    ADD_FAILURE() << id;
+    ADD_FAILURE() << static_cast<int>(command);
     return false;
   };
-  EXPECT_FALSE(enabled({.is_first = true}, AccountCommand::kMoveUp));
-  EXPECT_TRUE(enabled({.is_first = true}, AccountCommand::kMoveDown));
-  EXPECT_TRUE(enabled({.is_last = true}, AccountCommand::kMoveUp));
-  EXPECT_FALSE(enabled({.is_last = true}, AccountCommand::kMoveDown));
+  EXPECT_FALSE(enabled({.is_first = true}, Command::MoveUp));
+  EXPECT_TRUE(enabled({.is_first = true}, Command::MoveDown));
+  EXPECT_TRUE(enabled({.is_last = true}, Command::MoveUp));
+  EXPECT_FALSE(enabled({.is_last = true}, Command::MoveDown));
 }
 
 }  // namespace

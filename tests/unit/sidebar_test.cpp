@@ -30,6 +30,7 @@ class Sidebar : public ::testing::Test {
     RecordingCanvas c;
     Painter p{c, dpi};
     core.hit_regions.clear();
+    core.view = derive_view(core, MonotonicTime{});
     paint_sidebar(p, core, height);
     return c;
   }
@@ -54,54 +55,6 @@ TEST_F(Sidebar, ExpandedRowsAt96And144Dpi) {
   paint(1200, 144);
   EXPECT_EQ(rows()[1].rect, (Rect{15, 135 + 84, 372 - 15, 135 + 84 + 84 - 6}));
   EXPECT_EQ(core.list_rect.right, 372);
-}
-
-TEST_F(Sidebar, StatusLabelsAndColours) {
-  accounts(11);
-  core.config.accounts[2].muted = true;
-  core.config.accounts[6].muted = true;
-  // 2026-12-16 13:00 in Hanoi; a snooze that ended shows nothing, and muting outranks snoozing.
-  core.wall = {utc_ms_of({2026, 12, 16, 13, 0}, 420), 420};
-  core.config.accounts[1].snooze_until = core.wall.utc_ms;
-  core.config.accounts[8].snooze_until = utc_ms_of({2026, 12, 16, 14, 30}, 420);
-  core.config.accounts[9].snooze_until = core.config.accounts[8].snooze_until;
-  core.config.accounts[9].muted = true;
-  running("a8");
-  running("a9");
-  running("a7").not_responding = true;
-  running("a10").meter.heavy = true;
-  core.config.accounts[10].muted = true;
-  running("a1");
-  running("a2");
-  Session& opening = running("a3");
-  opening.window = 0;
-  core.open_errors["a4"] = "x";
-  core.autostart_queue = {"a5"};
-  core.unread_accounts = {"a0"};
-  struct Case {
-    int index;
-    const char* label;
-    Colour dot, text;
-  };
-  const Case cases[] = {
-      {0, "Có tin nhắn mới", theme::kGreen, theme::kRed},
-      {1, "Đang chạy", theme::kGreen, theme::kMuted},
-      {2, "Đang chạy · Tắt báo", theme::kGreen, theme::kMuted},
-      {3, "Đang mở…", theme::kAmber, theme::kMuted},
-      {4, "Lỗi khi mở", theme::kRed, theme::kMuted},
-      {5, "Chờ mở…", theme::kHint, theme::kMuted},
-      {10, "Dùng nhiều bộ nhớ · Tắt báo", theme::kAmber, theme::kAmber},
-      {6, "Đã tắt", theme::kHint, theme::kMuted},  // muted but stopped
-      {7, "Không phản hồi", theme::kAmber, theme::kAmber},
-      {8, "Đang chạy · Tắt báo đến 14:30", theme::kGreen, theme::kMuted},
-      {9, "Đang chạy · Tắt báo", theme::kGreen, theme::kMuted},
-  };
-  for (const Case& c : cases) {
-    const AccountStatus s = account_status(core, core.config.accounts[c.index]);
-    EXPECT_EQ(s.label, c.label);
-    EXPECT_EQ(s.dot, c.dot) << c.label;
-    EXPECT_EQ(s.text, c.text) << c.label;
-  }
 }
 
 TEST_F(Sidebar, BadgeDotAndDimmedRows) {
@@ -181,7 +134,7 @@ TEST_F(Sidebar, CollapsedForm) {
   const int avatar_left = (72 - 38) / 2, avatar_top = 146 + (52 - 38) / 2;
   EXPECT_EQ(badge->rect.left, avatar_left + 38 - 18 / 2 - 2);
   EXPECT_EQ(badge->rect.top, avatar_top - 5);
-  EXPECT_TRUE(region_of(core.hit_regions, HitTarget::button_of(ButtonId::AddAccount)));
+  EXPECT_TRUE(region_of(core.hit_regions, HitTarget::button_of(Command::AddAccount)));
 }
 
 TEST_F(Sidebar, FooterCountsRunningAccountsAndTheirMemory) {
@@ -206,7 +159,7 @@ TEST_F(Sidebar, HoverTooltipsAndWheel) {
   EXPECT_TRUE(h.changed);
   EXPECT_FALSE(h.tooltip);
   EXPECT_FALSE(on_mouse_move(core, 101, 101, 96).changed);  // same row: nothing
-  const Rect toggle = *region_of(core.hit_regions, HitTarget::button_of(ButtonId::ToggleSidebar));
+  const Rect toggle = *region_of(core.hit_regions, HitTarget::button_of(Command::ToggleSidebar));
   h = on_mouse_move(core, toggle.left + 1, toggle.top + 1, 96);
   ASSERT_TRUE(h.tooltip);
   EXPECT_EQ(h.tooltip->text, "Thu gọn thanh tài khoản");
@@ -242,6 +195,7 @@ TEST_F(Sidebar, HoverTooltipsAndWheel) {
   // With a reading of its job, the row's tooltip says what the account costs.
   core.sessions.at("a0").meter.last = JobSample{412ull << 20, 0};
   core.sessions.at("a0").meter.cpu_percent = 3;
+  core.view = derive_view(core, MonotonicTime{});  // as the tick takes the reading in
   on_mouse_move(core, 30, 160, 96);
   EXPECT_EQ(on_mouse_move(core, 30, 100, 96).tooltip->text, "Zalo 0 — Đang chạy · 412 MB · 3 % CPU");
 

@@ -1,5 +1,6 @@
 #include "session/supervision.h"
 
+#include "state/account_view.h"
 #include "zalo/title_count.h"
 
 #include <gmock/gmock.h>
@@ -301,7 +302,7 @@ TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   EXPECT_THAT(desktop.actions(), IsEmpty());
   EXPECT_TRUE(s.not_responding);
   EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi"));
-  EXPECT_THAT(core.status_signature, ::testing::HasSubstr("|not-responding"));
+  EXPECT_EQ(core.view.accounts.at(0).kind, StatusKind::NotResponding);
 
   // Answering again, it is put where the layout wants it, then corrected as usual.
   w.responding = true;
@@ -345,7 +346,7 @@ TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsA
   EXPECT_TRUE(core.autostart_queue.empty());
 }
 
-TEST_F(Tick, RepaintsOnlyWhenTheStatusSignatureChanges) {
+TEST_F(Tick, RepaintsOnlyWhenTheViewChanges) {
   tick(t0);
   EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 1);
   tick(t0 + 1s);
@@ -353,8 +354,10 @@ TEST_F(Tick, RepaintsOnlyWhenTheStatusSignatureChanges) {
   Session& s = add_session("a", 1, t0);
   tick(t0 + 2s);
   EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 2);
-  tick(t0 + 20s);  // exactly 20 s without a window: not waiting yet
+  tick(t0 + 19900ms);  // 19 whole seconds without a window: still opening
   EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 2);
+  tick(t0 + 20s);  // 20: the pane offers to look for the window, as it says at once
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 3);
   tick(t0 + 21s);
   EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 3);
   s.unread_count = 3;
@@ -420,63 +423,6 @@ TEST(TitleCount, Examples) {
       {"(4294967296)", 0}, {"(12 Zalo", 0},    {"(1 2) Zalo", 0}, {"(-1) Zalo", 0},
   };
   for (const auto& [title, count] : cases) EXPECT_EQ(title_unread_count(title), count) << title;
-}
-
-// The tick repaints when the signature changes: it must change with everything
-// the sidebar and the pane show of a session, and with nothing else.
-TEST(StatusSignature, ChangesWithWhatTheSidebarShowsAndNothingElse) {
-  const MonotonicTime now(100h);
-  AppCore core;
-  core.config.accounts = {{"a", "A"}, {"b", "B"}};
-  core.sessions.emplace("a", Session{now - 10s, JobHandle(nullptr, [](void*) {})});
-  const std::string start = build_status_signature(core, now);
-  EXPECT_EQ(build_status_signature(core, now + 5s), start);  // time alone, before 20 s
-  core.sessions.at("a").pid = 7;                             // not shown
-  EXPECT_EQ(build_status_signature(core, now), start);
-
-  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"20 s without a window", [] {}},
-      {"the window came", [&] { core.sessions.at("a").window = 5; }},
-      {"running", [&] { core.sessions.at("a").status = SessionStatus::Running; }},
-      {"Zalo's unread number", [&] { core.sessions.at("a").unread_count = 3; }},
-      {"not responding", [&] { core.sessions.at("a").not_responding = true; }},
-      {"another account's failed open", [&] { core.open_errors["b"] = "x"; }},
-      {"the selected account's first reading",
-       [&] {
-         core.config.selected = "a";
-         core.sessions.at("a").meter.last = JobSample{412ull << 20, 0};
-       }},
-      {"its processor share", [&] { core.sessions.at("a").meter.cpu_percent = 3; }},
-      {"another account started",
-       [&] {
-         core.sessions.emplace("b", Session{now, JobHandle(nullptr, [](void*) {})});
-       }},
-      {"its memory in the total",
-       [&] {
-         core.sessions.at("b").meter.last = JobSample{1ull << 30, 0};
-       }},
-      {"heavy", [&] { core.sessions.at("b").meter.heavy = true; }},
-      {"a snooze began", [&] { core.config.accounts[1].snooze_until = core.wall.utc_ms + 60'000; }},
-      {"the snooze ended", [&] { core.wall.utc_ms += 60'000; }},
-      {"an account added",
-       [&] {
-         core.config.accounts.push_back({"c", "C"});
-       }},
-  };
-  std::string before = start;
-  MonotonicTime at = now;
-  for (const auto& [what, change] : changes) {
-    change();
-    at = now + 15s;  // past 20 s since the start
-    const std::string after = build_status_signature(core, at);
-    EXPECT_NE(after, before) << what;
-    before = after;
-  }
-  // Ids are kept apart whatever characters they hold.
-  AppCore one, two;
-  one.config.accounts = {{"a|none;", "x"}};
-  two.config.accounts = {{"a", "x"}, {"none;", "y"}};
-  EXPECT_NE(build_status_signature(one, now), build_status_signature(two, now));
 }
 
 }  // namespace

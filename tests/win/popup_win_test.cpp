@@ -24,8 +24,9 @@ TEST_F(Popup, DismissedMenuChoosesNothing) {
     KillTimer(nullptr, id);
     EndMenu();
   });
-  const std::vector<MenuItem> items = {{"Mở", 1, false, true}, {"", 0}, {"Tắt báo", 2, true, false}};
-  EXPECT_EQ(popup_menu(g_owner, items, 50, 50), 0u);
+  const std::vector<MenuItem> items = {
+      {"Mở", Command::Open, false, true}, {"", Command::None}, {"Tắt báo", Command::ToggleMuted, true, false}};
+  EXPECT_EQ(popup_menu(g_owner, items, 50, 50), Command::None);
 }
 
 TEST_F(Popup, MessageBoxHasTheProgramsCaptionAndReturnsTheButton) {

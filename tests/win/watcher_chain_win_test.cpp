@@ -16,7 +16,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
+// A state with two accounts, nobody looking at either, in the UI thread's cell.
+HWND put_two_account_state() {
   auto made = std::make_unique<AppState>();
   made->main_window =
       CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
@@ -24,9 +25,14 @@ TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
       CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 10, 10, made->main_window, nullptr, nullptr, nullptr);
   made->config.accounts = {{"wa", "Shop A"}, {"wb", "Shop B"}};
   made->config.selected = "wa";
-  made->hidden_in_tray = true;  // nobody looks at any account
+  made->hidden_in_tray = true;
   HWND main = made->main_window;
   app_state_cell().put(std::move(made));
+  return main;
+}
+
+TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
+  HWND main = put_two_account_state();
 
   watcher_shared().append_events({{"wb", "Chị Lan", "Có hàng không?"}, {"wa", "", "Xin chào"}});
   main_window_proc(main, WM_APP_WATCHER, 0, 0);
@@ -42,6 +48,29 @@ TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
   EXPECT_THAT(log, HasSubstr("Tin mới ở Shop B (có nội dung)"));
   EXPECT_THAT(log, HasSubstr("Tin mới ở Shop A (không rõ hội thoại)"));
 
+  app_state_cell().put(nullptr);
+  DestroyWindow(main);
+}
+
+// The message can come while a handler holds the state (a synchronous message
+// inside its work): the events it took from the watcher are handled when that
+// handler lets the state go, not lost.
+TEST(WatcherChain, EventsThatFindTheStateBusyAreHandledWhenItIsFree) {
+  HWND main = put_two_account_state();
+  {
+    auto busy = borrow_state();
+    ASSERT_TRUE(busy);
+    watcher_shared().append_events({{"wb", "Chị Lan", "Còn hàng"}});
+    main_window_proc(main, WM_APP_WATCHER, 0, 0);
+    EXPECT_TRUE(busy->unread_accounts.empty());
+    EXPECT_TRUE(watcher_shared().take_events().empty());  // taken from the watcher all the same
+  }
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->unread_accounts, (std::set<std::string>{"wb"}));
+    EXPECT_EQ(state->last_balloon_account, "wb");
+  }
   app_state_cell().put(nullptr);
   DestroyWindow(main);
 }

@@ -1,0 +1,56 @@
+#include "main/lifecycle_win.h"
+
+#include <windows.h>
+
+#include "actions/popup_win.h"
+#include "state/app_state_win.h"
+#include "store/app_messages_win.h"
+#include "tray/tray_win.h"
+
+namespace brivan {
+
+void on_close_request() {
+  // A close that finds the state busy is answered as soon as it is free.
+  run_with_state([](AppState& state) {
+    if (!state.config.close_to_tray) {
+      // Quitting may ask a question, which must not run inside this work.
+      PostMessageW(state.main_window, WM_APP_QUIT, 0, 0);
+      return;
+    }
+    state.hidden_in_tray = true;
+    const bool first_time = !state.config.tray_hint_shown;
+    state.config.tray_hint_shown = true;
+    config_changed(state);
+    ShowWindow(state.main_window, SW_HIDE);
+    if (first_time) {
+      show_balloon(state.main_window, "Brivan vẫn đang chạy",
+                   "Bạn vẫn nhận được thông báo tin nhắn. Chuột phải biểu tượng Brivan ở khay hệ thống để thoát.");
+    }
+  });
+}
+
+void quit_app() {
+  HWND main = nullptr;
+  std::size_t running = 0;
+  {
+    auto state = borrow_state();
+    if (!state) return;
+    main = state->main_window;
+    running = state->sessions.size();
+  }
+  if (running > 0) {
+    const std::string question =
+        "Thoát Brivan sẽ tắt " + std::to_string(running) + " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
+    if (message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+  }
+  auto state = borrow_state();
+  if (!state) return;
+  KillTimer(main, TICK_TIMER);
+  for (auto& [id, session] : state->sessions) TerminateJobObject(session.job.get(), 0);
+  state->sessions.clear();  // closing the jobs
+  save_config_now(*state);
+  delete_tray_icon(main);
+  DestroyWindow(main);
+}
+
+}  // namespace brivan

@@ -1,0 +1,164 @@
+#include "state/account_view.h"
+
+#include <algorithm>
+
+#include "state/app_core.h"
+#include "state/quiet.h"
+#include "store/product.h"
+
+namespace brivan {
+namespace {
+
+bool waiting_for_window(const Session& s, MonotonicTime now) {
+  return !s.window && session_seconds(s, now) >= kNoWindowSeconds;
+}
+
+StatusKind session_kind(const Session& s, MonotonicTime now) {
+  if (s.not_responding) return StatusKind::NotResponding;
+  if (s.meter.heavy) return StatusKind::Heavy;
+  if (s.window && s.status == SessionStatus::Running) return StatusKind::Running;
+  return waiting_for_window(s, now) ? StatusKind::NoWindow : StatusKind::Opening;
+}
+
+StatusKind stopped_kind(const AppCore& core, const std::string& id) {
+  if (core.open_errors.count(id)) return StatusKind::Failed;
+  const auto& queue = core.autostart_queue;
+  if (std::find(queue.begin(), queue.end(), id) != queue.end()) return StatusKind::Waiting;
+  return StatusKind::Stopped;
+}
+
+// The status line and its colours; a new-message mark outranks everything.
+void describe_status(const AppCore& core, const Account& account, AccountView& v) {
+  if (v.mark) {
+    v.label = "Có tin nhắn mới";
+    v.dot = theme::kGreen;
+    v.text = theme::kRed;
+    return;
+  }
+  switch (v.kind) {
+    case StatusKind::Stopped: v.label = "Đã tắt"; break;
+    case StatusKind::Waiting: v.label = "Chờ mở…"; break;
+    case StatusKind::Failed: v.label = "Lỗi khi mở"; break;
+    case StatusKind::Opening:
+    case StatusKind::NoWindow: v.label = "Đang mở…"; break;
+    case StatusKind::Running: v.label = "Đang chạy"; break;
+    case StatusKind::NotResponding: v.label = "Không phản hồi"; break;
+    case StatusKind::Heavy: v.label = "Dùng nhiều bộ nhớ"; break;
+  }
+  v.text = theme::kMuted;
+  switch (v.kind) {
+    case StatusKind::Stopped:
+    case StatusKind::Waiting: v.dot = theme::kHint; return;
+    case StatusKind::Failed: v.dot = theme::kRed; return;
+    case StatusKind::NotResponding:
+    case StatusKind::Heavy: v.text = theme::kAmber; [[fallthrough]];
+    case StatusKind::Opening:
+    case StatusKind::NoWindow: v.dot = theme::kAmber; break;
+    case StatusKind::Running: v.dot = theme::kGreen; break;
+  }
+  // A running account says when it is quiet.
+  if (account.muted) {
+    v.label += " · Tắt báo";
+  } else if (is_snoozed(account, core.wall)) {
+    v.label += " · " + snooze_label(*account.snooze_until, core.wall);
+  }
+}
+
+AccountView account_view(const AppCore& core, const Account& account, MonotonicTime now) {
+  AccountView v{account.id, account.name};
+  const auto session = core.sessions.find(account.id);
+  const bool running = session != core.sessions.end();
+  v.kind = running ? session_kind(session->second, now) : stopped_kind(core, account.id);
+  v.mark = core.unread_accounts.count(account.id) > 0;
+  describe_status(core, account, v);
+  v.dimmed = v.kind == StatusKind::Stopped && !v.mark;
+  if (running) {
+    v.badge = session->second.unread_count;
+    v.meter = meter_text(session->second.meter);
+  }
+  v.tooltip = account.name + " — " + v.label + (v.meter.empty() ? "" : " · " + v.meter);
+  return v;
+}
+
+// What the pane shows for a selected account's session: it tells the window's
+// whereabouts, whatever the status line says about memory or answers.
+PaneScreen session_pane(const AppCore& core, const Session& s, const AccountView& v, MonotonicTime now) {
+  const bool embed = core.config.embed;
+  if (s.window && embed && s.not_responding) {
+    // Its window is set aside until it answers again.
+    return {"Zalo không phản hồi",
+            "Zalo của tài khoản này đang bị treo. Bạn có thể chờ thêm một lúc, hoặc bấm \"Khởi động lại\": "
+            "dữ liệu và đăng nhập vẫn được giữ nguyên.",
+            {{"Khởi động lại", Command::Restart, true}, {"Tắt", Command::Stop, false}}};
+  }
+  if (s.window && embed) return {};
+  if (s.window) {
+    return {"Zalo đang hiển thị ở chế độ cửa sổ gắn kèm",
+            "Cửa sổ Zalo nằm đè đúng lên khu vực này và di chuyển theo " + std::string(kProductName) + ".",
+            {}};
+  }
+  if (waiting_for_window(s, now)) {
+    return {"Chưa thấy cửa sổ Zalo",
+            "Zalo có thể đang chạy ẩn dưới khay hệ thống (góc phải thanh Taskbar). Bấm \"Gắn lại cửa sổ\" để đưa "
+            "Zalo vào đây.",
+            {{"Gắn lại cửa sổ", Command::Reattach, true}, {"Khởi động lại", Command::Restart, false}}};
+  }
+  return {"Đang mở Zalo cho " + v.name + "…",
+          "Lần đầu mở có thể mất vài giây. Nếu là tài khoản mới, hãy quét mã QR bằng ứng dụng Zalo trên điện "
+          "thoại.",
+          {}};
+}
+
+PaneScreen account_pane(const AppCore& core, const AccountView& v, MonotonicTime now) {
+  if (const auto it = core.sessions.find(v.id); it != core.sessions.end()) return session_pane(core, it->second, v, now);
+  if (const auto it = core.open_errors.find(v.id); it != core.open_errors.end()) {
+    return {"Không mở được Zalo", it->second, {{"Thử lại", Command::Open, true}}};
+  }
+  return {v.name + " đang tắt",
+          "Mở Zalo để tiếp tục nhận và gửi tin nhắn cho tài khoản này.",
+          {{"Mở Zalo", Command::Open, true}}};
+}
+
+PaneScreen pane_screen(const AppCore& core, const AppView& view, MonotonicTime now) {
+  const std::string product = kProductName;
+  if (!core.zalo_exe) {
+    return {"Chưa tìm thấy Zalo PC trên máy",
+            product + " dùng chính ứng dụng Zalo PC gốc. Hãy cài Zalo PC, hoặc chỉ cho " + product +
+                " biết vị trí file Zalo.exe.",
+            {{"Tải Zalo PC", Command::DownloadZalo, true}, {"Chọn Zalo.exe…", Command::ChooseZaloExe, false}}};
+  }
+  if (core.config.accounts.empty()) {
+    return {"Chào mừng bạn đến với " + product,
+            "Mỗi tài khoản Zalo chạy trong một vùng dữ liệu riêng, không lẫn vào nhau. Thêm tài khoản đầu tiên rồi "
+            "quét mã QR để đăng nhập.",
+            {{"Thêm tài khoản", Command::AddAccount, true}}};
+  }
+  if (const AccountView* v = selected_view(view)) return account_pane(core, *v, now);
+  return {"Chọn một tài khoản ở bên trái", "", {}};
+}
+
+}  // namespace
+
+AppView derive_view(const AppCore& core, MonotonicTime now) {
+  AppView view;
+  view.accounts.reserve(core.config.accounts.size());
+  for (const Account& account : core.config.accounts) view.accounts.push_back(account_view(core, account, now));
+  if (const auto id = selected_account_id(core)) view.selected = account_index(core.config.accounts, *id);
+  view.pane = pane_screen(core, view, now);
+  view.running = core.sessions.size();
+  if (const auto total = metered_memory(core)) view.memory_total = memory_text(*total);
+  return view;
+}
+
+bool refresh_view(AppCore& core, MonotonicTime now) {
+  AppView view = derive_view(core, now);
+  if (view == core.view) return false;
+  core.view = std::move(view);
+  return true;
+}
+
+const AccountView* selected_view(const AppView& view) {
+  return view.selected && *view.selected < view.accounts.size() ? &view.accounts[*view.selected] : nullptr;
+}
+
+}  // namespace brivan

@@ -1,0 +1,94 @@
+#pragma once
+// What the screen says about each account, worked out in one place from the
+// state and the clock: the status and its colours, the badge or mark, the meter,
+// the tooltip, and what the content pane shows while the account is selected.
+// The sidebar, the top bar, the pane, the tooltips and the quick switcher all
+// read it, so they never disagree; the tick repaints when it changes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "draw/hit.h"
+#include "draw/theme.h"
+#include "zalo/session.h"
+
+namespace brivan {
+
+struct AppCore;
+
+// Where an account stands, the new-message mark aside.
+enum class StatusKind {
+  Stopped,        // no session, nothing pending
+  Waiting,        // queued to open on its own after start-up
+  Failed,         // its last open failed
+  Opening,        // started, no window yet
+  NoWindow,       // started kNoWindowSeconds ago or more, still no window
+  Running,        // its window is adopted
+  NotResponding,  // its window does not answer messages
+  Heavy,          // its memory has been high for a while
+};
+
+// Whether the account has a session: started, in whatever state.
+inline bool is_started(StatusKind kind) {
+  return kind != StatusKind::Stopped && kind != StatusKind::Waiting && kind != StatusKind::Failed;
+}
+
+// Whole seconds without a window after which the pane offers to look again.
+inline constexpr long long kNoWindowSeconds = 20;
+
+struct PaneButton {
+  std::string label;
+  Command id;
+  bool primary;
+  bool operator==(const PaneButton&) const = default;
+};
+
+struct PaneScreen {
+  std::string title;  // empty: the pane shows only its background
+  std::string body;
+  std::vector<PaneButton> buttons;
+  bool operator==(const PaneScreen&) const = default;
+};
+
+struct AccountView {
+  std::string id;
+  std::string name;
+  StatusKind kind = StatusKind::Stopped;
+  // The status line and the colours of its text and of the avatar's dot.
+  std::string label;
+  Colour dot = 0;
+  Colour text = 0;
+  // A stopped account: grey name, pale avatar.
+  bool dimmed = false;
+  // Zalo's own unread number (0: none) and Brivan's new-message mark.
+  std::uint32_t badge = 0;
+  bool mark = false;
+  // "412 MB · 3 % CPU", empty before the first reading or without a session.
+  std::string meter;
+  // The collapsed sidebar's tooltip: "name — status · meter".
+  std::string tooltip;
+  bool operator==(const AccountView&) const = default;
+};
+
+struct AppView {
+  std::vector<AccountView> accounts;  // in list order
+  std::optional<std::size_t> selected;
+  // What the content pane shows now.
+  PaneScreen pane;
+  // For the footer: running sessions and their metered memory ("1,2 GB"; empty
+  // before any reading).
+  std::size_t running = 0;
+  std::string memory_total;
+  bool operator==(const AppView&) const = default;
+};
+
+AppView derive_view(const AppCore& core, MonotonicTime now);
+// Derives the view into `core.view`; true when it differs from the one before,
+// which is when the window needs repainting.
+bool refresh_view(AppCore& core, MonotonicTime now);
+
+// The selected account's view, when one is selected.
+const AccountView* selected_view(const AppView& view);
+
+}  // namespace brivan

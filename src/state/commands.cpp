@@ -1,0 +1,129 @@
+#include "state/commands.h"
+
+#include <algorithm>
+
+#include "state/quiet.h"
+#include "store/accounts.h"
+
+namespace brivan {
+namespace {
+
+void flip(CommandDesk& desk, bool& flag) {
+  flag = !flag;
+  desk.config_changed();
+}
+
+void flip_account(AppCore& core, CommandDesk& desk, bool Account::*flag, std::size_t index) {
+  Account& a = core.config.accounts[index];
+  a.*flag = !(a.*flag);
+  desk.config_changed();
+  desk.repaint();
+}
+
+void move_one(AppCore& core, CommandDesk& desk, std::size_t index, int step) {
+  const long long to = static_cast<long long>(index) + step;
+  if (to < 0 || to >= static_cast<long long>(core.config.accounts.size())) return;
+  move_account(core.config.accounts, index, static_cast<std::size_t>(to));
+  desk.config_changed();
+  scroll_row_into_view(core, static_cast<std::size_t>(to));
+  desk.repaint();
+}
+
+// Snoozes the account from now, or ends its snooze with no length given.
+void snooze(AppCore& core, CommandDesk& desk, std::size_t index, std::optional<SnoozeLength> length) {
+  core.wall = desk.wall_now();
+  Account& a = core.config.accounts[index];
+  if (length) {
+    a.snooze_until = static_cast<std::uint64_t>(std::max<std::int64_t>(snooze_end(*length, core.wall), 0));
+    desk.log("Tạm tắt báo " + a.name + ": " + snooze_label(*a.snooze_until, core.wall));
+  } else {
+    a.snooze_until.reset();
+    desk.log("Bật báo lại " + a.name);
+  }
+  desk.config_changed();
+  desk.repaint();
+}
+
+// Turns quiet hours on or off. The first time they are turned on, the key joins
+// config.json with the default hours, which the user may edit there.
+void toggle_quiet_hours(AppCore& core, CommandDesk& desk) {
+  QuietHours& quiet = core.config.quiet_hours ? *core.config.quiet_hours : core.config.quiet_hours.emplace();
+  quiet.enabled = !quiet.enabled;
+  desk.config_changed();
+}
+
+void toggle_sidebar(AppCore& core, CommandDesk& desk) {
+  core.config.sidebar_collapsed = !core.config.sidebar_collapsed;
+  desk.config_changed();
+  core.hover = {};
+  desk.lay_out();
+}
+
+// Commands for one account, found in the list by its id.
+void run_account_command(AppCore& core, CommandDesk& desk, Command command, const std::string& id, std::size_t index) {
+  const bool started = core.sessions.count(id) > 0;
+  switch (command) {
+    case Command::Select: desk.select(index, true); break;
+    case Command::SelectInSidebar: desk.select(index, false); break;
+    case Command::Open:
+      desk.select(index, true);
+      if (!started) desk.launch(id);
+      break;
+    case Command::Restart:
+      if (started) desk.stop(id);
+      desk.launch(id);
+      desk.select(index, true);
+      break;
+    case Command::Stop: desk.stop(id); break;
+    case Command::Reattach: desk.reattach(id); break;
+    case Command::MoveUp: move_one(core, desk, index, -1); break;
+    case Command::MoveDown: move_one(core, desk, index, 1); break;
+    case Command::ToggleMuted: flip_account(core, desk, &Account::muted, index); break;
+    case Command::ToggleAutostart: flip_account(core, desk, &Account::autostart, index); break;
+    case Command::SnoozeHour: snooze(core, desk, index, SnoozeLength::OneHour); break;
+    case Command::SnoozeFourHours: snooze(core, desk, index, SnoozeLength::FourHours); break;
+    case Command::SnoozeUntilMorning: snooze(core, desk, index, SnoozeLength::UntilMorning); break;
+    case Command::SnoozeEnd: snooze(core, desk, index, std::nullopt); break;
+    // Each asks the user something, or shows a dialog, first.
+    case Command::Rename:
+    case Command::ChangePicture:
+    case Command::ResetPicture:
+    case Command::OpenAccountFolder:
+    case Command::Delete: desk.after_release(command, id); break;
+    default: break;
+  }
+}
+
+bool is_account_command(Command command) { return command >= Command::Select && command <= Command::Delete; }
+
+}  // namespace
+
+void run_command(AppCore& core, CommandDesk& desk, Command command, const std::string& account_id) {
+  if (is_account_command(command)) {
+    if (const auto index = account_index(core.config.accounts, account_id)) {
+      run_account_command(core, desk, command, account_id, *index);
+    }
+    return;
+  }
+  switch (command) {
+    case Command::ShowWindow: desk.show_main_window(); break;
+    case Command::ShowBalloonAccount:
+      desk.show_main_window();
+      if (const auto index = core.last_balloon_account ? account_index(core.config.accounts, *core.last_balloon_account)
+                                                       : std::nullopt) {
+        desk.select(*index, true);
+      }
+      break;
+    case Command::ToggleSidebar: toggle_sidebar(core, desk); break;
+    case Command::ToggleNotify: flip(desk, core.config.notify); break;
+    case Command::ToggleHideContent: flip(desk, core.config.hide_content); break;
+    case Command::ToggleCloseToTray: flip(desk, core.config.close_to_tray); break;
+    case Command::ToggleQuietHours: toggle_quiet_hours(core, desk); break;
+    case Command::DisplayEmbedded: desk.set_display_mode(true); break;
+    case Command::DisplayAttached: desk.set_display_mode(false); break;
+    case Command::None: break;
+    default: desk.after_release(command, account_id); break;
+  }
+}
+
+}  // namespace brivan

@@ -1,0 +1,41 @@
+#pragma once
+// The one place that decides what a command means, whichever button, menu entry,
+// key, tray event or hot key asked for it. What it needs of Windows goes through
+// a narrow desk: Brivan.exe passes the Win32 adapter, the tests a fake.
+#include <string>
+
+#include "base/wall_time.h"
+#include "state/app_core.h"
+#include "store/command.h"
+
+namespace brivan {
+
+class CommandDesk {
+ public:
+  virtual ~CommandDesk() = default;
+  // Makes the account the selected one; the keyboard focus moves on to its Zalo
+  // window unless the sidebar keeps it.
+  virtual void select(std::size_t index, bool focus_zalo) = 0;
+  // Starts the account's Zalo, forgetting its last failure; nothing when it runs.
+  virtual void launch(const std::string& account_id) = 0;
+  virtual void stop(const std::string& account_id) = 0;
+  virtual void reattach(const std::string& account_id) = 0;
+  virtual void set_display_mode(bool embedded) = 0;
+  virtual void show_main_window() = 0;
+  // The sidebar changed its width.
+  virtual void lay_out() = 0;
+  virtual void repaint() = 0;
+  virtual void config_changed() = 0;
+  virtual void log(const std::string& line) = 0;
+  virtual WallTime wall_now() = 0;
+  // A command that opens a window of its own (a menu, a dialog, a question, a
+  // file picker) or hands work to the shell: it runs once the state is let go,
+  // since such a window runs its own message loop.
+  virtual void after_release(Command command, const std::string& account_id) = 0;
+};
+
+// Carries out the command; `account_id` names the account it is for, when it is
+// for one. A command for an account that is no longer in the list does nothing.
+void run_command(AppCore& core, CommandDesk& desk, Command command, const std::string& account_id);
+
+}  // namespace brivan

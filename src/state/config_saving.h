@@ -1,0 +1,26 @@
+#pragma once
+// When config.json is written. A change only marks the configuration dirty; the
+// first change arms a one-second timer and the write happens when it fires, so a
+// run of changes (every arrow key that walks the sidebar selects an account)
+// costs one write a second at most. Quitting, the end of the Windows session and
+// a second copy write at once whatever is pending.
+#include <chrono>
+
+namespace brivan {
+
+inline constexpr std::chrono::milliseconds kSaveDelay{1000};
+
+struct SaveSchedule {
+  bool dirty = false;
+  bool timer_armed = false;
+};
+
+// A change was made. True when the caller must arm the save timer.
+bool note_config_change(SaveSchedule& schedule);
+// The save timer fired; it is no longer armed. True when there is something to write.
+bool take_timed_save(SaveSchedule& schedule);
+// The configuration is written now. True when there was something to write; an
+// armed timer then finds nothing left.
+bool take_save_now(SaveSchedule& schedule);
+
+}  // namespace brivan
