@@ -39,19 +39,19 @@ void draw_avatar(Painter& p, const Account& account, int x, int y, int size, boo
 
 int button_width(Painter& p, const std::string& label) { return p.canvas.text_width(label, Font::Button) + p.px(32); }
 
-int draw_button(Painter& p, int x, int y, const std::string& label, Command id, bool primary, bool hovered,
-                std::vector<HitRegion>& regions) {
-  const int w = button_width(p, label), h = p.px(34), r = p.px(8);
+Rect button_rect(Painter& p, int x, int y, const std::string& label) {
+  return {x, y, x + button_width(p, label), y + p.px(34)};
+}
+
+void draw_button(Painter& p, const Rect& rect, const std::string& label, bool primary, bool hovered) {
+  const int x = rect.left, y = rect.top, w = rect.right - rect.left, h = rect.bottom - rect.top, r = p.px(8);
   if (primary) {
     p.canvas.fill_round_rect(x, y, w, h, r, hovered ? theme::kAccentHover : theme::kAccent);
   } else {
     p.canvas.fill_round_rect(x, y, w, h, r, hovered ? theme::kHover : theme::kWhite);
     p.canvas.outline_round_rect(x, y, w, h, r, theme::kOutline, 1.0f);
   }
-  const Rect rect{x, y, x + w, y + h};
   p.canvas.queue_text(rect, label, Font::Button, primary ? theme::kWhite : theme::kButtonText, TextFormat::Centred);
-  regions.push_back({rect, HitTarget::button_of(id)});
-  return w;
 }
 
 void draw_count_pill(Canvas& canvas, const Rect& r, const std::string& text) {

@@ -23,10 +23,10 @@ std::string initials(const std::string& name);
 
 void draw_avatar(Painter& p, const Account& account, int x, int y, int size, bool dimmed);
 
-// A button of height px(34) that registers its hit region; returns its width.
-int draw_button(Painter& p, int x, int y, const std::string& label, Command id, bool primary, bool hovered,
-                std::vector<HitRegion>& regions);
+// A button of height px(34) as wide as its label needs, at (x, y).
+Rect button_rect(Painter& p, int x, int y, const std::string& label);
 int button_width(Painter& p, const std::string& label);
+void draw_button(Painter& p, const Rect& rect, const std::string& label, bool primary, bool hovered);
 
 // The red pill of an unread number, with round ends and the number in white.
 void draw_count_pill(Canvas& canvas, const Rect& r, const std::string& text);

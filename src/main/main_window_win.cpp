@@ -135,8 +135,8 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
   return 0;
 }
 
-LRESULT on_timer(HWND window, WPARAM id) {
-  if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer(window);
+LRESULT on_timer(WPARAM id) {
+  if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer();
   if (id == SAVE_TIMER) run_with_state([](AppState& state) { on_save_timer(state); });
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
@@ -167,6 +167,7 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
     run_with_state([dpi](AppState& state) {
       state.dpi = dpi;
       state.fonts = std::make_unique<FontSet>(dpi);
+      repaint(state);
     });
   }
   // The window takes its new size at once; its layout then follows the fonts.
@@ -290,7 +291,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_GETMINMAXINFO: return on_get_min_max_info(window, lparam);
     case WM_SETCURSOR: return on_main_set_cursor(window, wparam, lparam);
-    case WM_TIMER: return on_timer(window, wparam);
+    case WM_TIMER: return on_timer(wparam);
     case WM_MOUSEMOVE:
       if (!on_drag_mouse_move(window, lparam)) on_main_mouse_move(window, lparam);
       return 0;

@@ -17,14 +17,14 @@ std::size_t append_account(AppCore& core, const std::string& id, const std::stri
   auto& accounts = core.config.accounts;
   const std::size_t n = accounts.size();
   accounts.push_back({id, name, colour, true, false});
-  // Shows the new row near the bottom of the list; the next paint keeps the
+  // Shows the new row near the bottom of the list; the next layout keeps the
   // scroll within what fits.
   core.scroll = n < 2 ? 0 : static_cast<unsigned>(n - 2);
   return n;
 }
 
 void scroll_row_into_view(AppCore& core, std::size_t index) {
-  const int height = core.list_rect.bottom - core.list_rect.top;
+  const int height = core.sidebar.list.bottom - core.sidebar.list.top;
   const auto visible = static_cast<std::size_t>(std::max(1, height / px(kSidebarRowPitch, core.dpi)));
   if (index < core.scroll) {
     core.scroll = static_cast<unsigned>(index);

@@ -10,6 +10,7 @@
 #include "base/wall_time.h"
 #include "state/account_view.h"
 #include "state/config_saving.h"
+#include "state/window_layout.h"
 #include "draw/hit.h"
 #include "store/config.h"
 #include "zalo/session.h"
@@ -78,18 +79,14 @@ struct AppCore {
 
   // The sidebar row shown first.
   unsigned scroll = 0;
-  // Where the account list was last painted: the wheel scrolls only over it.
-  Rect list_rect;
-  // Clickable areas of the last paint of the main window and of the pane, and
-  // what the mouse is over in each.
+  // The last layout of the sidebar, the top bar and the pane: what the paints
+  // draw, where the mouse finds what it is over, and their clickable areas.
+  SidebarLayout sidebar;
+  TopBarLayout top_bar;
+  PaneLayout pane;
   std::vector<HitRegion> hit_regions;
-  // Rows (by account index) whose name the last paint of the expanded sidebar
-  // cut with an ellipsis: hovering them shows the whole name.
-  std::set<std::uint64_t> cut_names;
-  // Rows whose status line was cut: hovering them shows the name and the whole
-  // status (a snooze's end is at the tail of its line).
-  std::set<std::uint64_t> cut_statuses;
   std::vector<HitRegion> pane_hit_regions;
+  // What the mouse is over in the main window and in the pane.
   HitTarget hover;
   HitTarget pane_hover;
   // The keyboard walked the sidebar: the selected row shows a focus ring until
@@ -105,10 +102,7 @@ std::optional<std::size_t> account_index(const std::vector<Account>& accounts, c
 // and returns its index.
 std::size_t append_account(AppCore& core, const std::string& id, const std::string& name, std::uint64_t colour);
 
-// The distance between sidebar rows, in units of 96 DPI, in both forms.
-inline constexpr int kSidebarRowPitch = 56;
-
-// Scrolls the sidebar the least that brings the row into the list as last painted.
+// Scrolls the sidebar the least that brings the row into the list as last laid out.
 void scroll_row_into_view(AppCore& core, std::size_t index);
 
 // Zalo's own unread number for the account, from its window title; 0 without a session.

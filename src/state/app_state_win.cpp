@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "base/unique_handle_win.h"
+#include "draw/draw_kit.h"
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
 #include "state/placement.h"
+#include "state/window_layout.h"
 #include "store/app_messages_win.h"
 #include "store/config_store_win.h"
 #include "store/log_win.h"
@@ -13,6 +16,24 @@
 #include "zalo/window_search_win.h"
 
 namespace brivan {
+namespace {
+
+// The layout step of our own surfaces, measuring texts as the paints will draw
+// them. A minimised window keeps its last layout: nothing of it is shown or
+// clicked meanwhile, and its scroll stays where the user left it.
+void lay_out_surfaces(AppState& state) {
+  if (!state.fonts || IsIconic(state.main_window)) return;
+  RECT client{}, pane{};
+  GetClientRect(state.main_window, &client);
+  GetClientRect(state.pane_window, &pane);
+  const unique_hdc dc(CreateCompatibleDC(nullptr));
+  GdiCanvas canvas(dc.get(), *state.fonts);
+  Painter p{canvas, state.dpi};
+  lay_out_main_window(p, state, client.right, client.bottom);
+  lay_out_pane(p, state, pane.right, pane.bottom);
+}
+
+}  // namespace
 
 StateCell<AppState>& app_state_cell() {
   thread_local StateCell<AppState> cell;
@@ -137,6 +158,7 @@ void on_save_timer(AppState& state) {
 
 void repaint(AppState& state) {
   refresh_view(state, std::chrono::steady_clock::now());
+  lay_out_surfaces(state);
   InvalidateRect(state.main_window, nullptr, FALSE);
   InvalidateRect(state.pane_window, nullptr, FALSE);
 }

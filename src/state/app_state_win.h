@@ -63,7 +63,8 @@ void refresh_responding(AppState& state);
 // Places the content pane right of the sidebar and below the top bar, then the
 // hosted Zalo window with it.
 void layout(AppState& state);
-// Derives the accounts' view again and repaints the main window and the pane.
+// Derives the accounts' view again, lays out the sidebar, the top bar and the
+// pane, and repaints the main window and the pane.
 void repaint(AppState& state);
 
 // The configuration changed: config.json follows within a second.

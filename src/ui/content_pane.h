@@ -10,11 +10,8 @@
 
 namespace brivan {
 
-// The top bar from the sidebar's right edge S to the client's right edge R.
-void paint_top_bar(Painter& p, AppCore& core, int sidebar_right, int client_right);
-
-// The pane's notice, from the accounts' view, for a client area of Wc × Hc;
-// registers its buttons.
-void paint_pane(Painter& p, AppCore& core, int width, int height);
+// The top bar and the pane's notice, as they were laid out.
+void paint_top_bar(Painter& p, const AppCore& core);
+void paint_pane(Painter& p, const AppCore& core);
 
 }  // namespace brivan

@@ -8,11 +8,8 @@
 
 namespace brivan {
 
-// Paints the sidebar from the accounts' view for a client area of height H,
-// registers its hit regions, stores the list rectangle and clamps the scroll offset.
-void paint_sidebar(Painter& p, AppCore& core, int height);
-
-int sidebar_width(const AppCore& core, unsigned dpi);
+// Paints the sidebar as it was laid out, from the accounts' view.
+void paint_sidebar(Painter& p, const AppCore& core);
 
 // The account's unread badge (Zalo's number) or, without one, its new-message
 // dot, right-aligned at `right` and centred in the row; returns the right edge

@@ -5,7 +5,7 @@
 #include "state/app_state_win.h"
 #include "store/accounts.h"
 #include "store/app_messages_win.h"
-#include "ui/sidebar_drag.h"
+#include "state/sidebar_drag.h"
 #include "ui/ui_win.h"
 
 namespace brivan {
@@ -38,7 +38,7 @@ bool on_drag_mouse_move(HWND window, LPARAM lparam) {
         SetFocus(window);
         SetTimer(window, DRAG_SCROLL_TIMER, kDragScrollMilliseconds, nullptr);
       }
-      InvalidateRect(window, nullptr, FALSE);
+      repaint(*state);  // the rows take their places for the pointer
     }
   }
   // Leaving the window gives the drag up.
@@ -64,14 +64,14 @@ bool on_drag_button_up(HWND window) {
   return end.dragged;
 }
 
-void on_drag_scroll_timer(HWND window) {
+void on_drag_scroll_timer() {
   auto state = borrow_state();
   if (!state) return;
   const int step = drag_scroll_step(*state);
   if (step == 0) return;
-  // The paint keeps the scroll within the list.
+  // The layout keeps the scroll within the list.
   state->scroll = static_cast<unsigned>(std::max(0, static_cast<int>(state->scroll) + step));
-  InvalidateRect(window, nullptr, FALSE);
+  repaint(*state);
 }
 
 bool cancel_drag(HWND window) {

@@ -12,7 +12,7 @@ bool on_drag_mouse_move(HWND window, LPARAM lparam);
 // WM_LBUTTONUP: true when it ended a drag, which is then no click.
 bool on_drag_button_up(HWND window);
 // DRAG_SCROLL_TIMER.
-void on_drag_scroll_timer(HWND window);
+void on_drag_scroll_timer();
 // Escape or a lost capture: the rows stay where they were. True when a drag ended.
 bool cancel_drag(HWND window);
 

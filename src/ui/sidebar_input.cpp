@@ -13,8 +13,12 @@ std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t)
     // Only what the row could not show whole.
     if (!row) return std::nullopt;
     const AccountView& v = core.view.accounts[t.row];
-    if (core.cut_statuses.count(t.row)) return v.name + " — " + v.label;
-    if (core.cut_names.count(t.row)) return v.name;
+    for (const SidebarRowLayout& r : core.sidebar.rows) {
+      if (r.index != t.row) continue;
+      // A status cut short shows with the name: a snooze's end is at its tail.
+      if (r.status_cut) return v.name + " — " + v.label;
+      if (r.name_cut) return v.name;
+    }
     return std::nullopt;
   }
   if (t.is_button(Command::AddAccount)) return "Thêm tài khoản";
@@ -44,8 +48,8 @@ HoverChange on_mouse_move(AppCore& core, int x, int y, unsigned dpi) {
 }
 
 bool on_wheel(AppCore& core, int delta, int x, int y) {
-  if (!core.list_rect.contains(x, y)) return false;
-  // One row per message, however large the delta; the paint clamps the end.
+  if (!core.sidebar.list.contains(x, y)) return false;
+  // One row per message, however large the delta; the layout clamps the end.
   if (delta <= 0) {
     ++core.scroll;
   } else if (core.scroll > 0) {

@@ -49,12 +49,12 @@ void on_click(const HitTarget& target) {
 }
 
 bool paint_pane(HWND window) {
-  return paint_double_buffered(window, [&](HDC dc, int width, int height) {
+  return paint_double_buffered(window, [&](HDC dc, int, int) {
     auto state = borrow_state();
     if (!state) return false;
     GdiCanvas canvas(dc, *state->fonts);
     Painter p{canvas, state->dpi};
-    paint_pane(p, *state, width, height);
+    paint_pane(p, *state);
     return true;
   });
 }
@@ -104,14 +104,13 @@ void hide_tooltip(const AppState& state) {
 }
 
 bool paint_main_window(HWND window) {
-  return paint_double_buffered(window, [&](HDC dc, int width, int height) {
+  return paint_double_buffered(window, [&](HDC dc, int, int) {
     auto state = borrow_state();
     if (!state) return false;
-    state->hit_regions.clear();
     GdiCanvas canvas(dc, *state->fonts, &state->avatars);
     Painter p{canvas, state->dpi};
-    paint_sidebar(p, *state, height);
-    paint_top_bar(p, *state, sidebar_width(*state, state->dpi), width);
+    paint_sidebar(p, *state);
+    paint_top_bar(p, *state);
     canvas.finish();
     return true;
   });
@@ -120,8 +119,8 @@ bool paint_main_window(HWND window) {
 LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
-      // A paint that found the state busy is asked for again.
-      if (!paint_pane(window)) InvalidateRect(window, nullptr, FALSE);
+      // A paint that found the state busy is asked for again once it is free.
+      if (!paint_pane(window)) run_with_state([](AppState& state) { repaint(state); });
       return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:

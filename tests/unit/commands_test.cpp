@@ -8,7 +8,7 @@
 #include "actions/tray_menu.h"
 #include "recording_canvas.h"
 #include "state/account_view.h"
-#include "ui/content_pane.h"
+#include "state/window_layout.h"
 #include "ui/quick_switcher.h"
 #include "ui/shortcuts.h"
 
@@ -67,8 +67,7 @@ class Commands : public ::testing::Test {
   KeyCommand top_bar_button(Command wanted) {
     RecordingCanvas canvas;
     Painter p{canvas, 96};
-    core.hit_regions.clear();
-    paint_top_bar(p, core, 248, 1280);
+    lay_out_main_window(p, core, 1280, 800);
     for (const HitRegion& r : core.hit_regions) {
       if (r.target.is_button(wanted)) return {r.target.button, *core.config.selected};
     }

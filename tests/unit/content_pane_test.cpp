@@ -4,6 +4,7 @@
 
 #include "recording_canvas.h"
 #include "state/account_view.h"
+#include "state/window_layout.h"
 
 namespace brivan {
 namespace {
@@ -21,6 +22,19 @@ class Pane : public ::testing::Test {
     Session s{now - age, JobHandle(nullptr, [](void*) {})};
     s.window = window;
     return core.sessions.insert_or_assign("a", std::move(s)).first->second;
+  }
+  // Lays out the top bar between the sidebar's edge S and the client's edge R,
+  // gathers its clickable areas and paints it.
+  void paint_top_bar_of(Painter& p, int S, int R) {
+    core.top_bar = lay_out_top_bar(p, core, S, R);
+    for (const TopBarButton& b : core.top_bar.buttons) {
+      core.hit_regions.push_back({b.rect, HitTarget::button_of(b.command)});
+    }
+    paint_top_bar(p, core);
+  }
+  void paint_pane_of(Painter& p, int width, int height) {
+    lay_out_pane(p, core, width, height);
+    paint_pane(p, core);
   }
   const MonotonicTime now = MonotonicTime(50h);
   AppCore core;
@@ -72,7 +86,7 @@ TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
   Painter p{c, 96};
   core.zalo_exe.reset();
   core.view = derive_view(core, now);
-  paint_pane(p, core, 1032, 764);
+  paint_pane_of(p, 1032, 764);
   const Text* title = c.text("Chưa tìm thấy Zalo PC trên máy");
   ASSERT_NE(title, nullptr);
   // The notice is 480 wide, centred: 276 to 756. The icon's top is 110 above the
@@ -94,7 +108,7 @@ TEST_F(Pane, PaintCentresTheNoticeAndItsButtons) {
   // A pane narrower than px(40): the text has no room, the buttons still centre.
   RecordingCanvas narrow;
   Painter q{narrow, 96};
-  paint_pane(q, core, 30, 764);
+  paint_pane_of(q, 30, 764);
   EXPECT_LE(narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.right -
                 narrow.text("Chưa tìm thấy Zalo PC trên máy")->rect.left,
             0);
@@ -106,7 +120,7 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
   Painter p{c, 96};
   session(5s, 42);
   core.view = derive_view(core, now);
-  paint_top_bar(p, core, 248, 1280);
+  paint_top_bar_of(p, 248, 1280);
   // From the right: settings, stop, restart, reattach.
   ASSERT_EQ(core.hit_regions.size(), 4u);
   EXPECT_EQ(core.hit_regions[0].target, HitTarget::button_of(Command::Settings));
@@ -124,7 +138,7 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
   core.hit_regions.clear();
   RecordingCanvas d;
   Painter q{d, 96};
-  paint_top_bar(q, core, 248, 1280);
+  paint_top_bar_of(q, 248, 1280);
   const int leftmost = core.hit_regions.back().rect.left;
   EXPECT_EQ(d.text(core.config.accounts[0].name)->rect.right, leftmost - 150);
   EXPECT_EQ(d.text("Dữ liệu riêng")->rect.left, leftmost - 150 + 10);
@@ -135,7 +149,7 @@ TEST_F(Pane, TopBarButtonsNameAndPill) {
   core.hit_regions.clear();
   RecordingCanvas e;
   Painter r{e, 96};
-  paint_top_bar(r, core, 248, 600);
+  paint_top_bar_of(r, 248, 600);
   ASSERT_EQ(core.hit_regions.size(), 2u);
   EXPECT_EQ(core.hit_regions[1].target, HitTarget::button_of(Command::Open));
   const Text* squeezed = e.text(core.config.accounts[0].name);
@@ -151,7 +165,7 @@ TEST_F(Pane, TopBarShowsTheMeterAfterThePillWhenItFitsWhole) {
     core.hit_regions.clear();
     RecordingCanvas c;
     Painter p{c, 96};
-    paint_top_bar(p, core, 248, 1280);
+    paint_top_bar_of(p, 248, 1280);
     return c;
   };
   const std::size_t without = paint("Shop Hoa").texts.size();

@@ -42,14 +42,14 @@ TEST(DrawKit, PaletteUsesTheLowThreeBits) {
   EXPECT_EQ(account_palette(255).foreground, kAccountPalette[7].foreground);
 }
 
-TEST(DrawKit, ButtonRegistersItsRegionAndStyles) {
+TEST(DrawKit, ButtonSizeAndStyles) {
   RecordingCanvas c;
   Painter p{c, 96};
-  std::vector<HitRegion> regions;
-  EXPECT_EQ(draw_button(p, 10, 20, "Mở Zalo", Command::Open, true, false, regions), 7 * 7 + 32);
-  EXPECT_EQ(draw_button(p, 100, 20, "Tắt", Command::Stop, false, true, regions), 3 * 7 + 32);
-  ASSERT_EQ(regions.size(), 2u);
-  EXPECT_EQ(regions[0].rect, (Rect{10, 20, 91, 54}));
+  const Rect open = button_rect(p, 10, 20, "Mở Zalo"), stop = button_rect(p, 100, 20, "Tắt");
+  EXPECT_EQ(open, (Rect{10, 20, 10 + 7 * 7 + 32, 54}));
+  EXPECT_EQ(stop.right - stop.left, 3 * 7 + 32);
+  draw_button(p, open, "Mở Zalo", true, false);
+  draw_button(p, stop, "Tắt", false, true);
   EXPECT_EQ(c.shapes[0].colour, theme::kAccent);
   EXPECT_EQ(c.shapes[1].colour, theme::kHover);  // hovered secondary
   EXPECT_EQ(c.shapes[2].kind, "outline");

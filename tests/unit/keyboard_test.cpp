@@ -131,7 +131,7 @@ TEST(QuickSwitcher, TheSelectionStaysWithinTheMatchesAndInView) {
 TEST(SidebarScroll, ASelectedRowAboveOrBelowTheListComesIntoView) {
   AppCore core;
   core.dpi = 96;
-  core.list_rect = {0, 90, 248, 90 + 5 * 56 + 20};  // five rows and a bit
+  core.sidebar.list = {0, 90, 248, 90 + 5 * 56 + 20};  // five rows and a bit
   core.scroll = 10;
   struct Case {
     std::size_t index;

@@ -3,7 +3,7 @@
 
 #include "actions/account_menu.h"
 #include "store/accounts.h"
-#include "ui/sidebar_drag.h"
+#include "state/sidebar_drag.h"
 
 namespace brivan {
 namespace {
@@ -19,7 +19,7 @@ class RowDragTest : public ::testing::Test {
   RowDragTest() {
     for (const char* id : {"a", "b", "c", "d", "e", "f"}) core.config.accounts.push_back({id, id});
     core.dpi = 96;
-    core.list_rect = {0, 90, 248, 90 + 4 * 56};  // four rows shown
+    core.sidebar.list = {0, 90, 248, 90 + 4 * 56};  // four rows shown
   }
   AppCore core;
 };
@@ -48,7 +48,7 @@ TEST_F(RowDragTest, APressBecomesADragOnlyPastFiveUnits) {
 // differs only in the list's width, which the drag does not read.
 TEST_F(RowDragTest, TheInsertionIndexForEveryRowBoundaryInBothFormsAndScrolled) {
   for (const Rect list : {Rect{0, 90, 248, 314}, Rect{0, 90, 72, 314}}) {
-    core.list_rect = list;
+    core.sidebar.list = list;
     for (unsigned scroll : {0u, 2u}) {
       core.scroll = scroll;
       for (std::size_t row = 0; row < 4; ++row) {

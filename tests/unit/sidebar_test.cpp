@@ -5,6 +5,7 @@
 
 #include "recording_canvas.h"
 #include "store/product.h"
+#include "state/window_layout.h"
 #include "ui/sidebar_input.h"
 
 namespace brivan {
@@ -29,9 +30,9 @@ class Sidebar : public ::testing::Test {
   RecordingCanvas paint(int height, unsigned dpi = 96) {
     RecordingCanvas c;
     Painter p{c, dpi};
-    core.hit_regions.clear();
     core.view = derive_view(core, MonotonicTime{});
-    paint_sidebar(p, core, height);
+    lay_out_main_window(p, core, 1280, height);
+    paint_sidebar(p, core);
     return c;
   }
   std::vector<HitRegion> rows() const {
@@ -50,11 +51,11 @@ TEST_F(Sidebar, ExpandedRowsAt96And144Dpi) {
   ASSERT_EQ(rows().size(), 3u);
   EXPECT_EQ(rows()[0].rect, (Rect{10, 90, 238, 142}));
   EXPECT_EQ(rows()[2].rect, (Rect{10, 202, 238, 254}));
-  EXPECT_EQ(core.list_rect, (Rect{0, 90, 248, 800 - 98 - 8 - 34 - 10}));
+  EXPECT_EQ(core.sidebar.list, (Rect{0, 90, 248, 800 - 98 - 8 - 34 - 10}));
 
   paint(1200, 144);
   EXPECT_EQ(rows()[1].rect, (Rect{15, 135 + 84, 372 - 15, 135 + 84 + 84 - 6}));
-  EXPECT_EQ(core.list_rect.right, 372);
+  EXPECT_EQ(core.sidebar.list.right, 372);
 }
 
 TEST_F(Sidebar, BadgeDotAndDimmedRows) {
@@ -119,13 +120,36 @@ TEST_F(Sidebar, ScrollIsClampedAndHinted) {
   EXPECT_EQ(rows().size(), 1u);
 }
 
+// The mouse reads what the layout decided, with no paint in between: the rows
+// the scroll brought up, a name cut short, the clamp at the list's end.
+TEST_F(Sidebar, TheMouseReadsTheLayoutWithoutAPaint) {
+  accounts(12);
+  core.config.accounts[8].name = "Cửa hàng Hoa Mai chi nhánh Quận Bình Thạnh";
+  core.view = derive_view(core, MonotonicTime{});
+  RecordingCanvas measure;
+  Painter p{measure, 96};
+  core.scroll = 9;
+  lay_out_main_window(p, core, 1280, 540);
+  EXPECT_EQ(core.scroll, 7u);
+  EXPECT_TRUE(measure.texts.empty() && measure.shapes.empty());  // measured, nothing drawn
+  const int second_row = 90 + 56 + 5;
+  EXPECT_EQ(hit_test(core.hit_regions, 100, second_row), HitTarget::row_of(8));
+  const HoverChange h = on_mouse_move(core, 100, second_row, 96);
+  ASSERT_TRUE(h.tooltip);
+  EXPECT_EQ(h.tooltip->text, "Cửa hàng Hoa Mai chi nhánh Quận Bình Thạnh");
+  // The wheel scrolls up a row; the next layout brings that row under the pointer.
+  EXPECT_TRUE(on_wheel(core, 120, 100, second_row));
+  lay_out_main_window(p, core, 1280, 540);
+  EXPECT_EQ(hit_test(core.hit_regions, 100, second_row), HitTarget::row_of(7));
+}
+
 TEST_F(Sidebar, CollapsedForm) {
   accounts(3);
   core.config.sidebar_collapsed = true;
   running("a1", 5);
   const RecordingCanvas c = paint(800);
   EXPECT_EQ(rows()[0].rect, (Rect{8, 90, 64, 142}));
-  EXPECT_EQ(core.list_rect, (Rect{0, 90, 72, 800 - 118}));
+  EXPECT_EQ(core.sidebar.list, (Rect{0, 90, 72, 800 - 118}));
   EXPECT_FALSE(c.has_text("Zalo 0"));  // no names in the collapsed form
   EXPECT_FALSE(c.has_text("Tài khoản (3)"));
   // The badge sits on the avatar's top-right corner: left = avatar right − w / 2 − 2.

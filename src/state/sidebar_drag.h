@@ -19,7 +19,7 @@ bool move_row_drag(AppCore& core, int x, int y);
 void cancel_row_drag(AppCore& core);
 
 // The boundary between rows (0 … number of accounts) where the dragged row would
-// land for the pointer at y, from the list as last painted.
+// land for the pointer at y, from the list as last laid out.
 std::size_t drag_insertion_index(const AppCore& core, int y);
 
 // The index the dragged row would take if released now.

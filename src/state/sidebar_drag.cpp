@@ -1,4 +1,4 @@
-#include "ui/sidebar_drag.h"
+#include "state/sidebar_drag.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +31,7 @@ std::size_t drag_insertion_index(const AppCore& core, int y) {
   const long long n = static_cast<long long>(core.config.accounts.size());
   const int p = pitch(core);
   // The upper half of a row lands before it, the lower half after it.
-  const long long offset = (y - core.list_rect.top + p / 2);
+  const long long offset = (y - core.sidebar.list.top + p / 2);
   const long long rows = offset >= 0 ? offset / p : -((-offset + p - 1) / p);
   return static_cast<std::size_t>(std::clamp<long long>(core.scroll + rows, 0, n));
 }
@@ -55,8 +55,8 @@ DragEnd finish_row_drag(AppCore& core) {
 int drag_scroll_step(const AppCore& core) {
   if (!core.drag || !core.drag->moving) return 0;
   const int edge = pitch(core) / 2;
-  if (core.drag->y < core.list_rect.top + edge) return core.scroll > 0 ? -1 : 0;
-  if (core.drag->y > core.list_rect.bottom - edge) return 1;
+  if (core.drag->y < core.sidebar.list.top + edge) return core.scroll > 0 ? -1 : 0;
+  if (core.drag->y > core.sidebar.list.bottom - edge) return 1;
   return 0;
 }
 
