@@ -65,7 +65,9 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
 }
 
 AccountView account_view(const AppCore& core, const Account& account, MonotonicTime now) {
-  AccountView v{account.id, account.name};
+  AccountView v;
+  v.id = account.id;
+  v.name = account.name;
   const auto session = core.sessions.find(account.id);
   const bool running = session != core.sessions.end();
   v.kind = running ? session_kind(session->second, now) : stopped_kind(core, account.id);

@@ -110,7 +110,9 @@ SidebarLayout lay_out_sidebar(Painter& p, AppCore& core, int height) {
 }
 
 TopBarLayout lay_out_top_bar(Painter& p, const AppCore& core, int S, int R) {
-  TopBarLayout bar{S, R};
+  TopBarLayout bar;
+  bar.left = S;
+  bar.right = R;
   const int B = p.px(56);
   // Buttons from the right: "Cài đặt", then the selected account's commands.
   std::vector<std::pair<const char*, Command>> buttons = {{"Cài đặt", Command::Settings}};
@@ -150,7 +152,10 @@ TopBarLayout lay_out_top_bar(Painter& p, const AppCore& core, int S, int R) {
 }
 
 void lay_out_pane(Painter& p, AppCore& core, int Wc, int Hc) {
-  PaneLayout pane{Wc, Hc, core.view.pane};
+  PaneLayout pane;
+  pane.width = Wc;
+  pane.height = Hc;
+  pane.screen = core.view.pane;
   core.pane_hit_regions.clear();
   const PaneScreen& screen = pane.screen;
   if (!screen.title.empty()) {
