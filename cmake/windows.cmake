@@ -117,6 +117,7 @@ add_executable(win_tests
   tests/win/data_dir_win_test.cpp
   tests/win/log_win_test.cpp
   tests/win/config_store_win_test.cpp
+  tests/win/config_saving_win_test.cpp
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
   tests/win/sessions_win_test.cpp

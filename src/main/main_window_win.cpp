@@ -197,8 +197,13 @@ LRESULT on_show_request() {
   return 0;
 }
 
-// Windows is signing the user out or shutting down: what changed is written
-// before the process may be ended.
+// Windows asks whether it may sign the user out or shut down, or an installer
+// asks Brivan to close: what changed is written before the process may be ended.
+LRESULT on_query_end_session() {
+  run_with_state([](AppState& state) { save_config_now(state); });
+  return TRUE;
+}
+
 LRESULT on_end_session(WPARAM ending) {
   if (ending) run_with_state([](AppState& state) { save_config_now(state); });
   return 0;
@@ -267,6 +272,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
   switch (message) {
     case WM_DESTROY: return on_destroy(window);
     case WM_CLOSE: on_close_request(); return 0;
+    case WM_QUERYENDSESSION: return on_query_end_session();
     case WM_ENDSESSION: return on_end_session(wparam);  // the window is destroyed only by quitting
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;

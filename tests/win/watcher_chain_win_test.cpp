@@ -9,6 +9,7 @@
 #include "state/app_state_win.h"
 #include "store/app_messages_win.h"
 #include "store/data_dir_win.h"
+#include "test_state_win.h"
 #include "watcher/watcher_win.h"
 
 namespace brivan {
@@ -16,23 +17,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// A state with two accounts, nobody looking at either, in the UI thread's cell.
-HWND put_two_account_state() {
-  auto made = std::make_unique<AppState>();
-  made->main_window =
-      CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-  made->pane_window =
-      CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 10, 10, made->main_window, nullptr, nullptr, nullptr);
-  made->config.accounts = {{"wa", "Shop A"}, {"wb", "Shop B"}};
-  made->config.selected = "wa";
-  made->hidden_in_tray = true;
-  HWND main = made->main_window;
-  app_state_cell().put(std::move(made));
-  return main;
-}
-
 TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
-  HWND main = put_two_account_state();
+  test::TestState two({{"wa", "Shop A"}, {"wb", "Shop B"}}, "wa");
+  HWND main = two.main;
 
   watcher_shared().append_events({{"wb", "Chị Lan", "Có hàng không?"}, {"wa", "", "Xin chào"}});
   main_window_proc(main, WM_APP_WATCHER, 0, 0);
@@ -47,16 +34,14 @@ TEST(WatcherChain, EventsBecomeTheMarkTheLogLineAndTheBalloonsAccount) {
   const std::string log = test::read_text(data_dir() / L"log.txt");
   EXPECT_THAT(log, HasSubstr("Tin mới ở Shop B (có nội dung)"));
   EXPECT_THAT(log, HasSubstr("Tin mới ở Shop A (không rõ hội thoại)"));
-
-  app_state_cell().put(nullptr);
-  DestroyWindow(main);
 }
 
 // The message can come while a handler holds the state (a synchronous message
 // inside its work): the events it took from the watcher are handled when that
 // handler lets the state go, not lost.
 TEST(WatcherChain, EventsThatFindTheStateBusyAreHandledWhenItIsFree) {
-  HWND main = put_two_account_state();
+  test::TestState two({{"wa", "Shop A"}, {"wb", "Shop B"}}, "wa");
+  HWND main = two.main;
   {
     auto busy = borrow_state();
     ASSERT_TRUE(busy);
@@ -71,8 +56,6 @@ TEST(WatcherChain, EventsThatFindTheStateBusyAreHandledWhenItIsFree) {
     EXPECT_EQ(state->unread_accounts, (std::set<std::string>{"wb"}));
     EXPECT_EQ(state->last_balloon_account, "wb");
   }
-  app_state_cell().put(nullptr);
-  DestroyWindow(main);
 }
 
 }  // namespace
