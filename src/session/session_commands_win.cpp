@@ -161,11 +161,6 @@ void stop_session(AppState& state, const std::string& id) {
   repaint(state);
 }
 
-void restart_session(AppState& state, const std::string& id) {
-  stop_session(state, id);
-  launch_session(state, id);
-}
-
 void reattach_session(AppState& state, const std::string& id) {
   refresh_responding(state);
   const auto it = state.sessions.find(id);

@@ -16,7 +16,6 @@ void launch_session(AppState& state, const std::string& account_id);
 void open_session(AppState& state, const std::string& account_id);
 // Ends the account's Zalo and waits up to 3 s for its processes to go.
 void stop_session(AppState& state, const std::string& account_id);
-void restart_session(AppState& state, const std::string& account_id);
 // Looks for the session's window again, hidden ones with a title included.
 void reattach_session(AppState& state, const std::string& account_id);
 // Switches between embedding windows in the pane and attaching them over it.

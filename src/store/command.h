@@ -9,7 +9,8 @@ namespace brivan {
 
 enum class Command : std::uint32_t {
   None = 0,
-  // For one account, named by its id.
+  // For one account, named by its id: the dispatcher finds the account of every
+  // command from Select to Delete.
   Select,           // select it and hand the keyboard to its Zalo window
   SelectInSidebar,  // the keyboard walks the sidebar: select it, the focus stays
   Open,             // select it and start its Zalo when it is not running

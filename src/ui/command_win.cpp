@@ -84,12 +84,14 @@ void run_outside(Command command, const std::string& id) {
 
 }  // namespace
 
+void run_command(AppState& state, Command command, const std::string& account_id) {
+  WindowsCommandDesk desk(state);
+  run_command(state, desk, command, account_id);
+}
+
 void run_command(Command command, const std::string& account_id) {
   if (command == Command::None) return;
-  run_with_state([command, account_id](AppState& state) {
-    WindowsCommandDesk desk(state);
-    run_command(state, desk, command, account_id);
-  });
+  run_with_state([command, account_id](AppState& state) { run_command(state, command, account_id); });
 }
 
 void run_waiting_commands() {

@@ -7,11 +7,16 @@
 
 namespace brivan {
 
+struct AppState;
+
 // Runs the command for the account (none for a command of the whole program),
 // now or, when a handler holds the state, as soon as it lets it go. What opens a
 // window of its own (a menu, a dialog, a question, a file picker) or hands work
 // to the shell is posted to run from the message loop, without the state held.
 void run_command(Command command, const std::string& account_id = {});
+
+// The same with the state the caller holds.
+void run_command(AppState& state, Command command, const std::string& account_id);
 
 // WM_APP_COMMAND: runs the commands that waited for the message loop.
 void run_waiting_commands();

@@ -14,6 +14,7 @@
 #include "harness/harness_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "ui/command_win.h"
 #include "store/data_dir_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/launch_win.h"
@@ -140,7 +141,7 @@ TEST_F(SessionCommands, StopEndsTheWholeProcessTreeWithinThreeSeconds) {
 TEST_F(SessionCommands, RestartStartsAFreshZalo) {
   launch_session(state, id + "1");
   const auto first = state.sessions.at(id + "1").pid;
-  restart_session(state, id + "1");
+  run_command(state, Command::Restart, id + "1");
   ASSERT_EQ(state.sessions.count(id + "1"), 1u);
   EXPECT_NE(state.sessions.at(id + "1").pid, first);
   EXPECT_FALSE(test::process_alive(first));
