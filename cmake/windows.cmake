@@ -148,6 +148,7 @@ add_executable(e2e_tests
   tests/e2e/quiet_e2e_test.cpp
   tests/e2e/keyboard_e2e_test.cpp
   tests/e2e/menus_e2e_test.cpp
+  tests/e2e/busy_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 add_dependencies(e2e_tests Brivan standin)

@@ -91,10 +91,7 @@ LRESULT on_size() {
 // While the user drags the window's edge only the selected Zalo window follows
 // each step; the parked ones take the final size once at the end.
 LRESULT on_enter_size_move() {
-  if (auto state = borrow_state()) {
-    refresh_responding(*state);
-    state->live_resize = true;
-  }
+  if (auto state = borrow_state()) state->live_resize = true;
   return 0;
 }
 

@@ -48,7 +48,9 @@ class WindowsDesktop : public SessionDesktop {
   }
   bool window_exists(WindowId w) override { return IsWindow(to_hwnd(w)); }
   bool window_visible(WindowId w) override { return IsWindowVisible(to_hwnd(w)); }
-  bool window_responding(WindowId w) override { return window_responds(to_hwnd(w)); }
+  bool window_hung(WindowId w) override { return IsHungAppWindow(to_hwnd(w)); }
+  void ask_window(WindowId w) override { brivan::ask_window(to_hwnd(w)); }
+  void unhide_window(WindowId w) override { ShowWindow(to_hwnd(w), SW_SHOW); }
   bool window_minimised_or_maximised(WindowId w) override { return IsIconic(to_hwnd(w)) || IsZoomed(to_hwnd(w)); }
   bool window_off_pane(WindowId w) override {
     RECT window{}, pane{};
@@ -69,6 +71,10 @@ class WindowsDesktop : public SessionDesktop {
     brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected);
   }
   void release_window(Session& s) override { brivan::release_window(s); }
+  void rehost_window(Session& s) override {
+    brivan::release_window(s);
+    host_window(s, state_.config.embed, state_.pane_window, state_.main_window);
+  }
   void restore_window(WindowId w) override { ShowWindow(to_hwnd(w), SW_RESTORE); }
   void show_hosted_window(WindowId w) override {
     brivan::show_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window, state_.main_window);
@@ -162,18 +168,17 @@ void stop_session(AppState& state, const std::string& id) {
 }
 
 void reattach_session(AppState& state, const std::string& id) {
-  refresh_responding(state);
   const auto it = state.sessions.find(id);
-  // Releasing and adopting restyle the window and wait for its thread.
-  if (it != state.sessions.end() && !it->second.not_responding) {
+  // Releasing a window restyles it, which waits for its thread: only one that answers.
+  if (it != state.sessions.end() && (!it->second.window || answering(it->second))) {
     Session& s = it->second;
     if (s.window && IsWindow(to_hwnd(s.window))) release_window(s);
     s.window = 0;
     const auto pids = job_process_ids(s.job.get());
-    if (auto candidate = find_session_window(pids, true, std::nullopt)) {
-      if (!candidate->visible) ShowWindow(to_hwnd(candidate->window), SW_SHOW);
-      adopt_window(s, *candidate, state.config.embed, state.pane_window, state.main_window,
-                   selected_account_id(state) == id);
+    if (find_session_window(pids, true, std::nullopt)) {
+      // The window found may be one that does not answer (a Zalo that started
+      // hidden and hangs): the tick asks it first and adopts it once it answers.
+      s.reattaching = true;
     } else {
       log_line("Gắn lại: không tìm thấy cửa sổ nào của " + id + " (pids " + pid_list(pids) + ")");
     }
@@ -185,10 +190,12 @@ void set_display_mode(AppState& state, bool embedded) {
   if (state.config.embed == embedded) return;
   state.config.embed = embedded;
   config_changed(state);
-  refresh_responding(state);
   for (auto& [id, s] : state.sessions) {
-    // A window that does not respond keeps its hosting until it is restarted.
-    if (!s.window || !IsWindow(to_hwnd(s.window)) || s.not_responding) continue;
+    if (!s.window || !IsWindow(to_hwnd(s.window))) continue;
+    // Rehosting waits for the window's thread: one that has not answered is
+    // rehosted by the tick once it does.
+    s.rehost_pending = !answering(s);
+    if (s.rehost_pending) continue;
     release_window(s);
     host_window(s, embedded, state.pane_window, state.main_window);
   }

@@ -23,6 +23,17 @@ struct TickView {
   unsigned meter_processors;
 };
 
+// Whether the window was asked already and answered; a window not asked yet is
+// asked now. Adopting and switching to a window call into its thread, so only a
+// window that has answered is taken.
+bool candidate_answered(Session& s, const WindowCandidate& c, SessionDesktop& desktop) {
+  if (s.candidate == c.window) return s.candidate_answered && !desktop.window_hung(c.window);
+  s.candidate = c.window;
+  s.candidate_answered = false;
+  desktop.ask_window(c.window);
+  return false;
+}
+
 // What Zalo did to an adopted window on its own, put right.
 void correct_window(const std::string& id, Session& s, bool selected, const TickView& view,
                     const std::vector<std::uint32_t>& pids, SessionDesktop& desktop,
@@ -31,9 +42,11 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
   if (selected && !visible && desktop.main_window_visible()) {
     ++s.hidden_ticks;
     if (auto other = desktop.find_session_window(pids, false, s.window)) {
-      desktop.log(id + ": cửa sổ chính bị ẩn, chuyển sang cửa sổ mới '" + other->title + "'");
-      desktop.release_window(s);
-      desktop.adopt_window(s, *other, true);
+      if (candidate_answered(s, *other, desktop)) {
+        desktop.log(id + ": cửa sổ chính bị ẩn, chuyển sang cửa sổ mới '" + other->title + "'");
+        desktop.release_window(s);
+        desktop.adopt_window(s, *other, true);
+      }
     } else if (s.hidden_ticks > 4) {
       // Zalo keeps hiding its only window: show it again about every 2 seconds.
       s.hidden_ticks = 0;
@@ -95,23 +108,43 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     s.window = 0;
     s.host.reset();  // empty, it would cover the pane's notice
     s.host_mode = HostMode::Unhosted;
+    s.not_responding = false;
+    s.probe_sent.reset();
   }
 
   if (!s.window) {
-    // Adopting re-parents and restyles the window, which waits for its thread.
-    auto candidate = desktop.find_session_window(pids, false, std::nullopt);
-    if (candidate && desktop.window_responding(candidate->window)) desktop.adopt_window(s, *candidate, selected);
+    // "Gắn lại cửa sổ" also takes a hidden window with a title, and shows it.
+    auto candidate = desktop.find_session_window(pids, s.reattaching, std::nullopt);
+    if (candidate && candidate_answered(s, *candidate, desktop)) {
+      if (!candidate->visible) desktop.unhide_window(candidate->window);
+      s.reattaching = false;
+      desktop.adopt_window(s, *candidate, selected);
+    }
   } else {
-    // Nothing waits on a window that does not answer; layouts made meanwhile
+    // Nothing waits on a window that has not answered; placements made meanwhile
     // passed it by, so it is placed again once it answers.
-    const auto change = note_responding(id, s, desktop.window_responding(s.window));
+    const auto change = note_responding(id, s, !unanswered_too_long(s, desktop.window_hung(s.window), now));
     if (change) desktop.log(*change);
-    if (!s.not_responding) {
-      if (change) selected ? desktop.show_hosted_window(s.window) : desktop.park_hosted_window(s.window);
+    if (answering(s)) {
+      if (s.rehost_pending) {
+        s.rehost_pending = false;
+        desktop.rehost_window(s);
+        s.placement_skipped = true;  // placed again below
+      }
+      if (change || s.placement_skipped) selected ? desktop.show_hosted_window(s.window) : desktop.park_hosted_window(s.window);
+      s.placement_skipped = false;
       correct_window(id, s, selected, view, pids, desktop, switch_to);
     }
   }
-  if (s.window) s.unread_count = desktop.title_unread_count(s.window);
+  if (s.window) {
+    s.unread_count = desktop.title_unread_count(s.window);
+    // Asked again once the last question is answered; the answer comes through
+    // the message loop, and nothing waits for it.
+    if (!s.probe_sent) {
+      desktop.ask_window(s.window);
+      s.probe_sent = now;
+    }
+  }
 }
 
 }  // namespace

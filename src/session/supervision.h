@@ -33,8 +33,13 @@ class SessionDesktop : public NotificationSink {
                                                              std::optional<WindowId> exclude) = 0;
   virtual bool window_exists(WindowId window) = 0;
   virtual bool window_visible(WindowId window) = 0;
-  // Whether the window's thread answers messages: asked before anything waits on it.
-  virtual bool window_responding(WindowId window) = 0;
+  // Whether Windows counts the window's thread hung (no messages taken for 5 s).
+  virtual bool window_hung(WindowId window) = 0;
+  // Asks the window's thread a question without waiting for the answer, which
+  // reaches note_probe_answered through the message loop.
+  virtual void ask_window(WindowId window) = 0;
+  // Shows a hidden window that has answered, for "Gắn lại cửa sổ".
+  virtual void unhide_window(WindowId window) = 0;
   virtual bool window_minimised_or_maximised(WindowId window) = 0;
   // Whether the window's screen rectangle differs from the pane's on any edge.
   virtual bool window_off_pane(WindowId window) = 0;
@@ -47,6 +52,8 @@ class SessionDesktop : public NotificationSink {
   // Hosting, in the current display mode.
   virtual void adopt_window(Session& session, const WindowCandidate& candidate, bool selected) = 0;
   virtual void release_window(Session& session) = 0;
+  // Releases the window and hosts it again in the current display mode.
+  virtual void rehost_window(Session& session) = 0;
   virtual void restore_window(WindowId window) = 0;
   virtual void show_hosted_window(WindowId window) = 0;
   virtual void park_hosted_window(WindowId window) = 0;

@@ -33,7 +33,17 @@ void lay_out_surfaces(AppState& state) {
   lay_out_pane(p, state, pane.right, pane.bottom);
 }
 
+// The answer to a question asked of a Zalo window, delivered on Brivan's thread
+// by its message loop.
+void CALLBACK on_window_answer(HWND window, UINT, ULONG_PTR, LRESULT) {
+  run_with_state([window](AppState& state) {
+    if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state);
+  });
+}
+
 }  // namespace
+
+void ask_window(HWND window) { SendMessageCallbackW(window, WM_NULL, 0, 0, on_window_answer, 0); }
 
 StateCell<AppState>& app_state_cell() {
   thread_local StateCell<AppState> cell;
@@ -43,8 +53,8 @@ StateCell<AppState>& app_state_cell() {
 HWND selected_zalo_window(const AppState& state) {
   const auto id = selected_account_id(state);
   const auto it = id ? state.sessions.find(*id) : state.sessions.end();
-  // Focus moves wait for the window's thread: none for a window that does not respond.
-  if (!state.config.embed || it == state.sessions.end() || it->second.not_responding) return nullptr;
+  // Focus moves wait for the window's thread: none for a window that has not answered.
+  if (!state.config.embed || it == state.sessions.end() || !answering(it->second)) return nullptr;
   return to_hwnd(it->second.window);
 }
 
@@ -67,7 +77,6 @@ bool app_in_view(const AppState& state) {
 void select_account(AppState& state, std::size_t index, bool focus_zalo) {
   if (index >= state.config.accounts.size()) return;
   const std::string id = state.config.accounts[index].id;
-  refresh_responding(state);
   if (state.config.selected != id) unfocus_hosted_window(selected_zalo_window(state));
   state.config.selected = id;
   config_changed(state);
@@ -113,13 +122,6 @@ void hide_unanswering_windows(const AppState& state) {
   for (const auto& [id, session] : state.sessions) {
     if (!session.window || !session.not_responding) continue;
     hide_host(to_hwnd(session.window));
-  }
-}
-
-void refresh_responding(AppState& state) {
-  for (auto& [id, session] : state.sessions) {
-    if (!session.window) continue;
-    if (auto change = note_responding(id, session, window_responds(to_hwnd(session.window)))) log_line(*change);
   }
 }
 

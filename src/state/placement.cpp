@@ -2,17 +2,35 @@
 
 namespace brivan {
 
-std::vector<WindowPlacement> plan_placements(const AppCore& core) {
+std::vector<WindowPlacement> plan_placements(AppCore& core) {
   const auto selected = selected_account_id(core);
   std::vector<WindowPlacement> plan;
-  for (const auto& [id, session] : core.sessions) {
+  for (auto& [id, session] : core.sessions) {
     if (!session.window) continue;
     const bool shown = id == selected;
     if (!shown && core.live_resize) continue;
-    if (session.not_responding && core.config.embed) continue;
-    plan.push_back({session.window, shown ? Placement::Show : Placement::Park, session.not_responding});
+    const bool waiting = !answering(session);
+    session.placement_skipped = waiting && core.config.embed;
+    if (session.placement_skipped) continue;
+    plan.push_back({session.window, shown ? Placement::Show : Placement::Park, waiting});
   }
   return plan;
+}
+
+bool unanswered_too_long(const Session& s, bool hung_by_windows, MonotonicTime now) {
+  return hung_by_windows || (s.probe_sent && now - *s.probe_sent >= kUnansweredLimit);
+}
+
+bool note_probe_answered(AppCore& core, WindowId window) {
+  bool place = false;
+  for (auto& [id, s] : core.sessions) {
+    if (s.window == window && s.probe_sent) {
+      s.probe_sent.reset();
+      place = place || (s.placement_skipped && !s.not_responding);
+    }
+    if (s.candidate == window) s.candidate_answered = true;
+  }
+  return place;
 }
 
 std::optional<std::string> note_responding(const std::string& id, Session& session, bool responding) {

@@ -1,5 +1,6 @@
 #pragma once
 // Where a layout puts each account's Zalo window, and how much it may wait for it.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,24 @@ struct WindowPlacement {
 
 // The selected account's window is shown in the pane and the others are parked.
 // During a live resize only the selected one follows each step; the others get
-// the final size when it ends. A window that does not respond is placed without
-// waiting in the attached mode and left where it is in the embedded mode, where a
-// child window cannot be moved without waiting for its thread.
-std::vector<WindowPlacement> plan_placements(const AppCore& core);
+// the final size when it ends. A window that has not answered its last question
+// is placed without waiting in the attached mode and passed by in the embedded
+// mode, where a child window cannot be moved without waiting for its thread; it
+// is placed when it answers.
+std::vector<WindowPlacement> plan_placements(AppCore& core);
+
+// How long a question to a window's thread may go unanswered before the window
+// counts as not responding. A Chromium program is often busy for hundreds of
+// milliseconds; that is not a hang.
+inline constexpr std::chrono::seconds kUnansweredLimit{5};
+
+// Whether the session's window counts as not responding now: Windows counts it
+// hung, or its last question has gone unanswered for kUnansweredLimit.
+bool unanswered_too_long(const Session& session, bool hung_by_windows, MonotonicTime now);
+
+// The answer to a question asked of this window came. True when a placement
+// passed the window by and is due now.
+bool note_probe_answered(AppCore& core, WindowId window);
 
 // Records whether a session's window answers messages. The log line of a change
 // ("{id}: Zalo không phản hồi", "{id}: Zalo phản hồi lại"), or nothing.

@@ -40,16 +40,35 @@ HostHandle make_host_handle(HWND host) {
   });
 }
 
+// Whether the window is shown at this rectangle of its parent's client area (or
+// of the screen, for a top-level window) already. Reading it asks nothing of the
+// window's thread.
+bool already_at(HWND window, int x, int y, int w, int h) {
+  if (!IsWindowVisible(window)) return false;
+  RECT r{};
+  GetWindowRect(window, &r);
+  if (HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow()) {
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  }
+  return r.left == x && r.top == y && r.right - r.left == w && r.bottom - r.top == h;
+}
+
 // Places the embedded window's host in the pane's coordinates and the window to
 // fill it; a window left without a host (its creation failed) is placed itself.
+// What is already in place is not moved: moving a Zalo window waits for its
+// thread, which may have stopped answering since its last answer.
 void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, UINT async) {
   HWND host = host_of(window);
   if (!host) {
-    SetWindowPos(window, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
+    if (!already_at(window, x, y, w, h)) {
+      SetWindowPos(window, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
+    }
     return;
   }
-  SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  SetWindowPos(window, nullptr, 0, 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
+  if (!already_at(host, x, y, w, h)) SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  if (!already_at(window, 0, 0, w, h)) {
+    SetWindowPos(window, nullptr, 0, 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
+  }
 }
 
 }  // namespace
@@ -131,6 +150,7 @@ void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool a
   if (IsIconic(main) || !IsWindowVisible(main)) return;
   RECT r{};
   GetWindowRect(pane, &r);
+  if (already_at(window, r.left, r.top, r.right - r.left, r.bottom - r.top)) return;
   SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
 }
@@ -138,6 +158,7 @@ void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool a
 void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously) {
   if (!window) return;
   if (!embedded) {
+    if (!IsWindowVisible(window)) return;
     asynchronously ? ShowWindowAsync(window, SW_HIDE) : ShowWindow(window, SW_HIDE);
     return;
   }
@@ -147,14 +168,6 @@ void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronous
   GetClientRect(pane, &client);
   const int w = std::max<int>(client.right, 400), h = std::max<int>(client.bottom, 300);
   place_embedded(window, HWND_BOTTOM, -(w + 200), 0, w, h, asynchronously ? SWP_ASYNCWINDOWPOS : 0);
-}
-
-bool window_responds(HWND window) {
-  if (IsHungAppWindow(window)) return false;
-  DWORD_PTR result = 0;
-  // Blocking: while it waits, no message sent to Brivan may run a handler that
-  // finds the state in use and skips its work.
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 250, &result) != 0;
 }
 
 void focus_hosted_window(HWND window) {

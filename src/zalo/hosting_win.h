@@ -31,10 +31,6 @@ HWND host_of(HWND window);
 // the Zalo window a message that would wait for it.
 void hide_host(HWND window);
 
-// Whether the window's thread answers messages: not when Windows already counts
-// it hung, nor when a message waits 250 ms without an answer.
-bool window_responds(HWND window);
-
 void focus_hosted_window(HWND window);
 // Asks the main window to hand the keyboard focus to the selected Zalo window once
 // the message it is handling has run its course.

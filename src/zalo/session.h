@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "zalo/meter.h"
 #include "zalo/window_search.h"
@@ -41,6 +42,22 @@ struct Session {
   // Zalo's window stopped answering messages: nothing may wait for it (every
   // synchronous call on it would freeze Brivan with it) until it answers again.
   bool not_responding = false;
+  // While the last asynchronous question to the window's thread is unanswered:
+  // when it was asked. Nothing waits for the answer, and nothing calls into that
+  // thread meanwhile, even before it counts as not responding.
+  std::optional<MonotonicTime> probe_sent{};
+  // A window found for the session but not adopted yet: adopting calls into its
+  // thread, so the window is asked first, and adopted once it has answered.
+  WindowId candidate = 0;
+  bool candidate_answered = false;
+  // A placement passed the window by while it did not answer; it is placed when
+  // it does.
+  bool placement_skipped = false;
+  // "Gắn lại cửa sổ" asked for a window, hidden ones with a title included.
+  bool reattaching = false;
+  // The display mode changed while the window did not answer: it is hosted in
+  // the mode the setting says once it does.
+  bool rehost_pending = false;
   HostMode host_mode = HostMode::Unhosted;
   // A restart starts a new session, so its meter (and the heavy hint) start over.
   Meter meter{};
@@ -51,9 +68,19 @@ inline long long session_seconds(const Session& session, MonotonicTime now) {
   return std::chrono::duration_cast<std::chrono::seconds>(now - session.started).count();
 }
 
+// Whether calls into the window's thread may be made now: it answered the last
+// question asked of it.
+inline bool answering(const Session& s) { return s.window && !s.probe_sent && !s.not_responding; }
+
 // Takes a window as the session's own, remembering its styles to restore later.
 inline void mark_adopted(Session& s, WindowId window, std::intptr_t style, std::intptr_t ex_style) {
   s.window = window;
+  // A new window owes nothing of the old one's answers.
+  s.not_responding = false;
+  s.probe_sent.reset();
+  s.candidate = 0;
+  s.candidate_answered = false;
+  s.placement_skipped = false;
   s.saved_style = style;
   s.saved_ex_style = ex_style;
   s.status = SessionStatus::Running;

@@ -14,6 +14,8 @@
 //   spawnidle             start a second process that only idles (a process tree)
 //   hide, show, minimise, maximise, destroy, title text
 //   hang                  stop pumping messages
+//   busy ms               stop pumping messages once, for ms
+//   busyloop ms every     stop pumping for ms again and again, every so many ms
 //   hold mb               commit and touch mb megabytes of private memory
 //   burn                  keep one processor busy on a thread of its own
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
@@ -38,6 +40,7 @@ std::wstring g_profile;
 std::size_t g_next_line = 0;
 DWORD g_resume_at = 0;
 HWND g_main = nullptr;
+DWORD g_busy_ms = 0;
 HWND g_splash = nullptr;
 int g_rows = 0;
 
@@ -137,6 +140,14 @@ bool run(const std::string& line) {
     }
   } else if (verb == "hang") {
     Sleep(INFINITE);
+  } else if (verb == "busy") {
+    Sleep(static_cast<DWORD>(std::stoul(arg)));
+  } else if (verb == "busyloop") {
+    // The UI thread of a Chromium program: often away for a few hundred milliseconds.
+    const auto space2 = arg.find(' ');
+    g_busy_ms = static_cast<DWORD>(std::stoul(arg.substr(0, space2)));
+    SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg.substr(space2 + 1))),
+             [](HWND, UINT, UINT_PTR, DWORD) { Sleep(g_busy_ms); });
   } else if (verb == "hold") {
     const SIZE_T bytes = static_cast<SIZE_T>(std::stoul(arg)) << 20;
     auto* memory = static_cast<volatile char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));

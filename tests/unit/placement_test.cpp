@@ -47,6 +47,26 @@ TEST_F(Placements, AWindowThatDoesNotRespondIsNeverWaitedFor) {
               ElementsAre(WindowPlacement{1, Placement::Show, true}, WindowPlacement{2, Placement::Park, true}));
 }
 
+// A window whose last question is still unanswered (busy, not yet counted as not
+// responding) is not waited for either; its answer says the skipped placement is due.
+TEST_F(Placements, AWindowThatHasNotAnsweredYetIsPlacedWhenItAnswers) {
+  core.sessions.at("a").probe_sent = MonotonicTime{};
+  EXPECT_THAT(plan_placements(core), ElementsAre(WindowPlacement{2, Placement::Park, false}));
+  EXPECT_TRUE(core.sessions.at("a").placement_skipped);
+  EXPECT_FALSE(note_probe_answered(core, 2));  // nothing was asked of it
+  EXPECT_TRUE(note_probe_answered(core, 1));
+  EXPECT_FALSE(core.sessions.at("a").probe_sent);
+  EXPECT_THAT(plan_placements(core),
+              ElementsAre(WindowPlacement{1, Placement::Show, false}, WindowPlacement{2, Placement::Park, false}));
+  EXPECT_FALSE(core.sessions.at("a").placement_skipped);
+  // Attached: placed without waiting, and nothing is left to do when it answers.
+  core.config.embed = false;
+  core.sessions.at("a").probe_sent = MonotonicTime{};
+  EXPECT_THAT(plan_placements(core),
+              ElementsAre(WindowPlacement{1, Placement::Show, true}, WindowPlacement{2, Placement::Park, false}));
+  EXPECT_FALSE(note_probe_answered(core, 1));
+}
+
 TEST(Responding, EachChangeIsLoggedOnce) {
   Session s{MonotonicTime{}, JobHandle(nullptr, [](void*) {})};
   EXPECT_EQ(note_responding("acc1", s, true), std::nullopt);

@@ -1,6 +1,7 @@
 #include "session/supervision.h"
 
 #include "state/account_view.h"
+#include "state/placement.h"
 #include "zalo/title_count.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +24,10 @@ struct FakeWindow {
   bool off_pane = false;
   std::string title = "Zalo";
   std::string window_class = "Chrome_WidgetWin_1";
+  // False: hung, as Windows counts it; it answers no question either.
   bool responding = true;
+  // Busy until then: it answers no question, though Windows does not count it hung.
+  MonotonicTime busy_until{};
 };
 
 // A desktop of windows and job processes that records what the tick did to it.
@@ -62,7 +66,24 @@ class FakeDesktop : public SessionDesktop {
   }
   bool window_exists(WindowId w) override { return windows.count(w) > 0; }
   bool window_visible(WindowId w) override { return windows.at(w).visible; }
-  bool window_responding(WindowId w) override { return windows.at(w).responding; }
+  bool window_hung(WindowId w) override { return !windows.at(w).responding; }
+  void ask_window(WindowId w) override { asked.push_back(w); }
+  std::vector<WindowId> asked;  // questions not answered yet
+  void unhide_window(WindowId w) override {
+    windows.at(w).visible = true;
+    calls.push_back("unhide " + std::to_string(w));
+  }
+  // What the message loop does between ticks: each window that is neither hung
+  // nor busy at that moment answers its questions; the others keep them waiting.
+  void answer(AppCore& core, MonotonicTime now) {
+    std::erase_if(asked, [&](WindowId w) {
+      const auto it = windows.find(w);
+      if (it == windows.end()) return true;
+      if (!it->second.responding || now < it->second.busy_until) return false;
+      if (note_probe_answered(core, w)) calls.push_back("answered, place " + std::to_string(w));
+      return true;
+    });
+  }
   bool window_minimised_or_maximised(WindowId w) override { return windows.at(w).minimised; }
   bool window_off_pane(WindowId w) override { return windows.at(w).off_pane; }
   bool main_window_visible() override { return main_visible; }
@@ -77,6 +98,10 @@ class FakeDesktop : public SessionDesktop {
   void release_window(Session& s) override {
     s.host_mode = HostMode::Unhosted;
     calls.push_back("release " + std::to_string(s.window));
+  }
+  void rehost_window(Session& s) override {
+    s.host_mode = embed ? HostMode::Embedded : HostMode::Attached;
+    calls.push_back("rehost " + std::to_string(s.window));
   }
   void restore_window(WindowId w) override {
     windows.at(w).minimised = false;
@@ -114,6 +139,10 @@ class FakeDesktop : public SessionDesktop {
   }
 };
 
+long test_count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
 class Tick : public ::testing::Test {
  protected:
   Tick() {
@@ -127,9 +156,18 @@ class Tick : public ::testing::Test {
     desktop.jobs[pid] = {pid};
     return core.sessions.emplace(id, std::move(s)).first->second;
   }
+  // The message loop delivers the answers of windows that are not busy right
+  // after the tick's questions, and those of busy ones once they are free.
   void tick(MonotonicTime at) {
     desktop.embed = core.config.embed;
+    desktop.answer(core, at);
     session_tick(core, desktop, at);
+    desktop.answer(core, at);
+  }
+  // Windows are asked before they are adopted: two ticks.
+  void tick_to_adopt(MonotonicTime at) {
+    tick(at);
+    tick(at + 400ms);
   }
 
   MonotonicTime t0 = MonotonicTime(1000h);
@@ -182,7 +220,9 @@ TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
   EXPECT_THAT(desktop.actions(), IsEmpty());
   desktop.windows[100] = {1};
   desktop.windows[200] = {2};
-  tick(t0 + 1s);
+  tick(t0 + 1s);  // each new window is asked first, without waiting for the answer
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  tick(t0 + 1400ms);  // and adopted once it has answered
   EXPECT_THAT(desktop.actions(), ElementsAre("adopt 100 selected", "adopt 200"));
   EXPECT_EQ(core.sessions.at("a").status, SessionStatus::Running);
   EXPECT_TRUE(core.sessions.at("b").had_window);
@@ -191,7 +231,7 @@ TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
 TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.windows.erase(100);
   desktop.calls.clear();
   tick(t0 + 1s);
@@ -201,18 +241,21 @@ TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   EXPECT_THAT(desktop.calls, ::testing::Contains("find"));
   EXPECT_EQ(desktop.logs.back(), "Cửa sổ của a đã đóng, tìm cửa sổ mới");
   desktop.windows[101] = {1};
-  tick(t0 + 2s);
+  tick(t0 + 2s);  // asked
+  tick(t0 + 2400ms);
   EXPECT_EQ(s.window, 101u);
 }
 
 TEST_F(Tick, HiddenSelectedWindowIsReplacedByAnotherOne) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.windows[100].visible = false;
   desktop.windows[101] = {1, true, false, false, "Zalo - mới"};
   desktop.calls.clear();
-  tick(t0 + 1s);
+  tick(t0 + 1s);  // the other window is asked first
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  tick(t0 + 1400ms);
   EXPECT_THAT(desktop.actions(), ElementsAre("release 100", "adopt 101 selected"));
   EXPECT_EQ(s.window, 101u);
   EXPECT_EQ(desktop.logs.back(), "a: cửa sổ chính bị ẩn, chuyển sang cửa sổ mới 'Zalo - mới'");
@@ -221,7 +264,7 @@ TEST_F(Tick, HiddenSelectedWindowIsReplacedByAnotherOne) {
 TEST_F(Tick, HiddenSelectedWindowWithoutReplacementIsShownOnTheFifthTick) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.windows[100].visible = false;
   desktop.calls.clear();
   for (int i = 1; i <= 4; ++i) tick(t0 + i * 400ms);
@@ -240,7 +283,7 @@ TEST_F(Tick, HiddenSelectedWindowWithoutReplacementIsShownOnTheFifthTick) {
 TEST_F(Tick, MinimisedSelectedWindowIsRestoredAndShown) {
   add_session("a", 1, t0);
   desktop.windows[100] = {1};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.windows[100].minimised = true;
   desktop.calls.clear();
   tick(t0 + 1s);
@@ -251,7 +294,7 @@ TEST_F(Tick, AttachedSelectedWindowFollowsThePaneExceptWhileDragging) {
   core.config.embed = false;
   add_session("a", 1, t0);
   desktop.windows[100] = {1};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.windows[100].off_pane = true;
   desktop.button_down = true;
   desktop.calls.clear();
@@ -269,7 +312,7 @@ TEST_F(Tick, AttachedSelectedWindowFollowsThePaneExceptWhileDragging) {
 TEST_F(Tick, EmbeddedHiddenOtherWindowIsParkedAgain) {
   add_session("b", 2, t0);
   desktop.windows[200] = {2};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.windows[200].visible = false;
   desktop.calls.clear();
   tick(t0 + 1s);
@@ -282,7 +325,7 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
   add_session("c", 3, t0);
   desktop.windows[200] = {2};
   desktop.windows[300] = {3};
-  tick(t0);
+  tick_to_adopt(t0);
   desktop.calls.clear();
   tick(t0 + 1s);  // both are visible and not selected
   EXPECT_THAT(desktop.actions(), ElementsAre("select c"));
@@ -293,7 +336,7 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
 TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
-  tick(t0);
+  tick_to_adopt(t0);
   FakeWindow& w = desktop.windows[100];
   w.responding = false;
   w.minimised = true;  // what would otherwise be restored and shown
@@ -332,6 +375,98 @@ TEST_F(Tick, AnUnselectedWindowIsParkedWhenItAnswersAgainAndAHungNewWindowWaitsT
   EXPECT_THAT(desktop.actions(), ElementsAre("park 200"));
 }
 
+// Every tick asks each window's thread a question once the last one is answered,
+// and waits for nothing. Busy for a while is not hung: only a question left
+// unanswered for 5 s (or Windows counting the window hung) is. Until it answers,
+// nothing calls into its thread: a minimised window is put back only then.
+TEST_F(Tick, ABusyWindowIsNotAHungOneAndIsLeftAloneUntilItAnswers) {
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds busy;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"answers at once", 0ms, false},
+      {"answers 300 ms late", 300ms, false},
+      {"busy for 4.5 s", 4500ms, false},
+      {"unanswered for 5 s", 5600ms, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core.sessions.clear();
+    desktop.windows.clear();
+    desktop.asked.clear();
+    add_session("a", 1, t0);
+    desktop.windows[100] = {1};
+    tick_to_adopt(t0);
+    // Busy from the question of the tick at 0.8 s on; meanwhile it minimises
+    // itself, which only a call into its thread puts right.
+    const MonotonicTime answers_at = t0 + 800ms + c.busy;
+    desktop.windows[100].busy_until = answers_at;
+    tick(t0 + 800ms);
+    desktop.windows[100].minimised = true;
+    desktop.calls.clear();
+    desktop.logs.clear();
+    bool called_while_busy = false;
+    for (auto at = t0 + 1200ms; at <= t0 + 8s; at += 400ms) {
+      const std::size_t before = desktop.actions().size();
+      tick(at);
+      // A tick before the answer came (answers come before the tick) makes no call.
+      if (at < answers_at && desktop.actions().size() != before) called_while_busy = true;
+    }
+    EXPECT_FALSE(called_while_busy);
+    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "restore 100"), 1);
+    EXPECT_EQ(test_count(desktop.logs, "a: Zalo không phản hồi"), c.flagged ? 1 : 0);
+    EXPECT_EQ(test_count(desktop.logs, "a: Zalo phản hồi lại"), c.flagged ? 1 : 0);
+    EXPECT_FALSE(core.sessions.at("a").not_responding);
+  }
+}
+
+// A window adopted anew starts answering: the flag of the one before it goes with it.
+TEST_F(Tick, ANewWindowOwesNothingOfTheOldOnesSilence) {
+  Session& a = add_session("a", 1, t0);
+  desktop.windows[100] = {1};
+  tick_to_adopt(t0);
+  desktop.windows[100].responding = false;
+  tick(t0 + 800ms);
+  ASSERT_TRUE(a.not_responding);
+  desktop.windows.erase(100);
+  desktop.windows[101] = {1};
+  tick(t0 + 1200ms);  // the old window is gone, the new one asked
+  EXPECT_FALSE(a.not_responding);
+  tick(t0 + 1600ms);
+  EXPECT_EQ(a.window, 101u);
+  EXPECT_TRUE(answering(a) || a.probe_sent);  // asked, nothing outstanding from before
+  EXPECT_FALSE(a.not_responding);
+  EXPECT_EQ(test_count(desktop.logs, "a: Zalo phản hồi lại"), 0);
+}
+
+// The display mode changed while a window did not answer: it is hosted in the
+// mode the setting says once it answers, in either direction, and placed there.
+TEST_F(Tick, AWindowPassedByAModeSwitchIsRehostedWhenItAnswers) {
+  for (const bool embed : {false, true}) {
+    SCOPED_TRACE(embed ? "to embedded" : "to attached");
+    core.sessions.clear();
+    desktop.windows.clear();
+    desktop.asked.clear();
+    core.config.embed = !embed;
+    Session& a = add_session("a", 1, t0);
+    desktop.windows[100] = {1};
+    tick_to_adopt(t0);
+    desktop.windows[100].busy_until = t0 + 2s;
+    tick(t0 + 800ms);  // asked, and busy
+    core.config.embed = embed;  // the switch passed it by
+    a.rehost_pending = true;
+    desktop.calls.clear();
+    tick(t0 + 1200ms);
+    EXPECT_THAT(desktop.actions(), IsEmpty());
+    tick(t0 + 2400ms);
+    EXPECT_THAT(desktop.actions(), ElementsAre("rehost 100", "show 100"));
+    EXPECT_EQ(a.host_mode, embed ? HostMode::Embedded : HostMode::Attached);
+    EXPECT_FALSE(a.rehost_pending);
+  }
+}
+
 TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsApart) {
   core.autostart_queue = {"a", "gone", "b", "c"};
   std::vector<std::pair<long long, std::string>> launches;
@@ -368,7 +503,7 @@ TEST_F(Tick, RepaintsOnlyWhenTheViewChanges) {
 TEST_F(Tick, ReadsZalosUnreadNumberFromTheTitle) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1, true, false, false, "(5) Zalo"};
-  tick(t0);
+  tick_to_adopt(t0);
   EXPECT_EQ(s.unread_count, 5u);
   desktop.windows[100].title = "Zalo";
   tick(t0 + 1s);
@@ -381,7 +516,7 @@ TEST_F(Tick, PublishesTheWindowsToWatch) {
   add_session("c", 3, t0);
   desktop.windows[100] = {1};
   desktop.windows[200] = {2};
-  tick(t0);
+  tick_to_adopt(t0);
   EXPECT_EQ(desktop.published, (std::vector<WatchEntry>{{"a", 100, false}, {"b", 200, false}}));
   EXPECT_EQ(build_watch_list(core, true), (std::vector<WatchEntry>{{"a", 100, true}, {"b", 200, false}}));
 }

@@ -69,6 +69,7 @@ class SessionCommands : public ::testing::Test {
   void TearDown() override {
     state.sessions.clear();  // closing the jobs ends the stand-ins
     DestroyWindow(state.main_window);
+    app_state_cell().put(nullptr);
   }
   void script(const std::string& account, const std::string& text) {
     fs::create_directories(account_dir(account));
@@ -90,7 +91,17 @@ class SessionCommands : public ::testing::Test {
   // Account ids unique to the test, so their folders and log lines do not mix;
   // short enough for a folder name with a suffix.
   const std::string id = short_test_id();
-  AppState state;
+  // In the UI thread's cell, where the Zalo windows' answers (delivered by the
+  // message loop the fixture pumps) find it.
+  AppState& state = put_state();
+
+ private:
+  static AppState& put_state() {
+    auto made = std::make_unique<AppState>();
+    AppState& state = *made;
+    app_state_cell().put(std::move(made));
+    return state;
+  }
 };
 
 TEST_F(SessionCommands, EachFailedLaunchIsLoggedOnceAndLeavesNoSession) {
@@ -159,10 +170,9 @@ TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
     std::this_thread::sleep_for(400ms);
   }
   EXPECT_EQ(window_of(id + "1"), nullptr);
-  ASSERT_TRUE(test::wait_until([&] {
-    reattach_session(state, id + "1");
-    return window_of(id + "1") != nullptr;
-  }));
+  // The window found is asked first, and the tick adopts it once it has answered.
+  reattach_session(state, id + "1");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   HWND zalo = window_of(id + "1");
   EXPECT_TRUE(IsWindowVisible(zalo));
   EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
@@ -176,7 +186,10 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
   EXPECT_FALSE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
 
+  // Switched at once when the window has answered its last question, else by the
+  // tick once it does.
   set_display_mode(state, false);
+  ASSERT_TRUE(tick_until([&] { return GetAncestor(zalo, GA_PARENT) == GetDesktopWindow(); }));
   pump();
   EXPECT_EQ(GetAncestor(zalo, GA_PARENT), GetDesktopWindow());
   EXPECT_EQ(GetWindow(zalo, GW_OWNER), state.main_window);
@@ -199,8 +212,7 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   EXPECT_EQ(switches(), logged);
 
   set_display_mode(state, true);
-  pump();
-  EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
+  EXPECT_TRUE(tick_until([&] { return test::embedded_in(zalo, state.pane_window); }));
   EXPECT_EQ(GetWindow(zalo, GW_OWNER), nullptr);
   EXPECT_THAT(log(), HasSubstr("Đổi chế độ hiển thị: nhúng"));
 }
