@@ -118,6 +118,7 @@ add_executable(win_tests
   tests/win/log_win_test.cpp
   tests/win/config_store_win_test.cpp
   tests/win/config_saving_win_test.cpp
+  tests/win/click_win_test.cpp
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
   tests/win/sessions_win_test.cpp

@@ -94,8 +94,6 @@ void run_account_command(AppCore& core, CommandDesk& desk, Command command, cons
   }
 }
 
-bool is_account_command(Command command) { return command >= Command::Select && command <= Command::Delete; }
-
 }  // namespace
 
 void run_command(AppCore& core, CommandDesk& desk, Command command, const std::string& account_id) {

@@ -84,6 +84,13 @@ void lay_out_collapsed(Painter& p, AppCore& core, SidebarLayout& s) {
   s.add = {cx, H - p.px(60), cx + d, H - p.px(60) + d};
 }
 
+// A button of the top bar or the pane: an account's command is for the account
+// selected when it was laid out.
+HitTarget button_for(const AppCore& core, Command command) {
+  const AccountView* selected = selected_view(core.view);
+  return HitTarget::button_of(command, is_account_command(command) && selected ? selected->id : std::string());
+}
+
 }  // namespace
 
 const char kPrivateDataPill[] = "Dữ liệu riêng";
@@ -178,7 +185,7 @@ void lay_out_pane(Painter& p, AppCore& core, int Wc, int Hc) {
     for (const PaneButton& b : screen.buttons) {
       const Rect r = button_rect(p, left, buttons_top, b.label);
       pane.buttons.push_back({b.label, b.id, b.primary, r});
-      core.pane_hit_regions.push_back({r, HitTarget::button_of(b.id)});
+      core.pane_hit_regions.push_back({r, button_for(core, b.id)});
       left = r.right + p.px(10);
     }
   }
@@ -196,7 +203,7 @@ void lay_out_main_window(Painter& p, AppCore& core, int width, int height) {
   regions.push_back({s.coffee, HitTarget::button_of(Command::Donate)});
   regions.push_back({s.add, HitTarget::button_of(Command::AddAccount)});
   if (!s.collapsed) regions.push_back({s.maker, HitTarget::button_of(Command::HomePage)});
-  for (const TopBarButton& b : core.top_bar.buttons) regions.push_back({b.rect, HitTarget::button_of(b.command)});
+  for (const TopBarButton& b : core.top_bar.buttons) regions.push_back({b.rect, button_for(core, b.command)});
 }
 
 }  // namespace brivan

@@ -58,4 +58,7 @@ enum class Command : std::uint32_t {
   About,
 };
 
+// A command for one account, which names it by its id.
+inline bool is_account_command(Command command) { return command >= Command::Select && command <= Command::Delete; }
+
 }  // namespace brivan

@@ -32,20 +32,17 @@ void show_tooltip(const AppState& state, const Tooltip& tip) {
 }
 
 // A left click on a row selects its account; a button runs its command, for the
-// selected account when it is one of an account's.
+// account it was laid out for when it is one of an account's.
 void on_click(const HitTarget& target) {
-  Command command = Command::None;
-  std::string id;
-  if (auto state = borrow_state()) {
-    if (target.kind == HitTarget::Kind::AccountRow && target.row < state->config.accounts.size()) {
-      command = Command::Select;
-      id = state->config.accounts[static_cast<std::size_t>(target.row)].id;
-    } else if (target.kind == HitTarget::Kind::Button) {
-      command = target.button;
-      id = selected_account_id(*state).value_or("");
-    }
+  if (target.kind == HitTarget::Kind::Button) {
+    run_command(target.button, target.account);
+    return;
   }
-  run_command(command, id);
+  std::string id;
+  if (auto state = borrow_state(); state && target.kind == HitTarget::Kind::AccountRow) {
+    if (target.row < state->config.accounts.size()) id = state->config.accounts[static_cast<std::size_t>(target.row)].id;
+  }
+  if (!id.empty()) run_command(Command::Select, id);
 }
 
 bool paint_pane(HWND window) {

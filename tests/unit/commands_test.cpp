@@ -64,21 +64,19 @@ class Commands : public ::testing::Test {
     core.view = derive_view(core, MonotonicTime(2h));
   }
   // What the top bar and the pane offer for the selected account.
-  KeyCommand top_bar_button(Command wanted) {
+  // What the top bar and the pane offer, as laid out for the selected account:
+  // a button carries the account it was laid out for.
+  KeyCommand top_bar_button(Command wanted) { return laid_out_button(core.hit_regions, wanted); }
+  KeyCommand pane_button(Command wanted) { return laid_out_button(core.pane_hit_regions, wanted); }
+  KeyCommand laid_out_button(const std::vector<HitRegion>& regions, Command wanted) {
     RecordingCanvas canvas;
     Painter p{canvas, 96};
     lay_out_main_window(p, core, 1280, 800);
-    for (const HitRegion& r : core.hit_regions) {
-      if (r.target.is_button(wanted)) return {r.target.button, *core.config.selected};
+    lay_out_pane(p, core, 1032, 744);
+    for (const HitRegion& r : regions) {
+      if (r.target.is_button(wanted)) return {r.target.button, r.target.account};
     }
-    ADD_FAILURE() << "no such button in the top bar";
-    return {Command::None, ""};
-  }
-  KeyCommand pane_button(Command wanted) {
-    for (const PaneButton& b : core.view.pane.buttons) {
-      if (b.id == wanted) return {b.id, *core.config.selected};
-    }
-    ADD_FAILURE() << "no such button in the pane";
+    ADD_FAILURE() << "no such button";
     return {Command::None, ""};
   }
   KeyCommand menu_entry(const std::string& id, const std::string& label) {

@@ -1,0 +1,30 @@
+// A button acts on the account it was drawn for: the tick may change the
+// selection between the paint and the handling of the click.
+#include <gtest/gtest.h>
+
+#include "main/main_window_win.h"
+#include "test_state_win.h"
+
+namespace brivan {
+namespace {
+
+TEST(ClickWin, AButtonActsOnTheAccountItWasLaidOutFor) {
+  test::TestState two({{"a", "An"}, {"b", "Bình"}}, "a");
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    state->zalo_exe = "C:\\gone\\Zalo.exe";  // the open fails, harmlessly, and says for whom
+    // "Mở Zalo" as the top bar laid it out while "a" was selected.
+    state->hit_regions = {{{900, 11, 990, 45}, HitTarget::button_of(Command::Open, "a")}};
+    state->config.selected = "b";  // then the selection moved on
+  }
+  main_window_proc(two.main, WM_LBUTTONUP, 0, MAKELPARAM(950, 20));
+  auto state = borrow_state();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->config.selected, "a");
+  EXPECT_EQ(state->open_errors.count("a"), 1u);
+  EXPECT_EQ(state->open_errors.count("b"), 0u);
+}
+
+}  // namespace
+}  // namespace brivan
