@@ -76,7 +76,11 @@ int main() {
   // The profiles go to a folder of the bench's own, removed at the end.
   test::TempDir local;
   SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().c_str());
-  AppState state;
+  // In the UI thread's cell, where the windows' answers to the tick's questions
+  // (delivered by pump) find it.
+  auto owned = std::make_unique<AppState>();
+  AppState& state = *owned;
+  app_state_cell().put(std::move(owned));
   state.main_window = plain_window(L"BenchMain", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, nullptr);
   state.pane_window = plain_window(L"BenchPane", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, state.main_window);
   layout(state);
@@ -109,5 +113,6 @@ int main() {
   std::printf("  ratio over five ticks:    %8.2f\n", (4 * u + m) / (5 * u));
   std::printf("  reading the %d jobs alone: %7.1f us\n", kSessions, median_sampling_us(state));
   state.sessions.clear();
+  app_state_cell().put(nullptr);
   return 0;
 }
