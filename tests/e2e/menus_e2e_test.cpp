@@ -28,10 +28,7 @@ class MenusE2e : public ::testing::Test {
     ASSERT_NE(main, nullptr);
   }
   DWORD pid() { return brivan->process().pid(); }
-  HWND visible(const wchar_t* window_class) {
-    HWND w = test::find_process_window(pid(), window_class);
-    return w && IsWindowVisible(w) ? w : nullptr;
-  }
+  HWND visible(const wchar_t* window_class) { return test::find_process_window(pid(), window_class, true); }
   // Opens a menu by `open` until it shows, then picks the entry at `position`.
   void choose(const std::function<void()>& open, int position) {
     HWND menu = nullptr;

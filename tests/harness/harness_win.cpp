@@ -98,19 +98,21 @@ void Process::terminate() {
   }
 }
 
-HWND find_process_window(DWORD pid, const wchar_t* window_class) {
+HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only) {
   struct Search {
     DWORD pid;
     const wchar_t* window_class;
+    bool visible_only;
     HWND found;
-  } search{pid, window_class, nullptr};
+  } search{pid, window_class, visible_only, nullptr};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
         auto* s = reinterpret_cast<Search*>(param);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         wchar_t name[256];
-        if (owner == s->pid && GetClassNameW(window, name, 256) && wcscmp(name, s->window_class) == 0) {
+        if (owner == s->pid && GetClassNameW(window, name, 256) && wcscmp(name, s->window_class) == 0 &&
+            (!s->visible_only || IsWindowVisible(window))) {
           s->found = window;
           return FALSE;
         }

@@ -63,8 +63,10 @@ class Process {
   DWORD pid_ = 0;
 };
 
-// The visible-or-not top-level window of that class owned by the process.
-HWND find_process_window(DWORD pid, const wchar_t* window_class);
+// The first top-level window of that class owned by the process, shown or not;
+// with visible_only, the first shown one (Wine keeps the hidden window of a
+// closed menu beside the one that is open, and may list it first).
+HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only = false);
 
 // Quits a running Brivan.exe as a user would: closes the main window, and when
 // that only hides it in the tray, chooses "Thoát Brivan" from the tray menu;
