@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "actions/popup_win.h"
+#include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "store/app_messages_win.h"
 #include "tray/tray_win.h"
@@ -46,11 +47,18 @@ void quit_app() {
   auto state = borrow_state();
   if (!state) return;
   KillTimer(main, TICK_TIMER);
-  for (auto& [id, session] : state->sessions) TerminateJobObject(session.job.get(), 0);
-  state->sessions.clear();  // closing the jobs
+  begin_quit(*state);
   save_config_now(*state);
   delete_tray_icon(main);
-  DestroyWindow(main);
+  // Gone for the user at once; the window closes once the Zalos have ended,
+  // answering meanwhile.
+  ShowWindow(main, SW_HIDE);
+  SetTimer(main, QUIT_TIMER, kQuitCheckMilliseconds, nullptr);
+  on_quit_timer(*state);
+}
+
+void on_quit_timer(AppState& state) {
+  if (finish_quit(state)) DestroyWindow(state.main_window);
 }
 
 }  // namespace brivan

@@ -2,10 +2,15 @@
 // Closing the main window and quitting Brivan.
 namespace brivan {
 
+struct AppState;
+
 // WM_CLOSE: hide in the tray or quit, by the close-to-tray setting.
 void on_close_request();
-// Asks first when Zalo sessions run; then ends them all, saves and closes.
+// Asks first when Zalo sessions run; then ends them all, saves, hides the window
+// and closes it once the Zalos are gone (within 3 seconds).
 // Called without the state held: the question runs its own loop.
 void quit_app();
+// QUIT_TIMER: closes the window once nothing is ending any more.
+void on_quit_timer(AppState& state);
 
 }  // namespace brivan

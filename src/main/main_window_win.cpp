@@ -135,6 +135,7 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
 LRESULT on_timer(WPARAM id) {
   if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer();
   if (id == SAVE_TIMER) run_with_state([](AppState& state) { on_save_timer(state); });
+  if (id == QUIT_TIMER) run_with_state([](AppState& state) { on_quit_timer(state); });
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
@@ -189,6 +190,7 @@ LRESULT on_watcher_events() {
 LRESULT on_show_request() {
   run_with_state([](AppState& state) {
     save_config_now(state);
+    if (state.quitting) return;  // the window is about to close
     show_main_window(state);
   });
   return 0;

@@ -5,6 +5,7 @@
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "base/wide_win.h"
+#include "session/ending.h"
 #include "session/supervision.h"
 #include "state/app_state_win.h"
 #include "state/notifications_win.h"
@@ -22,6 +23,13 @@
 
 namespace brivan {
 namespace {
+
+void remove_account_folder(const std::string& id) {
+  const auto folder = account_dir(id);
+  if (const DWORD e = remove_folder_tree(folder)) {
+    log_line("Không xóa hết được " + from_wide(folder.wstring()) + ": " + system_error_text(e));
+  }
+}
 
 // The tick's view of Windows and of the rest of the program.
 class WindowsDesktop : public SessionDesktop {
@@ -84,6 +92,7 @@ class WindowsDesktop : public SessionDesktop {
   }
 
   void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
+  void remove_account_folder(const std::string& id) override { brivan::remove_account_folder(id); }
   void publish_watch_list(std::vector<WatchEntry> list) override {
     watcher_shared().publish_watch_list(std::move(list));
   }
@@ -95,6 +104,22 @@ class WindowsDesktop : public SessionDesktop {
   AppState& state_;
   WindowsNotifications notifications_;
 };
+
+// Tells the session's job to end and hides its window without waiting for it;
+// the tick finishes the ending once the processes are gone.
+void end_session(AppState& state, const std::string& id) {
+  if (const auto it = state.sessions.find(id); it != state.sessions.end()) {
+    Session& s = it->second;
+    // The job first: a Zalo that does not respond would hold any call that waits
+    // on its window.
+    TerminateJobObject(s.job.get(), 0);
+    if (s.window) {
+      hide_host(to_hwnd(s.window));
+      ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
+    }
+  }
+  begin_ending(state, id, std::chrono::steady_clock::now());
+}
 
 std::string pid_list(const std::vector<std::uint32_t>& pids) {
   std::string out = "[";
@@ -112,6 +137,11 @@ void run_session_tick(AppState& state) {
 
 void launch_session(AppState& state, const std::string& id) {
   if (state.sessions.count(id)) return;
+  // The old Zalo of a restart still holds the folder: the new one follows it.
+  if (follow_ending(state, id, AfterEnd::Open)) {
+    repaint(state);
+    return;
+  }
   if (!state.zalo_exe) state.zalo_exe = locate_zalo(state.config.zalo_path);
   if (!state.zalo_exe) {
     repaint(state);  // the pane then shows where to get Zalo PC
@@ -146,25 +176,25 @@ void open_session(AppState& state, const std::string& id) {
 
 void stop_session(AppState& state, const std::string& id) {
   std::erase(state.autostart_queue, id);
-  if (auto node = state.sessions.extract(id)) {
-    Session& s = node.mapped();
-    // The job first: a Zalo that does not respond would hold any call that waits
-    // on its window. The window is hidden without waiting until it goes.
-    TerminateJobObject(s.job.get(), 0);
-    if (s.window) {
-      hide_host(to_hwnd(s.window));
-      ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
-    }
-    for (int i = 0; i < 30 && !job_process_ids(s.job.get()).empty(); ++i) Sleep(100);
-    s.job.reset();
-    log_line("Đã tắt phiên " + id);
-  }
+  end_session(state, id);
   state.open_errors.erase(id);
   state.unread_accounts.erase(id);
   state.held_notifications.erase(id);
   WindowsNotifications sink(state);
   update_tray_tooltip(state, sink);
   repaint(state);
+}
+
+void begin_quit(AppState& state) {
+  state.quitting = true;
+  while (!state.sessions.empty()) end_session(state, state.sessions.begin()->first);
+  begin_quitting(state, std::chrono::steady_clock::now());
+}
+
+bool finish_quit(AppState& state) {
+  WindowsDesktop desktop(state);
+  finish_endings(state, desktop, std::chrono::steady_clock::now());
+  return state.ending.empty();
 }
 
 void reattach_session(AppState& state, const std::string& id) {
@@ -209,12 +239,8 @@ void delete_account(AppState& state, const std::string& id) {
   const std::string name = index ? state.config.accounts[*index].name : std::string();
   const bool has_folder = has_own_folder(state.config.accounts, id);
   stop_session(state, id);
-  if (has_folder) {
-    const auto folder = account_dir(id);
-    if (const DWORD e = remove_folder_tree(folder)) {
-      log_line("Không xóa hết được " + from_wide(folder.wstring()) + ": " + system_error_text(e));
-    }
-  }
+  // A Zalo still ending holds files in the folder: it goes once the Zalo has.
+  if (has_folder && !follow_ending(state, id, AfterEnd::RemoveFolder)) remove_account_folder(id);
   state.avatars.remove(id);
   remove_account(state.config, id);
   // Its folder is already gone: the list on disk follows at once.
@@ -223,6 +249,5 @@ void delete_account(AppState& state, const std::string& id) {
   reposition_sessions(state);
   repaint(state);
 }
-
 
 }  // namespace brivan

@@ -14,16 +14,22 @@ void launch_session(AppState& state, const std::string& account_id);
 
 // Open and retry: forget the last failure, then launch.
 void open_session(AppState& state, const std::string& account_id);
-// Ends the account's Zalo and waits up to 3 s for its processes to go.
+// Tells the account's Zalo to end and returns: the tick notes when its processes
+// are gone. Cancels a restart that waits for its old Zalo to go.
 void stop_session(AppState& state, const std::string& account_id);
+// Quitting: tells every Zalo to end, without waiting.
+void begin_quit(AppState& state);
+// Finishes the endings that may be finished; true once nothing is ending.
+bool finish_quit(AppState& state);
 // Looks for the session's window again, hidden ones with a title included.
 void reattach_session(AppState& state, const std::string& account_id);
 // Switches between embedding windows in the pane and attaching them over it.
 void set_display_mode(AppState& state, bool embedded);
 
 // Everything after the user confirmed the deletion: the session ends, the
-// account's folder goes (only when the account has a folder of its own), then
-// its picture and its configuration entry, written at once; the selection moves on.
+// account's folder goes (only when the account has a folder of its own, and once
+// its Zalo is gone), its picture and its configuration entry, written at once;
+// the selection moves on.
 void delete_account(AppState& state, const std::string& id);
 
 }  // namespace brivan

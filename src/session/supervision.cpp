@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "session/ending.h"
 #include "state/account_view.h"
 #include "state/placement.h"
 #include "state/quiet.h"
@@ -155,6 +156,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   if (meter) core.last_meter_at = now;
   const TickView view{selected_account_id(core), core.config.embed, meter ? desktop.processor_count() : 0};
 
+  finish_endings(core, desktop, now);
   std::vector<Ended> ended;
   std::optional<std::string> switch_to;
   for (auto& [id, session] : core.sessions) supervise(id, session, view, desktop, now, ended, switch_to);

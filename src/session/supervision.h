@@ -1,9 +1,9 @@
 #pragma once
 // Every 400 ms the tick keeps the program's picture of each running Zalo true:
-// it notices ended sessions, adopts new windows, replaces hidden ones, corrects
-// what Zalo did to its window on its own, opens queued accounts one at a time,
-// meters each job every 2 seconds, and asks for a repaint only when the accounts'
-// view has changed.
+// it finishes the sessions told to end, notices ended sessions, adopts new
+// windows, replaces hidden ones, corrects what Zalo did to its window on its own,
+// opens queued accounts one at a time, meters each job every 2 seconds, and asks
+// for a repaint only when the accounts' view has changed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +61,8 @@ class SessionDesktop : public NotificationSink {
   // Replaces the watcher's list of windows to read.
   virtual void publish_watch_list(std::vector<WatchEntry> list) = 0;
   virtual void launch_session(const std::string& account_id) = 0;
+  // Removes a deleted account's data folder, its Zalo gone.
+  virtual void remove_account_folder(const std::string& account_id) = 0;
   virtual void select_account_by_id(const std::string& account_id) = 0;
   virtual void repaint() = 0;
   virtual void log(const std::string& line) = 0;

@@ -20,7 +20,14 @@ StatusKind session_kind(const Session& s, MonotonicTime now) {
   return waiting_for_window(s, now) ? StatusKind::NoWindow : StatusKind::Opening;
 }
 
+// A restart whose old Zalo is still ending.
+bool opens_after_ending(const AppCore& core, const std::string& id) {
+  const auto it = core.ending.find(id);
+  return it != core.ending.end() && it->second.then == AfterEnd::Open;
+}
+
 StatusKind stopped_kind(const AppCore& core, const std::string& id) {
+  if (opens_after_ending(core, id)) return StatusKind::Opening;
   if (core.open_errors.count(id)) return StatusKind::Failed;
   const auto& queue = core.autostart_queue;
   if (std::find(queue.begin(), queue.end(), id) != queue.end()) return StatusKind::Waiting;
@@ -82,6 +89,13 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
   return v;
 }
 
+PaneScreen opening_pane(const AccountView& v) {
+  return {"Đang mở Zalo cho " + v.name + "…",
+          "Lần đầu mở có thể mất vài giây. Nếu là tài khoản mới, hãy quét mã QR bằng ứng dụng Zalo trên điện "
+          "thoại.",
+          {}};
+}
+
 // What the pane shows for a selected account's session: it tells the window's
 // whereabouts, whatever the status line says about memory or answers.
 PaneScreen session_pane(const AppCore& core, const Session& s, const AccountView& v, MonotonicTime now) {
@@ -105,14 +119,12 @@ PaneScreen session_pane(const AppCore& core, const Session& s, const AccountView
             "Zalo vào đây.",
             {{"Gắn lại cửa sổ", Command::Reattach, true}, {"Khởi động lại", Command::Restart, false}}};
   }
-  return {"Đang mở Zalo cho " + v.name + "…",
-          "Lần đầu mở có thể mất vài giây. Nếu là tài khoản mới, hãy quét mã QR bằng ứng dụng Zalo trên điện "
-          "thoại.",
-          {}};
+  return opening_pane(v);
 }
 
 PaneScreen account_pane(const AppCore& core, const AccountView& v, MonotonicTime now) {
   if (const auto it = core.sessions.find(v.id); it != core.sessions.end()) return session_pane(core, it->second, v, now);
+  if (opens_after_ending(core, v.id)) return opening_pane(v);
   if (const auto it = core.open_errors.find(v.id); it != core.open_errors.end()) {
     return {"Không mở được Zalo", it->second, {{"Thử lại", Command::Open, true}}};
   }

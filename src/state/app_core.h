@@ -46,11 +46,15 @@ struct AppCore {
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
   std::optional<std::string> zalo_exe;
   bool hidden_in_tray = false;
+  // Quitting has begun: the window stays hidden while the sessions end.
+  bool quitting = false;
   // Between the start and the end of the user's resize of the main window.
   bool live_resize = false;
   unsigned dpi = 96;
 
   std::map<std::string, Session> sessions;
+  // Sessions told to end whose processes may not be gone yet.
+  std::map<std::string, EndingSession> ending;
   // The message of each account's last failed open, shown in the content pane.
   std::map<std::string, std::string> open_errors;
   // Accounts still to open on their own after start-up, front first.

@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t kMaxIdBytes = 64;
 
-// Letter case as Windows ignores it in file names, or more: a stricter fold only
-// refuses more ids.
-bool same_folder_name(std::string_view a, std::string_view b) { return unicode_upper(a) == unicode_upper(b); }
-
 bool is_device_name(std::string_view id) {
   // Windows reserves these names whatever the extension and the trailing spaces.
   std::string stem = unicode_upper(id.substr(0, id.find('.')));
@@ -31,6 +27,8 @@ bool is_device_name(std::string_view id) {
 }
 
 }  // namespace
+
+bool same_folder_name(std::string_view a, std::string_view b) { return unicode_upper(a) == unicode_upper(b); }
 
 std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Account>& existing) {
   const std::string base = "acc" + std::to_string(std::max<std::int64_t>(unix_milliseconds, 0));

@@ -46,6 +46,10 @@ void move_account(std::vector<T>& list, std::size_t from, std::size_t to) {
 // such as "CON" or "com1.txt".
 bool is_plain_folder_name(std::string_view id);
 
+// Whether two ids name the same folder: letter case as Windows ignores it in file
+// names, or more (a stricter fold only refuses more ids).
+bool same_folder_name(std::string_view a, std::string_view b);
+
 // Whether the account with this id may use its folder at all: a plain folder
 // name that no account earlier in the list repeats in another letter case
 // (Windows would give both the same folder). An account without its own folder

@@ -25,5 +25,8 @@ inline constexpr UINT_PTR DRAG_SCROLL_TIMER = 2;
 inline constexpr UINT kDragScrollMilliseconds = 120;
 // Writes config.json a second after the first change that is not yet on disk.
 inline constexpr UINT_PTR SAVE_TIMER = 3;
+// While quitting: looks whether the Zalos have ended.
+inline constexpr UINT_PTR QUIT_TIMER = 4;
+inline constexpr UINT kQuitCheckMilliseconds = 100;
 
 }  // namespace brivan

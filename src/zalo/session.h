@@ -63,6 +63,18 @@ struct Session {
   Meter meter{};
 };
 
+// What follows once an ended session's processes are gone.
+enum class AfterEnd { Nothing, Open, RemoveFolder };
+
+// A session whose job has been told to end, kept until its processes are gone:
+// nothing waits for them, and what follows (a new Zalo on the same folder, or the
+// folder's removal) finds them gone.
+struct EndingSession {
+  Session session;
+  MonotonicTime since;
+  AfterEnd then = AfterEnd::Nothing;
+};
+
 // Whole seconds since the session started.
 inline long long session_seconds(const Session& session, MonotonicTime now) {
   return std::chrono::duration_cast<std::chrono::seconds>(now - session.started).count();

@@ -130,7 +130,8 @@ TEST_F(SessionCommands, LaunchingAnAccountThatRunsDoesNothing) {
   EXPECT_EQ(test::launched_pids(log()).back(), pid);
 }
 
-TEST_F(SessionCommands, StopEndsTheWholeProcessTreeWithinThreeSeconds) {
+// "Tắt" returns at once; the tick sees the whole process tree go.
+TEST_F(SessionCommands, StopReturnsAtOnceAndTheTickSeesTheProcessTreeGoWithinThreeSeconds) {
   script(id + "1", "spawnidle\nwindow Zalo\n");
   state.autostart_queue = {id + "2", id + "1", id + "2"};
   state.last_autostart = std::chrono::steady_clock::now() + 1h;  // the ticks here open nothing on their own
@@ -142,20 +143,25 @@ TEST_F(SessionCommands, StopEndsTheWholeProcessTreeWithinThreeSeconds) {
 
   const auto before = std::chrono::steady_clock::now();
   stop_session(state, id + "1");
-  EXPECT_LE(std::chrono::steady_clock::now() - before, 3500ms);
-  for (auto pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
+  EXPECT_LE(std::chrono::steady_clock::now() - before, 500ms);
   EXPECT_TRUE(state.sessions.empty());
   EXPECT_EQ(state.autostart_queue, (std::deque<std::string>{id + "2", id + "2"}));
-  EXPECT_THAT(log(), HasSubstr("Đã tắt phiên " + id + "1"));
+  ASSERT_TRUE(tick_until([&] { return state.ending.empty(); }));
+  EXPECT_LE(std::chrono::steady_clock::now() - before, 3500ms);
+  for (auto pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
+  EXPECT_THAT(log(), HasSubstr("Đã tắt phiên " + id + "1\r\n"));
 }
 
-TEST_F(SessionCommands, RestartStartsAFreshZalo) {
+// The new Zalo starts once the old one is gone: two on one folder would meet.
+TEST_F(SessionCommands, RestartStartsAFreshZaloOnceTheOldOneIsGone) {
   launch_session(state, id + "1");
   const auto first = state.sessions.at(id + "1").pid;
   run_command(state, Command::Restart, id + "1");
-  ASSERT_EQ(state.sessions.count(id + "1"), 1u);
+  ASSERT_TRUE(tick_until([&] { return state.sessions.count(id + "1") == 1; }));
   EXPECT_NE(state.sessions.at(id + "1").pid, first);
   EXPECT_FALSE(test::process_alive(first));
+  const std::string text = log();
+  EXPECT_LT(text.find("Đã tắt phiên " + id + "1"), text.rfind("Đã mở Zalo pid="));
 }
 
 TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
@@ -237,7 +243,7 @@ TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
   }
 }
 
-TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderAndSelectsTheFirstLeft) {
+TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderOnceItIsGoneAndSelectsTheFirstLeft) {
   state.config.accounts.push_back({id + "3", "Ba"});
   state.config.selected = id + "2";
   script(id + "2", "window Zalo\n");
@@ -248,9 +254,10 @@ TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderAndSelectsTh
   const auto pid = state.sessions.at(id + "2").pid;
 
   delete_account(state, id + "2");
-  EXPECT_FALSE(test::process_alive(pid));
   EXPECT_TRUE(state.sessions.empty());
-  EXPECT_FALSE(fs::exists(account_dir(id + "2")));
+  // The folder goes once its Zalo has.
+  ASSERT_TRUE(tick_until([&] { return !fs::exists(account_dir(id + "2")); }));
+  EXPECT_FALSE(test::process_alive(pid));
   ASSERT_EQ(state.config.accounts.size(), 2u);
   EXPECT_EQ(state.config.selected, id + "1");
   const auto saved = parse_config(*read_file(data_dir() / L"config.json")).config;

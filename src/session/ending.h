@@ -1,0 +1,33 @@
+#pragma once
+// Ending a session without waiting for it: its job is told to end and the
+// session is set aside; the tick finishes it once its processes are gone (or
+// after a few seconds), and only then starts what must not meet them: a new
+// Zalo on the same folder, or the removal of the folder.
+#include <chrono>
+#include <string>
+
+#include "session/supervision.h"
+
+namespace brivan {
+
+// How long an ending is waited for; a quit ends all sessions at once, so it
+// waits as long.
+inline constexpr std::chrono::seconds kEndingLimit{3};
+
+// Sets the account's session aside as ending, its job already told to end; for
+// an account that is ending already, drops what was to follow.
+void begin_ending(AppCore& core, const std::string& account_id, MonotonicTime now);
+
+// Sets what follows the account's ending; false when the account is not ending.
+bool follow_ending(AppCore& core, const std::string& account_id, AfterEnd then);
+
+// Finishes every ending whose processes are gone or whose time is up: logs it,
+// closes its job and carries out what follows it.
+void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now);
+
+// Quitting: every session is set aside as ending (their jobs already told to
+// end), nothing opens any more, and a deleted account's folder still goes. The
+// program closes once nothing is ending, at most kEndingLimit later.
+void begin_quitting(AppCore& core, MonotonicTime now);
+
+}  // namespace brivan

@@ -1,0 +1,125 @@
+#include "session/ending.h"
+
+#include "fake_desktop.h"
+
+#include "state/account_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Ending : public test::Tick {
+ protected:
+  // A running session of the account whose job was just told to end.
+  void end(const std::string& id, std::uint32_t pid, MonotonicTime at) {
+    add_session(id, pid, t0 - 1min);
+    begin_ending(core, id, at);
+  }
+};
+
+// What follows an ending, once its processes are gone or its time is up, and
+// the job closed then.
+TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFollows) {
+  struct Case {
+    const char* name;
+    AfterEnd then;
+    std::chrono::milliseconds gone_after;  // when the processes are gone
+    std::chrono::milliseconds finished_at;
+    std::vector<std::string> actions;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"stop", AfterEnd::Nothing, 500ms, 800ms, {}, "Đã tắt phiên b"},
+      {"restart", AfterEnd::Open, 500ms, 800ms, {"launch b"}, "Đã tắt phiên b"},
+      {"delete", AfterEnd::RemoveFolder, 500ms, 800ms, {"remove folder b"}, "Đã tắt phiên b"},
+      {"restart of a Zalo that lingers", AfterEnd::Open, 1h, 3200ms, {"launch b"},
+       "Đã tắt phiên b (2 tiến trình chưa kết thúc sau 3 giây, đóng job)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.ending.clear();
+    // A deleted account has left the list.
+    core.config.accounts = {{"a", "A"}, {"c", "C"}};
+    if (c.then != AfterEnd::RemoveFolder) core.config.accounts.insert(core.config.accounts.begin() + 1, {"b", "B"});
+    desktop.calls.clear();
+    desktop.logs.clear();
+    static int closed;
+    closed = 0;
+    Session s{t0 - 1min, JobHandle(reinterpret_cast<void*>(1), [](void*) { ++closed; })};
+    s.pid = 7;
+    desktop.jobs[7] = {7, 8};
+    core.sessions.emplace("b", std::move(s));
+    begin_ending(core, "b", t0);
+    EXPECT_TRUE(core.sessions.empty());
+    EXPECT_TRUE(follow_ending(core, "b", c.then));
+    for (auto at = t0; at <= t0 + 4s; at += 400ms) {
+      if (at - t0 >= c.gone_after) desktop.jobs[7].clear();
+      tick(at);
+      const bool finished = at - t0 >= c.finished_at;
+      ASSERT_EQ(core.ending.count("b"), finished ? 0u : 1u) << (at - t0).count();
+      ASSERT_EQ(closed, finished ? 1 : 0);
+      if (!finished) {
+        ASSERT_THAT(desktop.actions(), IsEmpty());
+      }
+    }
+    EXPECT_EQ(desktop.actions(), c.actions);
+    EXPECT_EQ(desktop.logs, std::vector<std::string>{c.log});
+  }
+}
+
+// A restart waits for the old Zalo: it reads as opening, and a "Tắt" meanwhile
+// drops the open; a folder named again by the list, or an account deleted
+// meanwhile, is not touched by what follows.
+TEST_F(Ending, WhatFollowsGivesWayToTheUserAndTheList) {
+  core.zalo_exe = "Zalo.exe";
+  end("a", 1, t0);
+  ASSERT_TRUE(follow_ending(core, "a", AfterEnd::Open));
+  refresh_view(core, t0);
+  EXPECT_EQ(core.view.accounts[0].kind, StatusKind::Opening);
+  EXPECT_EQ(core.view.pane.title, "Đang mở Zalo cho A…");
+  begin_ending(core, "a", t0);  // "Tắt"
+  refresh_view(core, t0);
+  EXPECT_EQ(core.view.accounts[0].kind, StatusKind::Stopped);
+
+  end("b", 2, t0);
+  follow_ending(core, "b", AfterEnd::RemoveFolder);
+  core.config.accounts[1].id = "B";  // a hand-edited list names the folder again
+  end("c", 3, t0);
+  follow_ending(core, "c", AfterEnd::Open);
+  core.config.accounts.pop_back();
+  for (auto pid : {1u, 2u, 3u}) desktop.jobs[pid].clear();
+  tick(t0 + 400ms);
+  EXPECT_TRUE(core.ending.empty());
+  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_FALSE(follow_ending(core, "a", AfterEnd::Open));
+}
+
+// Quitting ends every session at once; nothing opens any more, and a deleted
+// account's folder still goes.
+TEST_F(Ending, QuittingEndsEverySessionAndOpensNothing) {
+  core.autostart_queue = {"c"};
+  end("a", 1, t0 - 1s);
+  follow_ending(core, "a", AfterEnd::Open);
+  core.config.accounts.erase(core.config.accounts.begin() + 2);
+  end("c", 3, t0 - 1s);
+  follow_ending(core, "c", AfterEnd::RemoveFolder);
+  add_session("b", 2, t0 - 1min);
+
+  begin_quitting(core, t0);
+  EXPECT_TRUE(core.sessions.empty());
+  EXPECT_TRUE(core.autostart_queue.empty());
+  EXPECT_EQ(core.ending.size(), 3u);
+  for (auto pid : {1u, 2u, 3u}) desktop.jobs[pid].clear();
+  finish_endings(core, desktop, t0 + 100ms);
+  EXPECT_TRUE(core.ending.empty());
+  EXPECT_THAT(desktop.actions(), ElementsAre("remove folder c"));
+}
+
+}  // namespace
+}  // namespace brivan

@@ -1,0 +1,177 @@
+#pragma once
+// A desktop of windows and job processes for the supervision tick, and the
+// fixture that ticks it as the message loop would.
+#include "session/supervision.h"
+
+#include "state/placement.h"
+#include "zalo/title_count.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace brivan::test {
+
+using namespace std::chrono_literals;
+
+struct FakeWindow {
+  std::uint32_t pid;
+  bool visible = true;
+  bool minimised = false;
+  bool off_pane = false;
+  std::string title = "Zalo";
+  std::string window_class = "Chrome_WidgetWin_1";
+  // False: hung, as Windows counts it; it answers no question either.
+  bool responding = true;
+  // Busy until then: it answers no question, though Windows does not count it hung.
+  MonotonicTime busy_until{};
+};
+
+// A desktop of windows and job processes that records what the tick did to it.
+class FakeDesktop : public SessionDesktop {
+ public:
+  std::map<std::uint32_t, std::vector<std::uint32_t>> jobs;  // session pid → processes in its job
+  std::map<WindowId, FakeWindow> windows;
+  bool main_visible = true, main_minimised = false, button_down = false, embed = true;
+  std::vector<std::string> calls, logs;
+
+  std::vector<std::uint32_t> job_process_ids(const Session& s) override { return jobs[s.pid]; }
+  std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
+    EXPECT_EQ(pids, jobs[s.pid]);
+    calls.push_back("sample " + std::to_string(s.pid));
+    if (const auto it = samples.find(s.pid); it != samples.end()) return it->second;
+    return std::nullopt;
+  }
+  unsigned processor_count() override { return 2; }
+  std::map<std::uint32_t, JobSample> samples;  // session pid → its job's reading
+  std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden,
+                                                     std::optional<WindowId> exclude) override {
+    calls.push_back("find");
+    std::vector<TopLevelWindow> all;
+    for (const auto& [id, w] : windows) {
+      TopLevelWindow t;
+      t.window = id;
+      t.pid = w.pid;
+      t.visible = w.visible;
+      t.width = 800;
+      t.height = 600;
+      t.window_class = w.window_class;
+      t.title = w.title;
+      all.push_back(t);
+    }
+    return pick_session_window(all, pids, allow_hidden, exclude);
+  }
+  bool window_exists(WindowId w) override { return windows.count(w) > 0; }
+  bool window_visible(WindowId w) override { return windows.at(w).visible; }
+  bool window_hung(WindowId w) override { return !windows.at(w).responding; }
+  void ask_window(WindowId w) override { asked.push_back(w); }
+  std::vector<WindowId> asked;  // questions not answered yet
+  void unhide_window(WindowId w) override {
+    windows.at(w).visible = true;
+    calls.push_back("unhide " + std::to_string(w));
+  }
+  // What the message loop does between ticks: each window that is neither hung
+  // nor busy at that moment answers its questions; the others keep them waiting.
+  void answer(AppCore& core, MonotonicTime now) {
+    std::erase_if(asked, [&](WindowId w) {
+      const auto it = windows.find(w);
+      if (it == windows.end()) return true;
+      if (!it->second.responding || now < it->second.busy_until) return false;
+      if (note_probe_answered(core, w)) calls.push_back("answered, place " + std::to_string(w));
+      return true;
+    });
+  }
+  bool window_minimised_or_maximised(WindowId w) override { return windows.at(w).minimised; }
+  bool window_off_pane(WindowId w) override { return windows.at(w).off_pane; }
+  bool main_window_visible() override { return main_visible; }
+  bool main_window_minimised() override { return main_minimised; }
+  bool left_button_down() override { return button_down; }
+  std::uint32_t title_unread_count(WindowId w) override { return brivan::title_unread_count(windows.at(w).title); }
+  void adopt_window(Session& s, const WindowCandidate& c, bool selected) override {
+    mark_adopted(s, c.window, 0, 0);
+    s.host_mode = embed ? HostMode::Embedded : HostMode::Attached;
+    calls.push_back("adopt " + std::to_string(c.window) + (selected ? " selected" : ""));
+  }
+  void release_window(Session& s) override {
+    s.host_mode = HostMode::Unhosted;
+    calls.push_back("release " + std::to_string(s.window));
+  }
+  void rehost_window(Session& s) override {
+    s.host_mode = embed ? HostMode::Embedded : HostMode::Attached;
+    calls.push_back("rehost " + std::to_string(s.window));
+  }
+  void restore_window(WindowId w) override {
+    windows.at(w).minimised = false;
+    calls.push_back("restore " + std::to_string(w));
+  }
+  void show_hosted_window(WindowId w) override {
+    windows.at(w).visible = true;
+    calls.push_back("show " + std::to_string(w));
+  }
+  void park_hosted_window(WindowId w) override {
+    windows.at(w).visible = true;
+    calls.push_back("park " + std::to_string(w));
+  }
+  void launch_session(const std::string& id) override { calls.push_back("launch " + id); }
+  void remove_account_folder(const std::string& id) override { calls.push_back("remove folder " + id); }
+  void publish_watch_list(std::vector<WatchEntry> list) override { published = std::move(list); }
+  std::vector<WatchEntry> published;
+  void select_account_by_id(const std::string& id) override { calls.push_back("select " + id); }
+  void repaint() override { calls.push_back("repaint"); }
+  void log(const std::string& line) override { logs.push_back(line); }
+  bool app_in_view() override { return false; }
+  void show_balloon(const std::string&, const std::string&) override {}
+  void flash_main_window() override {}
+  void set_tray_tooltip(const std::string&) override {}
+  WallTime wall_now() override { return {}; }
+  void set_taskbar_count(std::uint32_t total) override { taskbar_counts.push_back(total); }
+  std::vector<std::uint32_t> taskbar_counts;
+
+  // The calls of interest, without the searches and repaints.
+  std::vector<std::string> actions() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls) {
+      if (c != "find" && c != "repaint" && !c.starts_with("sample ")) out.push_back(c);
+    }
+    return out;
+  }
+};
+
+inline long test_count(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+class Tick : public ::testing::Test {
+ protected:
+  Tick() {
+    core.config.accounts = {{"a", "A"}, {"b", "B"}, {"c", "C"}};
+    core.config.selected = "a";
+    core.last_autostart = t0 - 10s;
+  }
+  Session& add_session(const std::string& id, std::uint32_t pid, MonotonicTime started) {
+    Session s{started, JobHandle(nullptr, [](void*) {})};
+    s.pid = pid;
+    desktop.jobs[pid] = {pid};
+    return core.sessions.emplace(id, std::move(s)).first->second;
+  }
+  // The message loop delivers the answers of windows that are not busy right
+  // after the tick's questions, and those of busy ones once they are free.
+  void tick(MonotonicTime at) {
+    desktop.embed = core.config.embed;
+    desktop.answer(core, at);
+    session_tick(core, desktop, at);
+    desktop.answer(core, at);
+  }
+  // Windows are asked before they are adopted: two ticks.
+  void tick_to_adopt(MonotonicTime at) {
+    tick(at);
+    tick(at + 400ms);
+  }
+
+  MonotonicTime t0 = MonotonicTime(1000h);
+  AppCore core;
+  FakeDesktop desktop;
+};
+
+}  // namespace brivan::test
