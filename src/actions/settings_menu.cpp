@@ -14,6 +14,8 @@ const char kDuplicateNotificationHintText[] =
 
 const char kNotificationSettingsUri[] = "ms-settings:notifications";
 
+namespace {
+
 const char kShortcutHelpText[] =
     "Phím tắt dùng được ở mọi nơi trong cửa sổ Brivan, cả khi đang gõ trong Zalo:\n\n"
     "Ctrl+1 … Ctrl+9\tChọn tài khoản thứ 1 … 9\n"
@@ -27,6 +29,19 @@ const char kShortcutHelpText[] =
     "Shift+F10\tMenu của tài khoản\n"
     "F2\tĐổi tên\n"
     "Delete\tXóa tài khoản";
+
+}  // namespace
+
+std::string refused_keys_line(const std::vector<std::string>& keys) {
+  std::string list;
+  for (const std::string& key : keys) list += (list.empty() ? "" : ", ") + key;
+  return "Phím tắt " + list + " đang được chương trình khác dùng";
+}
+
+std::string shortcut_help_text(const std::vector<std::string>& refused_keys) {
+  if (refused_keys.empty()) return kShortcutHelpText;
+  return std::string(kShortcutHelpText) + "\n\n" + refused_keys_line(refused_keys) + ", Brivan tạm không dùng được.";
+}
 
 std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
   return {

@@ -28,8 +28,11 @@ std::string run_entry_value(const std::string& program_path);
 
 extern const char kDuplicateNotificationHintText[];
 extern const char kNotificationSettingsUri[];
-// The "Phím tắt…" box: every shortcut and what it does.
-extern const char kShortcutHelpText[];
+// The "Phím tắt…" box: every shortcut and what it does, and the keys another
+// program holds (as their names), which Brivan cannot have meanwhile.
+std::string shortcut_help_text(const std::vector<std::string>& refused_keys);
+// "Phím tắt Ctrl+K, Ctrl+Tab đang được chương trình khác dùng"
+std::string refused_keys_line(const std::vector<std::string>& keys);
 
 // `zalo_exe` is empty while Zalo PC has not been found.
 std::string about_text(const std::optional<std::string>& zalo_exe, const std::string& data_dir,

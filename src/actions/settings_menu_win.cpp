@@ -38,6 +38,12 @@ std::string about() {
   return about_text(zalo, from_wide(data_dir().wstring()), BRIVAN_HOME_URL);
 }
 
+void show_shortcuts(HWND main) {
+  std::vector<std::string> refused;
+  if (auto state = borrow_state()) refused = state->refused_keys;
+  message_box(main, shortcut_help_text(refused), MB_ICONINFORMATION);
+}
+
 }  // namespace
 
 bool startup_entry_present() {
@@ -95,7 +101,7 @@ void run_program_command(HWND main, Command command) {
         write_startup_entry();
       }
       break;
-    case Command::Shortcuts: message_box(main, kShortcutHelpText, MB_ICONINFORMATION); break;
+    case Command::Shortcuts: show_shortcuts(main); break;
     case Command::DuplicateNotificationHint:
       message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
       shell_open(main, kNotificationSettingsUri);

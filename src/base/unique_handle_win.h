@@ -82,6 +82,12 @@ struct hdc_traits {  // memory device contexts, from CreateCompatibleDC
   static void close(pointer h) { ::DeleteDC(h); }
 };
 
+struct hwineventhook_traits {
+  using pointer = HWINEVENTHOOK;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::UnhookWinEvent(h); }
+};
+
 using unique_handle = unique_any<handle_traits>;
 using unique_hfile = unique_any<hfile_traits>;
 using unique_hkey = unique_any<hkey_traits>;
@@ -90,5 +96,6 @@ using unique_hfind = unique_any<hfind_traits>;
 using unique_hicon = unique_any<hicon_traits>;
 using unique_hgdiobj = unique_any<hgdiobj_traits>;
 using unique_hdc = unique_any<hdc_traits>;
+using unique_hwineventhook = unique_any<hwineventhook_traits>;
 
 }  // namespace brivan

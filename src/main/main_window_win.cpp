@@ -139,8 +139,9 @@ LRESULT on_timer(WPARAM id) {
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
-    // Activation messages do not come when another program takes the front
-    // from an attached Zalo window, so the tick looks too.
+    // Windows tells of every foreground change at once; Wine tells of none, and
+    // Brivan's window hears nothing when another program takes the front from
+    // an attached Zalo window, so the tick looks too.
     hold_shortcut_keys(*state);
   }
   return 0;

@@ -21,6 +21,7 @@
 #include "store/product.h"
 #include "store/program_icon_win.h"
 #include "tray/tray_win.h"
+#include "ui/keyboard_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/locate_zalo_win.h"
 
@@ -128,7 +129,10 @@ int run(HINSTANCE instance) {
 
   add_tray_icon(main);
   register_shell_messages(main);
-  if (auto borrowed = borrow_state()) layout(*borrowed);
+  if (auto borrowed = borrow_state()) {
+    layout(*borrowed);
+    follow_foreground(*borrowed);
+  }
 
   if (!tray_start) {
     ShowWindow(main, SW_SHOW);

@@ -96,6 +96,8 @@ struct AppCore {
   // The keyboard walked the sidebar: the selected row shows a focus ring until
   // the mouse is used or the window loses the focus, as Windows does.
   bool keyboard_cues = false;
+  // The shortcuts another program held at the last registration, by name.
+  std::vector<std::string> refused_keys;
   std::optional<RowDrag> drag;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "avatar/avatar_cache_win.h"
+#include "base/unique_handle_win.h"
 #include "draw/canvas_win.h"
 #include "state/app_core.h"
 #include "state/state_cell.h"
@@ -25,6 +26,8 @@ struct AppState : AppCore {
   TaskbarBadge taskbar_badge;
   // Whether the account shortcuts are registered as hot keys now.
   bool shortcut_keys_held = false;
+  // Tells of every change of the foreground window, so that the shortcuts follow it.
+  unique_hwineventhook foreground_hook;
 };
 
 // The UI thread's cell; empty until start-up has built the state.

@@ -1,9 +1,12 @@
 #include "ui/keyboard_win.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "actions/account_menu_win.h"
 #include "state/app_state_win.h"
+#include "store/log_win.h"
 #include "ui/command_win.h"
 #include "ui/shortcuts.h"
 #include "ui/sidebar_drag_win.h"
@@ -37,6 +40,12 @@ std::optional<POINT> selected_row_point(const AppState& state, std::size_t index
   return at;
 }
 
+// Out of context: Windows posts the event to this thread's message loop.
+void CALLBACK on_foreground_changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+  // A change that finds the state busy is followed as soon as it is free.
+  run_with_state([](AppState& state) { hold_shortcut_keys(state); });
+}
+
 }  // namespace
 
 void hold_shortcut_keys(AppState& state) {
@@ -47,11 +56,20 @@ void hold_shortcut_keys(AppState& state) {
     return;
   }
   const auto& keys = shortcut_keys();
+  std::vector<std::string> refused;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     // A key another program holds stays with it; the others still work.
-    RegisterHotKey(state.main_window, static_cast<int>(i + 1), keys[i].modifiers | MOD_NOREPEAT, keys[i].key);
+    if (!RegisterHotKey(state.main_window, static_cast<int>(i + 1), keys[i].modifiers | MOD_NOREPEAT, keys[i].key)) {
+      refused.push_back(key_name(keys[i]));
+    }
   }
+  if (const auto line = note_refused_keys(state, std::move(refused))) log_line(*line);
   state.shortcut_keys_held = true;
+}
+
+void follow_foreground(AppState& state) {
+  state.foreground_hook.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                              on_foreground_changed, 0, 0, WINEVENT_OUTOFCONTEXT));
 }
 
 void release_shortcut_keys(AppState& state) {

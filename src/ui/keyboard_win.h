@@ -11,7 +11,12 @@ struct AppState;
 // Registers the shortcuts while Brivan is the foreground window and takes input
 // (no dialog or message box of its own is open), and releases them otherwise,
 // so that they never act for another program.
+// A key another program holds is logged when it is first refused, and listed in
+// "Phím tắt…".
 void hold_shortcut_keys(AppState& state);
+// Holds or releases the shortcuts at every change of the foreground window, the
+// moment it happens.
+void follow_foreground(AppState& state);
 void release_shortcut_keys(AppState& state);
 
 // WM_HOTKEY: the shortcut with that id.

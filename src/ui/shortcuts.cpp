@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actions/settings_menu.h"
+
 namespace brivan {
 namespace {
 
@@ -24,6 +26,27 @@ bool waiting(const AppCore& core, const Account& a) {
 const std::vector<ShortcutKey>& shortcut_keys() {
   static const std::vector<ShortcutKey> keys = make_shortcut_keys();
   return keys;
+}
+
+std::string key_name(const ShortcutKey& k) {
+  std::string name;
+  if (k.modifiers & kModWin) name += "Win+";
+  if (k.modifiers & kModControl) name += "Ctrl+";
+  if (k.modifiers & kModAlt) name += "Alt+";
+  if (k.modifiers & kModShift) name += "Shift+";
+  return name + (k.key == kKeyTab ? std::string("Tab") : std::string(1, static_cast<char>(k.key)));
+}
+
+std::optional<std::string> note_refused_keys(AppCore& core, std::vector<std::string> refused) {
+  std::vector<std::string> fresh;
+  for (const std::string& key : refused) {
+    if (std::find(core.refused_keys.begin(), core.refused_keys.end(), key) == core.refused_keys.end()) {
+      fresh.push_back(key);
+    }
+  }
+  core.refused_keys = std::move(refused);
+  if (fresh.empty()) return std::nullopt;
+  return refused_keys_line(fresh);
 }
 
 std::optional<Shortcut> shortcut_for(unsigned modifiers, unsigned key) {

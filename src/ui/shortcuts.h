@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "state/app_core.h"
@@ -33,6 +34,13 @@ struct ShortcutKey {
 // Every shortcut with its exact key: Ctrl+1 … Ctrl+9, Ctrl+Tab, Ctrl+Shift+Tab,
 // Ctrl+Shift+U, Ctrl+K.
 const std::vector<ShortcutKey>& shortcut_keys();
+
+// How the key is written for the user: "Ctrl+Shift+Tab", "Ctrl+1".
+std::string key_name(const ShortcutKey& key);
+
+// Takes note of the keys another program holds, as their names, at the last
+// registration; returns the log line for those newly held, if any.
+std::optional<std::string> note_refused_keys(AppCore& core, std::vector<std::string> refused);
 
 // The shortcut of exactly these modifiers and key; any other combination is not
 // Brivan's and passes on untouched.

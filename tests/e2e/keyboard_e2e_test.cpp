@@ -30,10 +30,37 @@ LRESULT CALLBACK other_window_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(w, m, wp, lp);
 }
 
+// Whether this test program could take the key as its own hot key at once; it
+// lets it go again. False while Brivan, or anybody else, holds it.
+bool key_is_free(UINT modifiers, UINT key) {
+  if (!RegisterHotKey(nullptr, 0x7000, modifiers, key)) return false;
+  UnregisterHotKey(nullptr, 0x7000);
+  return true;
+}
+
+HWND create_other_window() {
+  WNDCLASSW c{};
+  c.lpfnWndProc = other_window_proc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"OtherProgram";
+  RegisterClassW(&c);
+  return CreateWindowExW(0, L"OtherProgram", L"Khác", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                         nullptr, c.hInstance, nullptr);
+}
+
+void bring_forward(HWND window) {
+  ASSERT_TRUE(test::wait_until([&] {
+    SetForegroundWindow(window);
+    pump_for(50ms);
+    return GetForegroundWindow() == window;
+  }));
+}
+
 class KeyboardE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     Config config = test::standin_config({"kho", "banhang", "canhan"});
+    config.embed = embedded();
     const char* names[] = {"Kho Đà Nẵng", "Bán hàng", "Cá nhân"};
     for (std::size_t i = 0; i < config.accounts.size(); ++i) {
       config.accounts[i].autostart = i == 0 && first_account_runs();
@@ -46,6 +73,7 @@ class KeyboardE2e : public ::testing::Test {
     ASSERT_NE(main, nullptr);
   }
   virtual bool first_account_runs() const { return false; }
+  virtual bool embedded() const { return true; }
   void bring_brivan_forward() {
     ASSERT_TRUE(test::wait_until([&] {
       SetForegroundWindow(main);
@@ -112,18 +140,8 @@ TEST_F(KeyboardE2e, TheSidebarWalksByArrowsAndEnterOpensTheSelectedAccount) {
 
 TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
   bring_brivan_forward();
-  WNDCLASSW c{};
-  c.lpfnWndProc = other_window_proc;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.lpszClassName = L"OtherProgram";
-  RegisterClassW(&c);
-  HWND other = CreateWindowExW(0, L"OtherProgram", L"Khác", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
-                               nullptr, nullptr, c.hInstance, nullptr);
-  ASSERT_TRUE(test::wait_until([&] {
-    SetForegroundWindow(other);
-    pump_for(50ms);
-    return GetForegroundWindow() == other;
-  }));
+  HWND other = create_other_window();
+  bring_forward(other);
   pump_for(800ms);  // longer than a tick: Brivan has let its shortcuts go
   other_window_keys.clear();
   test::press_keys({VK_CONTROL, '2'});
@@ -133,6 +151,48 @@ TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
   EXPECT_EQ(selected(), "kho");
   EXPECT_EQ(test::find_process_window(brivan->process().pid(), L"BrivanSwitcher"), nullptr);
   EXPECT_THAT(other_window_keys, ::testing::IsSupersetOf({WPARAM{'2'}, WPARAM{VK_TAB}, WPARAM{'K'}}));
+  DestroyWindow(other);
+}
+
+// A key another program holds stays with it, is logged once, and the other
+// shortcuts still work.
+TEST_F(KeyboardE2e, AKeyAnotherProgramHoldsIsLoggedAndTheOthersWork) {
+  HWND other = create_other_window();
+  bring_forward(other);
+  ASSERT_TRUE(test::wait_until([&] { return RegisterHotKey(nullptr, 1, MOD_CONTROL, 'K'); }));
+  bring_brivan_forward();
+  EXPECT_TRUE(brivan->wait_for_log("Phím tắt Ctrl+K đang được chương trình khác dùng"));
+  test::press_keys({VK_CONTROL, '2'});
+  EXPECT_TRUE(becomes_selected("banhang"));
+  bring_forward(other);
+  bring_brivan_forward();
+  test::press_keys({VK_CONTROL, '3'});
+  EXPECT_TRUE(becomes_selected("canhan"));
+  EXPECT_EQ(test::count(brivan->log(), "Phím tắt Ctrl+K đang được"), 1u);
+  DestroyWindow(other);
+  UnregisterHotKey(nullptr, 1);
+}
+
+class KeyboardAttachedE2e : public KeyboardE2e {
+ protected:
+  bool first_account_runs() const override { return true; }
+  bool embedded() const override { return false; }
+};
+
+// With the attached Zalo window in front, Brivan's own window gets no word when
+// another program takes the front: the keys follow the foreground all the same.
+TEST_F(KeyboardAttachedE2e, TheKeysFollowTheForegroundFromTheAttachedZaloWindowToAnotherProgram) {
+  ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; }));
+  HWND zalo = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    zalo = test::zalo_window(test::launched_pids(brivan->log())[0]);
+    return zalo && GetWindow(zalo, GW_OWNER) == main;
+  }));
+  bring_forward(zalo);
+  ASSERT_TRUE(test::wait_until([&] { return !key_is_free(MOD_CONTROL, '2'); }));
+  HWND other = create_other_window();
+  bring_forward(other);
+  EXPECT_TRUE(test::wait_until([&] { return key_is_free(MOD_CONTROL, '2'); }));
   DestroyWindow(other);
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "actions/settings_menu.h"
 #include "ui/quick_switcher.h"
 #include "ui/shortcuts.h"
 
@@ -37,6 +38,28 @@ TEST(Shortcuts, ExactKeysLeadToTheirCommandsAndEverythingElsePassesOn) {
   };
   for (const Case& c : cases) EXPECT_EQ(shortcut_for(c.modifiers, c.key), c.shortcut) << c.keys;
   EXPECT_EQ(shortcut_keys().size(), 13u);
+  // Each key is written as the user reads it in the log and in "Phím tắt…".
+  for (const Case& c : cases) {
+    if (c.shortcut) {
+      EXPECT_EQ(key_name({c.modifiers, c.key, *c.shortcut}), c.keys);
+    }
+  }
+}
+
+// A key another program holds is logged when it is first refused, again only
+// after Brivan has had it in between, and listed under the shortcuts.
+TEST(Shortcuts, KeysAnotherProgramHoldsAreLoggedOnceAndListed) {
+  AppCore core;
+  EXPECT_EQ(note_refused_keys(core, {"Ctrl+K"}), "Phím tắt Ctrl+K đang được chương trình khác dùng");
+  EXPECT_EQ(note_refused_keys(core, {"Ctrl+K"}), std::nullopt);
+  EXPECT_EQ(note_refused_keys(core, {"Ctrl+Tab", "Ctrl+K", "Ctrl+1"}),
+            "Phím tắt Ctrl+Tab, Ctrl+1 đang được chương trình khác dùng");
+  EXPECT_THAT(shortcut_help_text(core.refused_keys),
+              ::testing::EndsWith("\n\nPhím tắt Ctrl+Tab, Ctrl+K, Ctrl+1 đang được chương trình khác dùng, Brivan tạm "
+                                  "không dùng được."));
+  EXPECT_EQ(note_refused_keys(core, {}), std::nullopt);
+  EXPECT_THAT(shortcut_help_text(core.refused_keys), ::testing::EndsWith("Delete\tXóa tài khoản"));
+  EXPECT_EQ(note_refused_keys(core, {"Ctrl+K"}), "Phím tắt Ctrl+K đang được chương trình khác dùng");
 }
 
 class ShortcutTargets : public ::testing::Test {
