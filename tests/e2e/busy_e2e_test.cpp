@@ -65,5 +65,55 @@ TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// A Zalo that starts hidden and hangs: after 20 s the pane offers "Gắn lại cửa
+// sổ", and pressing it leaves Brivan answering; the window is never taken while
+// it does not answer.
+TEST(BusyE2e, ReattachingAHiddenHungZaloLeavesBrivanAnswering) {
+  test::TempDir local;
+  Config config = test::standin_config({"a", "b"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "a", "hiddenwindow Zalo đang ẩn\nhang\n");
+  test::Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Nhúng xong") == 1; })) << brivan.log();
+
+  // The pane's primary button, the first of its two, left of the pane's middle.
+  const RECT pane_client = test::client_rect_on_screen(pane);
+  const int x = (pane_client.right - pane_client.left) / 2 - 30;
+  std::optional<int> button_y;
+  ASSERT_TRUE(test::wait_until(
+      [&] {
+        for (int y = 0; y < pane_client.bottom - pane_client.top && !button_y; y += 4) {
+          if (test::screen_pixel(pane, x, y) == RGB(0x4F, 0x46, 0xE5)) button_y = y + 6;
+        }
+        return button_y.has_value();
+      },
+      40s));
+  PostMessageW(pane, WM_MOUSEMOVE, 0, MAKELPARAM(x, *button_y));
+  PostMessageW(pane, WM_LBUTTONUP, 0, MAKELPARAM(x, *button_y));
+
+  // Clicks on the rows, b and a in turn, each shown by its highlight.
+  std::chrono::steady_clock::duration slowest{};
+  for (int click = 1; click <= 8; ++click) {
+    const int row = click % 2;
+    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
+    const auto clicked = std::chrono::steady_clock::now();
+    PostMessageW(main, WM_MOUSEMOVE, 0, at);
+    PostMessageW(main, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 * row + 28) == kSelectedRow; }, 2s))
+        << "click " << click << " was not handled within 2 s\n"
+        << brivan.log();
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - clicked);
+    std::this_thread::sleep_for(300ms);
+  }
+  std::printf("reattaching a hidden hung Zalo: slowest click to its highlight %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
+  EXPECT_EQ(test::count(brivan.log(), "title='Zalo đang ẩn'"), 0u) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 }  // namespace
 }  // namespace brivan

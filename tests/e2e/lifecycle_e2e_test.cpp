@@ -18,13 +18,16 @@ constexpr UINT kTrayMessage = WM_APP + 10;
 std::pair<int, int> size_of(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b); }
 
-// Two stand-in accounts opened by Brivan in the embedded mode, "a" selected and
-// shown in the pane, "b" parked.
+// Two stand-in accounts opened by Brivan, "a" selected and shown in the pane,
+// "b" parked: embedded (unless a test says otherwise) beside the pane, or
+// attached and hidden.
 class Lifecycle : public ::testing::Test {
  protected:
+  virtual bool embedded() const { return true; }
   void SetUp() override {
     Config config = test::standin_config({"a", "b"});
     config.selected = "a";
+    config.embed = embedded();
     test::write_config(local.path(), config);
     brivan.emplace(local.path());
     main = brivan->wait_for_main_window();
@@ -36,10 +39,15 @@ class Lifecycle : public ::testing::Test {
     ASSERT_TRUE(test::wait_until([&] {
       zalo_a = test::zalo_window(pids[0]);
       zalo_b = test::zalo_window(pids[1]);
-      if (!zalo_a || !zalo_b || !test::embedded_in(zalo_a, pane) || !test::embedded_in(zalo_b, pane)) return false;
-      // Shown filling the pane, and parked at the pane's size left of it.
+      if (!zalo_a || !zalo_b) return false;
       const RECT client = test::client_rect_on_screen(pane), a = test::window_rect(zalo_a),
                  b = test::window_rect(zalo_b);
+      if (!embedded()) {
+        return GetWindow(zalo_a, GW_OWNER) == main && GetWindow(zalo_b, GW_OWNER) == main && a == client &&
+               IsWindowVisible(zalo_a) && !IsWindowVisible(zalo_b);
+      }
+      if (!test::embedded_in(zalo_a, pane) || !test::embedded_in(zalo_b, pane)) return false;
+      // Shown filling the pane, and parked at the pane's size left of it.
       return a == client && b.right - b.left == client.right - client.left &&
              b.bottom - b.top == client.bottom - client.top && b.right < client.left;
     }));
@@ -82,30 +90,42 @@ TEST_F(Lifecycle, MinimisedTheZaloWindowsKeepTheirSizeAndTheTrayRestoresTheLayou
   EXPECT_EQ(brivan->close(), 0u);
 }
 
-// A Zalo that stops answering is noticed once, the clicks on the accounts are
-// still handled, and "Tắt" ends it without waiting for its window.
-TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
+// In both display modes.
+class LifecycleHang : public Lifecycle, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool embedded() const override { return GetParam(); }
+};
+
+// A Zalo that stops answering is noticed once; moving and resizing the main
+// window and the clicks on the accounts are still handled, and "Tắt" ends it
+// without waiting for its window.
+TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsOnTat) {
   // The stand-in ran its default script (one window) and reads the lines after it.
   test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
   ASSERT_TRUE(test::wait_until([&] { return brivan->log().find("a: Zalo không phản hồi") != std::string::npos; }, 6s))
       << brivan->log();
 
   // Set aside: its host in the pane is hidden, so nothing of ours paints it.
-  EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(GetParent(zalo_a)); }));
+  if (embedded()) {
+    EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(GetParent(zalo_a)); }));
+  }
   const RECT frame = test::window_rect(main);
   // What the user sees of a click: b fills the pane while it is selected and is
-  // parked left of it while a is (a, which does not answer, stays where it is).
+  // put away while a is (parked left of the pane, or hidden); a, which does not
+  // answer, stays where it is.
   const auto shows = [&](const std::string& selected) {
     const RECT in_pane = test::client_rect_on_screen(pane), b = test::window_rect(zalo_b);
-    return selected == "b" ? b == in_pane : b.right < in_pane.left;
+    if (selected == "b") return b == in_pane && IsWindowVisible(zalo_b);
+    return embedded() ? b.right < in_pane.left : !IsWindowVisible(zalo_b);
   };
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    // A resize of the main window, done by Brivan's own thread as the sizing loop
-    // would (asynchronously, so this test never waits on Brivan), then a click.
+    // A move and a resize of the main window, done by Brivan's own thread as the
+    // sizing loop would (asynchronously, so this test never waits on Brivan), then
+    // a click.
     const int grow = 40 * (round % 3);
-    SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top + grow,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    SetWindowPos(main, nullptr, frame.left + grow, frame.top + grow / 2, frame.right - frame.left + grow,
+                 frame.bottom - frame.top + grow, SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     const char* other = round % 2 ? "a" : "b";
     ASSERT_TRUE(test::wait_until(
         [&] {
@@ -137,6 +157,9 @@ TEST_F(Lifecycle, AZaloThatStopsAnsweringIsNoticedOnceAndEndsOnTat) {
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo phản hồi lại"), 0u);
   EXPECT_EQ(brivan->close(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LifecycleHang, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Embedded" : "Attached"; });
 
 // Quitting ends a Zalo that does not answer like the others, without waiting for
 // its window (the quit itself, through the tray menu and the question, takes
