@@ -136,8 +136,15 @@ void layout(AppState& state) {
   const auto r = laid_out_pane(client.right, client.bottom, IsIconic(state.main_window), state.dpi,
                                state.config.sidebar_collapsed);
   if (!r) return;
-  SetWindowPos(state.pane_window, nullptr, r->x, r->y, r->width, r->height,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  // Even a move to where the pane is already goes past the embedded windows in
+  // it, and under Wine waits for a Zalo that is busy: only a real change moves it.
+  RECT now{};
+  GetWindowRect(state.pane_window, &now);
+  MapWindowPoints(nullptr, state.main_window, reinterpret_cast<POINT*>(&now), 2);
+  if (now.left != r->x || now.top != r->y || now.right - now.left != r->width || now.bottom - now.top != r->height) {
+    SetWindowPos(state.pane_window, nullptr, r->x, r->y, r->width, r->height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
   reposition_sessions(state);
   repaint(state);
 }

@@ -10,7 +10,10 @@ std::vector<WindowPlacement> plan_placements(AppCore& core) {
     const bool shown = id == selected;
     if (!shown && core.live_resize) continue;
     const bool waiting = !answering(session);
-    session.placement_skipped = waiting && core.config.embed;
+    // A window still hosted in the other mode is placed once it is hosted again;
+    // an embedded one shares Brivan's input, so even an asynchronous move of it
+    // would wait for its thread.
+    session.placement_skipped = session.rehost_pending || (waiting && core.config.embed);
     if (session.placement_skipped) continue;
     plan.push_back({session.window, shown ? Placement::Show : Placement::Park, waiting});
   }

@@ -67,6 +67,21 @@ TEST_F(Placements, AWindowThatHasNotAnsweredYetIsPlacedWhenItAnswers) {
   EXPECT_FALSE(note_probe_answered(core, 1));
 }
 
+// A mode switch passed a window by: it is placed neither in the mode it is still
+// hosted in nor in the new one until the tick has hosted it again, even once it answers.
+TEST_F(Placements, AWindowAwaitingItsNewHostIsNotPlaced) {
+  for (bool embed : {true, false}) {
+    core.config.embed = embed;
+    Session& a = core.sessions.at("a");
+    a.rehost_pending = true;
+    a.probe_sent = MonotonicTime{};
+    EXPECT_THAT(plan_placements(core), ElementsAre(WindowPlacement{2, Placement::Park, false})) << embed;
+    a.probe_sent.reset();
+    EXPECT_THAT(plan_placements(core), ElementsAre(WindowPlacement{2, Placement::Park, false})) << embed;
+    EXPECT_TRUE(a.placement_skipped);
+  }
+}
+
 TEST(Responding, EachChangeIsLoggedOnce) {
   Session s{MonotonicTime{}, JobHandle(nullptr, [](void*) {})};
   EXPECT_EQ(note_responding("acc1", s, true), std::nullopt);

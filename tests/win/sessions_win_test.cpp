@@ -164,6 +164,40 @@ TEST_F(SessionCommands, RestartStartsAFreshZaloOnceTheOldOneIsGone) {
   EXPECT_LT(text.find("Đã tắt phiên " + id + "1"), text.rfind("Đã mở Zalo pid="));
 }
 
+// While a Zalo has not answered its last question, every command returns at
+// once: nothing calls into its thread meanwhile (a call that did would wait the
+// 8 s the stand-in is busy), and nothing takes it for hung. One Zalo only: under
+// Wine, reparenting or moving any other window in the pane waits for a busy
+// embedded one too.
+TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
+  launch_session(state, id + "1");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
+  script(id + "1", "window Zalo\nbusy 8000\n");
+  ASSERT_TRUE(tick_until([&] {
+    const auto& asked = state.sessions.at(id + "1").probe_sent;
+    return asked && std::chrono::steady_clock::now() - *asked > 600ms;
+  }));
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"select the other", [&] { select_account(state, 1); }},
+      {"select it again", [&] { select_account(state, 0); }},
+      {"lay out", [&] { layout(state); }},
+      {"attached", [&] { set_display_mode(state, false); }},
+      {"embedded", [&] { set_display_mode(state, true); }},
+      {"reattach", [&] { reattach_session(state, id + "1"); }},
+      {"tick", [&] { run_session_tick(state); }},
+      {"stop", [&] { stop_session(state, id + "1"); }},
+      {"quit", [&] { begin_quit(state); }},
+  };
+  for (const auto& [name, step] : steps) {
+    const auto before = std::chrono::steady_clock::now();
+    step();
+    pump();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << name;
+  }
+  EXPECT_TRUE(tick_until([&] { return finish_quit(state); }));
+  EXPECT_THAT(log(), ::testing::Not(HasSubstr(id + "1: Zalo không phản hồi")));
+}
+
 TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
   script(id + "1", "hiddenwindow Zalo đang ẩn\n");
   launch_session(state, id + "1");
