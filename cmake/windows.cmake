@@ -68,6 +68,7 @@ add_library(brivan_win STATIC
   src/ui/sidebar_drag_win.cpp
   src/ui/command_win.cpp
   src/ui/ui_win.cpp
+  src/ui/zalo_focus_win.cpp
   src/main/lifecycle_win.cpp
   src/main/main_window_win.cpp
 )

@@ -17,6 +17,7 @@
 #include "ui/keyboard_win.h"
 #include "ui/quick_switcher_win.h"
 #include "ui/sidebar_drag_win.h"
+#include "ui/zalo_focus_win.h"
 #include "ui/ui_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
@@ -219,15 +220,6 @@ LRESULT on_tray_event(WPARAM wparam, LPARAM lparam) {
     case NIN_SELECT:
     case NIN_KEYSELECT: run_command(Command::ShowWindow); break;
     case NIN_BALLOONUSERCLICK: run_command(Command::ShowBalloonAccount); break;
-  }
-  return 0;
-}
-
-LRESULT on_focus_zalo(HWND window) {
-  auto state = borrow_state();
-  // Not while a dialog or message box of ours has the main window disabled.
-  if (state && GetForegroundWindow() == window && IsWindowEnabled(window)) {
-    focus_hosted_window(selected_zalo_window(*state));
   }
   return 0;
 }

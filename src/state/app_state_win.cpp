@@ -37,7 +37,7 @@ void lay_out_surfaces(AppState& state) {
 // by its message loop.
 void CALLBACK on_window_answer(HWND window, UINT, ULONG_PTR, LRESULT) {
   run_with_state([window](AppState& state) {
-    if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state);
+    if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state, to_window_id(window));
   });
 }
 
@@ -105,13 +105,18 @@ void show_main_window(AppState& state) {
   layout(state);
 }
 
-void reposition_sessions(AppState& state) {
+void reposition_sessions(AppState& state, WindowId answered) {
   const bool embed = state.config.embed;
-  for (const WindowPlacement& p : plan_placements(state)) {
-    if (p.placement == Placement::Show) {
-      show_hosted_window(to_hwnd(p.window), embed, state.pane_window, state.main_window, p.asynchronous);
+  const auto now = std::chrono::steady_clock::now();
+  // An answer places only the window that gave it: the others wait for theirs.
+  for (const WindowPlacement& p : plan_placements(state, answered)) {
+    HWND window = to_hwnd(p.window);
+    if (!p.asynchronous && !answered) {
+      if (place_on_answer(state, p.window, now)) ask_window(window);
+    } else if (p.placement == Placement::Show) {
+      show_hosted_window(window, embed, state.pane_window, state.main_window, p.asynchronous);
     } else {
-      park_hosted_window(to_hwnd(p.window), embed, state.pane_window, p.asynchronous);
+      park_hosted_window(window, embed, state.pane_window, p.asynchronous);
     }
   }
   hide_unanswering_windows(state);

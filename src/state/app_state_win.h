@@ -55,7 +55,11 @@ bool app_in_view(const AppState& state);
 void select_account(AppState& state, std::size_t index, bool focus_zalo = true);
 void select_account_by_id(AppState& state, const std::string& id);
 void show_main_window(AppState& state);
-void reposition_sessions(AppState& state);
+// Shows the selected account's Zalo window in the pane and parks the others. A
+// placement that waits for a window's thread is made when that window next
+// answers (`answered`, from the answer's handler), so that no busy Zalo holds
+// Brivan up; a window that does not answer is placed without waiting, or not at all.
+void reposition_sessions(AppState& state, WindowId answered = 0);
 // Hides the host of every embedded window that does not respond, so that no
 // repaint or resize of the main window waits for it; placing it when it answers
 // again shows the host.

@@ -2,11 +2,11 @@
 
 namespace brivan {
 
-std::vector<WindowPlacement> plan_placements(AppCore& core) {
+std::vector<WindowPlacement> plan_placements(AppCore& core, WindowId only) {
   const auto selected = selected_account_id(core);
   std::vector<WindowPlacement> plan;
   for (auto& [id, session] : core.sessions) {
-    if (!session.window) continue;
+    if (!session.window || (only && session.window != only)) continue;
     const bool shown = id == selected;
     if (!shown && core.live_resize) continue;
     const bool waiting = !answering(session);
@@ -18,6 +18,17 @@ std::vector<WindowPlacement> plan_placements(AppCore& core) {
     plan.push_back({session.window, shown ? Placement::Show : Placement::Park, waiting});
   }
   return plan;
+}
+
+bool place_on_answer(AppCore& core, WindowId window, MonotonicTime now) {
+  for (auto& [id, s] : core.sessions) {
+    if (s.window != window) continue;
+    s.placement_skipped = true;
+    if (s.probe_sent) return false;
+    s.probe_sent = now;
+    return true;
+  }
+  return false;
 }
 
 bool unanswered_too_long(const Session& s, bool hung_by_windows, MonotonicTime now) {

@@ -24,8 +24,14 @@ struct WindowPlacement {
 // the final size when it ends. A window that has not answered its last question
 // is placed without waiting in the attached mode and passed by in the embedded
 // mode, where a child window cannot be moved without waiting for its thread; it
-// is placed when it answers.
-std::vector<WindowPlacement> plan_placements(AppCore& core);
+// is placed when it answers. With `only`, for that window alone.
+std::vector<WindowPlacement> plan_placements(AppCore& core, WindowId only = 0);
+
+// A placement that would wait for the window's thread is made when the window
+// next answers a question, right after it has shown that its thread is taking
+// messages; Brivan does not wait meanwhile. True when the question is to be asked
+// now (none is on its way).
+bool place_on_answer(AppCore& core, WindowId window, MonotonicTime now);
 
 // How long a question to a window's thread may go unanswered before the window
 // counts as not responding. A Chromium program is often busy for hundreds of

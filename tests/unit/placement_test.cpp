@@ -82,6 +82,22 @@ TEST_F(Placements, AWindowAwaitingItsNewHostIsNotPlaced) {
   }
 }
 
+// A placement that would wait is made on the window's next answer: asked once,
+// however often it is due meanwhile, and due again when the answer comes.
+TEST_F(Placements, APlacementThatWouldWaitIsMadeOnTheNextAnswer) {
+  const MonotonicTime t{std::chrono::hours(1)};
+  EXPECT_TRUE(place_on_answer(core, 1, t));
+  EXPECT_FALSE(place_on_answer(core, 1, t + std::chrono::milliseconds(50)));
+  EXPECT_EQ(core.sessions.at("a").probe_sent, t);  // the hang clock starts with the first question
+  EXPECT_FALSE(place_on_answer(core, 7, t));        // no such window
+  EXPECT_TRUE(place_on_answer(core, 2, t));
+  EXPECT_TRUE(note_probe_answered(core, 1));
+  // The answer places its own window alone; the other stays due until it answers.
+  EXPECT_THAT(plan_placements(core, 1), ElementsAre(WindowPlacement{1, Placement::Show, false}));
+  EXPECT_FALSE(core.sessions.at("a").placement_skipped);
+  EXPECT_TRUE(core.sessions.at("b").placement_skipped);
+}
+
 TEST(Responding, EachChangeIsLoggedOnce) {
   Session s{MonotonicTime{}, JobHandle(nullptr, [](void*) {})};
   EXPECT_EQ(note_responding("acc1", s, true), std::nullopt);
