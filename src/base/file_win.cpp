@@ -8,20 +8,28 @@
 
 namespace brivan {
 
-std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                                     unsigned long* error) {
+  const auto failed = [error]() -> std::optional<std::string> {
+    if (error) *error = GetLastError();
+    return std::nullopt;
+  };
   unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
+  if (!file) return failed();
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  if (!GetFileSizeEx(file.get(), &size)) return failed();
   const std::uint64_t wanted = std::min(static_cast<std::uint64_t>(size.QuadPart), max_bytes);
-  if (wanted > 0x7FFFFFFF) return std::nullopt;
+  if (wanted > 0x7FFFFFFF) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return failed();
+  }
   std::string bytes(static_cast<std::size_t>(wanted), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return std::nullopt;
+      return failed();
     }
     if (got == 0) break;
     done += got;

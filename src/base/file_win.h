@@ -10,11 +10,13 @@
 
 namespace brivan {
 
-// The file's bytes, at most `max_bytes` of them from its start.
-std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes = UINT64_MAX);
+// The file's bytes, at most `max_bytes` of them from its start; on failure
+// nothing, and Windows' error code in `error` when one is given.
+std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes = UINT64_MAX,
+                                     unsigned long* error = nullptr);
 
 // Creates or truncates the file, writes all bytes and, when asked, flushes them
-// to the disk before returning. False on any failure.
+// to the disk before returning. False on any failure (GetLastError tells why).
 bool write_file(const std::filesystem::path& path, std::string_view bytes, bool flush);
 
 // The environment variable, or nothing when it is unset or empty.

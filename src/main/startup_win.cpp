@@ -107,7 +107,9 @@ int run(HINSTANCE instance) {
                               0, 0, 10, 10, main, nullptr, instance, nullptr);
 
   auto state = std::make_unique<AppState>();
-  state->config = load_config();
+  LoadedConfig loaded = load_config();
+  state->config = std::move(loaded.config);
+  state->config_unreadable = std::move(loaded.unreadable);
   state->zalo_exe = locate_zalo(state->config.zalo_path);
   log_line("Zalo.exe: " + debug_optional_path(state->zalo_exe));
   state->dpi = std::max(GetDpiForWindow(main), 96u);

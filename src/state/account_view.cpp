@@ -4,6 +4,7 @@
 
 #include "state/app_core.h"
 #include "state/quiet.h"
+#include "store/config_copies.h"
 #include "store/product.h"
 
 namespace brivan {
@@ -142,9 +143,11 @@ PaneScreen pane_screen(const AppCore& core, const AppView& view, MonotonicTime n
             {{"Tải Zalo PC", Command::DownloadZalo, true}, {"Chọn Zalo.exe…", Command::ChooseZaloExe, false}}};
   }
   if (core.config.accounts.empty()) {
+    // A config.json that could not be read is why the list is empty: the user is told.
     return {"Chào mừng bạn đến với " + product,
-            "Mỗi tài khoản Zalo chạy trong một vùng dữ liệu riêng, không lẫn vào nhau. Thêm tài khoản đầu tiên rồi "
-            "quét mã QR để đăng nhập.",
+            core.config_unreadable ? unreadable_config_text(*core.config_unreadable)
+                                   : "Mỗi tài khoản Zalo chạy trong một vùng dữ liệu riêng, không lẫn vào nhau. Thêm "
+                                     "tài khoản đầu tiên rồi quét mã QR để đăng nhập.",
             {{"Thêm tài khoản", Command::AddAccount, true}}};
   }
   if (const AccountView* v = selected_view(view)) return account_pane(core, *v, now);

@@ -43,6 +43,8 @@ struct AppCore {
   Config config;
   // Whether config.json is behind `config`, and whether its write is on the way.
   SaveSchedule saving;
+  // config.json could not be read at start, and why: it is not written this run.
+  std::optional<std::string> config_unreadable;
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
   std::optional<std::string> zalo_exe;
   bool hidden_in_tray = false;

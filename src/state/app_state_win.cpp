@@ -160,14 +160,35 @@ void config_changed(AppState& state) {
   }
 }
 
+namespace {
+
+// Writes config.json, unless it could not be read at start; a failure keeps the
+// change pending and has the timer try again. `wait_to_retry`: for the writes
+// that must happen now (quitting, the end of the Windows session), the retry
+// comes after 200 ms here.
+void write_config(AppState& state, bool wait_to_retry) {
+  if (state.config_unreadable) return;
+  std::optional<std::string> failure = save_config(state.config);
+  if (failure && wait_to_retry) {
+    Sleep(static_cast<DWORD>(kSaveRetryDelay.count()));
+    failure = save_config(state.config);
+    if (failure) note_save_result(state.saving, failure);  // the first try counts too
+  }
+  const SaveOutcome outcome = note_save_result(state.saving, failure);
+  if (outcome.log) log_line(*outcome.log);
+  if (outcome.retry_in) SetTimer(state.main_window, SAVE_TIMER, static_cast<UINT>(outcome.retry_in->count()), nullptr);
+}
+
+}  // namespace
+
 void save_config_now(AppState& state) {
   take_save_now(state.saving);
-  save_config(state.config);
+  write_config(state, true);
 }
 
 void on_save_timer(AppState& state) {
   KillTimer(state.main_window, SAVE_TIMER);
-  if (take_timed_save(state.saving)) save_config(state.config);
+  if (take_timed_save(state.saving)) write_config(state, false);
 }
 
 void repaint(AppState& state) {

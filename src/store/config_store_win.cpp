@@ -2,36 +2,99 @@
 
 #include <windows.h>
 
+#include <thread>
+#include <vector>
+
 #include "base/file_win.h"
+#include "base/system_error_win.h"
+#include "base/unique_handle_win.h"
 #include "base/utf.h"
+#include "base/wide_win.h"
+#include "store/config_copies.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
 
 namespace brivan {
+namespace {
 
-Config load_config_from(const std::filesystem::path& dir) {
+constexpr auto kReadRetryPause = std::chrono::milliseconds(200);
+
+// The names of the files in the folder.
+std::vector<std::string> file_names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const unique_hfind search(FindFirstFileW((dir / L"*").c_str(), &found));
+  if (!search) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(from_wide(found.cFileName));
+  } while (FindNextFileW(search.get(), &found));
+  return names;
+}
+
+// Keeps the file where the user can recover it: as config.broken.json, as
+// before, and as a copy of its own that a later failure does not replace. False
+// when no copy could be made.
+bool copy_aside(const std::filesystem::path& dir) {
   const std::filesystem::path file = dir / L"config.json";
-  // One byte past the limit is enough for the parse to call the file too large.
-  const std::optional<std::string> text = read_file(file, kMaxConfigBytes + 1);
-  // A file that is not UTF-8 is not ours and counts as missing.
-  if (!text || (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text))) return Config{};
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  const std::string dated = broken_copy_name(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  const bool kept = CopyFileW(file.c_str(), (dir / to_wide(dated)).c_str(), FALSE);
+  CopyFileW(file.c_str(), (dir / L"config.broken.json").c_str(), FALSE);
+  for (const std::string& old : copies_beyond(file_names(dir))) DeleteFileW((dir / to_wide(old)).c_str());
+  if (kept) log_line("Đã giữ bản sao: " + dated);
+  return kept;
+}
+
+// A file that cannot be used: logged and copied aside; the defaults replace it
+// in memory. One that cannot even be copied is not written over either.
+LoadedConfig set_aside(const std::filesystem::path& dir, const std::string& error) {
+  log_line("config.json lỗi, dùng mặc định: " + error);
+  if (copy_aside(dir)) return {};
+  const std::string reason = "không sao lưu được tệp lỗi (" + system_error_text(GetLastError()) + ")";
+  log_line(unreadable_config_text(reason));
+  return {Config{}, reason};
+}
+
+}  // namespace
+
+LoadedConfig load_config_from(const std::filesystem::path& dir, std::chrono::milliseconds retry_for) {
+  const std::filesystem::path file = dir / L"config.json";
+  const auto give_up = std::chrono::steady_clock::now() + retry_for;
+  std::optional<std::string> text;
+  for (;;) {
+    unsigned long error = 0;
+    // One byte past the limit is enough for the parse to call the file too large.
+    text = read_file(file, kMaxConfigBytes + 1, &error);
+    if (text) break;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    if (std::chrono::steady_clock::now() >= give_up) {
+      const std::string reason = system_error_text(error);
+      log_line(unreadable_config_text(reason));
+      return {Config{}, reason};
+    }
+    std::this_thread::sleep_for(kReadRetryPause);
+  }
+  if (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)) return set_aside(dir, "không phải văn bản UTF-8");
+  // Notepad and other editors may start the file with a byte order mark.
+  if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
   ConfigParse parsed = parse_config(*text);
   for (const std::string& note : parsed.notes) log_line("config.json: " + note);
-  if (parsed.config) return std::move(*parsed.config);
-  log_line("config.json lỗi, dùng mặc định: " + parsed.error);
-  // Keep the user's accounts where they can be recovered by hand.
-  CopyFileW(file.c_str(), (dir / L"config.broken.json").c_str(), FALSE);
-  return Config{};
+  if (parsed.config) return {std::move(*parsed.config), std::nullopt};
+  return set_aside(dir, parsed.error);
 }
 
-Config load_config() { return load_config_from(data_dir()); }
+LoadedConfig load_config() { return load_config_from(data_dir()); }
 
-void save_config_to(const std::filesystem::path& dir, const Config& config) {
+std::optional<std::string> save_config_to(const std::filesystem::path& dir, const Config& config) {
   const std::filesystem::path tmp = dir / L"config.json.tmp";
-  if (!write_file(tmp, serialize_config(config), /*flush=*/true)) return;
-  MoveFileExW(tmp.c_str(), (dir / L"config.json").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!write_file(tmp, serialize_config(config), /*flush=*/true) ||
+      !MoveFileExW(tmp.c_str(), (dir / L"config.json").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return system_error_text(GetLastError());
+  }
+  return std::nullopt;
 }
 
-void save_config(const Config& config) { save_config_to(data_dir(), config); }
+std::optional<std::string> save_config(const Config& config) { return save_config_to(data_dir(), config); }
 
 }  // namespace brivan

@@ -1,21 +1,37 @@
 #pragma once
-// config.json in the data directory: read once at start-up, saved after every change.
+// config.json in the data directory: read once at start-up, saved after every
+// change. What the user wrote is never destroyed: a file that cannot be used is
+// copied aside first, and one that cannot be read at all is never written over.
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "store/config.h"
 
 namespace brivan {
 
-// Never fails: a missing or non-UTF-8 file gives the defaults silently; a broken
-// one is logged, copied to config.broken.json and replaced by the defaults in
-// memory (the file itself stays until the next save).
-Config load_config();
-Config load_config_from(const std::filesystem::path& dir);
+struct LoadedConfig {
+  Config config;
+  // config.json exists but could not be read, and why: Brivan then runs with the
+  // defaults and does not write the file during this run.
+  std::optional<std::string> unreadable;
+};
+
+// Never fails. A missing file gives the defaults. One that cannot be opened or
+// read is tried again for up to `retry_for` (a virus scanner's lock passes).
+// One that is not UTF-8 or not a valid configuration is logged, copied to
+// config.broken.json and to a dated copy (the newest 10 kept) and gives the
+// defaults; the file itself stays until the next save. When no copy can be made,
+// it counts as unreadable.
+LoadedConfig load_config();
+LoadedConfig load_config_from(const std::filesystem::path& dir,
+                              std::chrono::milliseconds retry_for = std::chrono::seconds(5));
 
 // Writes config.json.tmp, flushes it to the disk and moves it over config.json,
-// so a crash or power loss leaves either the old file or the new one. Failures
-// are silent: the change then lives in memory until a later save succeeds.
-void save_config(const Config& config);
-void save_config_to(const std::filesystem::path& dir, const Config& config);
+// so a crash or power loss leaves either the old file or the new one. Returns
+// why it failed, or nothing; the change then lives in memory until a later save.
+std::optional<std::string> save_config(const Config& config);
+std::optional<std::string> save_config_to(const std::filesystem::path& dir, const Config& config);
 
 }  // namespace brivan

@@ -51,5 +51,39 @@ TEST(ConfigSaving, QuittingWritesAtOnceAndTheTimerFindsNothingLeft) {
   EXPECT_EQ(s.timers_armed, 2);
 }
 
+// A write that fails (the file held by another program) keeps the change: it is
+// tried again 200 ms later, then at each save delay, and each cause is logged
+// once, after the retry; a success clears it all without a word.
+TEST(ConfigSaving, AFailedWriteIsRetriedAndLoggedOncePerCause) {
+  using namespace std::chrono_literals;
+  SaveSchedule s;
+  ASSERT_TRUE(note_config_change(s));
+  ASSERT_TRUE(take_timed_save(s));
+  const std::optional<std::string> locked = "tệp đang bị chương trình khác dùng";
+  struct Step {
+    std::optional<std::string> failure;
+    std::optional<std::string> log;
+    std::optional<std::chrono::milliseconds> retry_in;
+  };
+  const Step steps[] = {
+      {locked, std::nullopt, 200ms},
+      {locked, "Không lưu được config.json: tệp đang bị chương trình khác dùng", 1000ms},
+      {locked, std::nullopt, 1000ms},
+      {"ổ đĩa đầy", "Không lưu được config.json: ổ đĩa đầy", 1000ms},
+      {std::nullopt, std::nullopt, std::nullopt},
+      {locked, std::nullopt, 200ms},
+  };
+  for (const Step& step : steps) {
+    const SaveOutcome outcome = note_save_result(s, step.failure);
+    EXPECT_EQ(outcome.log, step.log) << step.failure.value_or("success");
+    EXPECT_EQ(outcome.retry_in, step.retry_in) << step.failure.value_or("success");
+    // Still pending after a failure, with the timer armed for the retry: a change
+    // meanwhile asks for no second timer.
+    EXPECT_EQ(s.dirty, step.failure.has_value());
+    EXPECT_EQ(note_config_change(s), !step.failure);
+    take_timed_save(s);
+  }
+}
+
 }  // namespace
 }  // namespace brivan

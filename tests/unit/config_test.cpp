@@ -1,4 +1,5 @@
 #include "store/config.h"
+#include "store/config_copies.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -284,6 +285,19 @@ TEST(ConfigFile, PathologicalTextsGiveAConfigOrAnError) {
 
 TEST(ConfigFile, ColumnsCountCharactersNotBytes) {
   EXPECT_THAT(error_of("{\"tên\": 1, \"embed\": 0}"), HasSubstr("dòng 1, cột 12:"));
+}
+
+// Every failure keeps its own dated copy; the newest ten stay, and nothing else
+// in the folder is ever among the ones to remove.
+TEST(BrokenCopies, DatedNamesAndTheNewestTenKept) {
+  EXPECT_EQ(broken_copy_name(2026, 12, 7, 3, 5, 9), "config.broken-20261207-030509.json");
+  std::vector<std::string> names = {"config.json", "config.broken.json", "config.broken-2026.json",
+                                    "config.broken-20261207-03050x.json", "config.broken-20261207-030509.json.tmp"};
+  for (int day = 12; day >= 1; --day) names.push_back(broken_copy_name(2026, 11, day, 8, 0, 0));
+  EXPECT_EQ(copies_beyond(names),
+            (std::vector<std::string>{broken_copy_name(2026, 11, 1, 8, 0, 0), broken_copy_name(2026, 11, 2, 8, 0, 0)}));
+  names.resize(5 + 10);
+  EXPECT_TRUE(copies_beyond(names).empty());
 }
 
 }  // namespace

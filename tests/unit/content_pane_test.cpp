@@ -73,6 +73,11 @@ TEST_F(Pane, ScreenForEveryCase) {
   EXPECT_EQ(derive_view(core, now).pane.title, "Chọn một tài khoản ở bên trái");
   core.config.accounts.clear();
   EXPECT_EQ(derive_view(core, now).pane.title, "Chào mừng bạn đến với Brivan");
+  // A config.json that could not be read is why the list is empty: the welcome says so.
+  core.config_unreadable = "tệp đang bị chương trình khác dùng";
+  EXPECT_EQ(derive_view(core, now).pane.body,
+            "Không đọc được config.json: tệp đang bị chương trình khác dùng. Brivan chạy với cài đặt mặc định và "
+            "không ghi đè tệp này.");
   core.zalo_exe.reset();  // missing Zalo wins over the welcome
   EXPECT_EQ(derive_view(core, now).pane.title, "Chưa tìm thấy Zalo PC trên máy");
   EXPECT_EQ(derive_view(core, now).pane.body,
