@@ -236,13 +236,15 @@ void set_display_mode(AppState& state, bool embedded) {
 
 void delete_account(AppState& state, const std::string& id) {
   const auto index = account_index(state.config.accounts, id);
-  const std::string name = index ? state.config.accounts[*index].name : std::string();
+  if (!index) return;
+  const std::string name = state.config.accounts[*index].name;
+  // An account with a folder of its own is the only row that names the folder.
   const bool has_folder = has_own_folder(state.config.accounts, id);
   stop_session(state, id);
   // A Zalo still ending holds files in the folder: it goes once the Zalo has.
   if (has_folder && !follow_ending(state, id, AfterEnd::RemoveFolder)) remove_account_folder(id);
   state.avatars.remove(id);
-  remove_account(state.config, id);
+  remove_account_at(state.config, *index);
   // Its folder is already gone: the list on disk follows at once.
   save_config_now(state);
   log_line("Đã xóa tài khoản " + name + " (" + id + ")");

@@ -26,6 +26,10 @@ bool is_device_name(std::string_view id) {
          number == "\u00B3";
 }
 
+bool account_listed(const std::vector<Account>& accounts, const std::string& id) {
+  return std::any_of(accounts.begin(), accounts.end(), [&](const Account& a) { return a.id == id; });
+}
+
 }  // namespace
 
 bool same_folder_name(std::string_view a, std::string_view b) { return unicode_upper(a) == unicode_upper(b); }
@@ -40,9 +44,11 @@ std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Acc
   return id;
 }
 
-void remove_account(Config& config, const std::string& id) {
-  std::erase_if(config.accounts, [&](const Account& a) { return a.id == id; });
-  if (config.selected == id) {
+void remove_account_at(Config& config, std::size_t index) {
+  if (index >= config.accounts.size()) return;
+  const std::string id = config.accounts[index].id;
+  config.accounts.erase(config.accounts.begin() + static_cast<std::ptrdiff_t>(index));
+  if (config.selected == id && !account_listed(config.accounts, id)) {
     config.selected = config.accounts.empty() ? std::nullopt : std::optional(config.accounts.front().id);
   }
 }
@@ -51,6 +57,10 @@ bool is_plain_folder_name(std::string_view id) {
   if (id.empty() || id.size() > kMaxIdBytes || id.back() == '.' || id.back() == ' ' || is_device_name(id)) {
     return false;
   }
+  // "ACC176~1" may be the short name Windows gives another account's folder.
+  for (std::size_t i = 0; i + 1 < id.size(); ++i) {
+    if (id[i] == '~' && id[i + 1] >= '0' && id[i + 1] <= '9') return false;
+  }
   return std::none_of(id.begin(), id.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
   });
@@ -58,11 +68,14 @@ bool is_plain_folder_name(std::string_view id) {
 
 bool has_own_folder(const std::vector<Account>& accounts, const std::string& id) {
   if (!is_plain_folder_name(id)) return false;
+  std::size_t sharing = 0;
+  bool listed = false;
   for (const Account& a : accounts) {
-    if (a.id == id) return true;
-    if (same_folder_name(a.id, id)) return false;
+    if (!same_folder_name(a.id, id)) continue;
+    ++sharing;
+    listed = listed || a.id == id;
   }
-  return true;
+  return sharing == 0 || (sharing == 1 && listed);
 }
 
 }  // namespace brivan

@@ -21,9 +21,10 @@ NewAccountProposal propose_new_account(std::size_t count);
 // "-2", "-3", … added while an existing id has that name in any letter case.
 std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Account>& existing);
 
-// Removes every account with this id; a selection of it moves to the first
+// Removes the account at this index, and only it (a copied row keeps its twin);
+// a selection of its id, when no row of that id is left, moves to the first
 // account left, or to nothing.
-void remove_account(Config& config, const std::string& id);
+void remove_account_at(Config& config, std::size_t index);
 
 // Moves the account at `from` so that it ends up at index `to` (both within the
 // list), the others keeping their order: in the accounts themselves, or in a
@@ -43,7 +44,8 @@ void move_account(std::vector<T>& list, std::size_t from, std::size_t to) {
 // most 64 bytes, not "." or "..", without separators, a drive colon or any other
 // character that Windows refuses in a file name, not ending in "." or " " (which
 // Windows drops, so "acc1." is the folder of "acc1"), and not a device name
-// such as "CON" or "com1.txt".
+// such as "CON" or "com1.txt", and without a "~" and a digit (a short name
+// Windows may have given another folder, as "ACC176~1").
 bool is_plain_folder_name(std::string_view id);
 
 // Whether two ids name the same folder: letter case as Windows ignores it in file
@@ -51,9 +53,10 @@ bool is_plain_folder_name(std::string_view id);
 bool same_folder_name(std::string_view a, std::string_view b);
 
 // Whether the account with this id may use its folder at all: a plain folder
-// name that no account earlier in the list repeats in another letter case
-// (Windows would give both the same folder). An account without its own folder
-// is never launched, and nothing of it is written, opened or deleted on disk.
+// name that no other row of the list names too, in any letter case (Windows
+// would give them the same folder), whatever the order of the rows. Every row of
+// such a collision is without a folder: an account without its own folder is
+// never launched, and nothing of it is written, opened or deleted on disk.
 bool has_own_folder(const std::vector<Account>& accounts, const std::string& id);
 
 inline constexpr char kUnusableIdMessage[] = "Mã tài khoản không dùng được làm tên thư mục: ";

@@ -38,18 +38,25 @@ TEST(AddAccount, IdIsMillisecondsSince1970AndNeverRepeatsAFolder) {
   EXPECT_EQ(new_account_id(5, {{"acc50", "x"}}), "acc5");
 }
 
-TEST(RemoveAccount, SelectionMovesToTheFirstRemainingOrToNothing) {
+// Exactly the row chosen goes, a copied twin of it included; the selection
+// moves on only when no row of its id is left.
+TEST(RemoveAccount, OnlyTheRowChosenGoesAndTheSelectionMovesToTheFirstRemainingOrToNothing) {
   Config config;
   config.accounts = {{"a", "A"}, {"b", "B"}, {"b", "B again"}, {"c", "C"}};
   config.selected = "b";
-  remove_account(config, "b");
+  remove_account_at(config, 2);
+  EXPECT_EQ(config.accounts, (std::vector<Account>{{"a", "A"}, {"b", "B"}, {"c", "C"}}));
+  EXPECT_EQ(config.selected, "b");
+  remove_account_at(config, 1);
   ASSERT_EQ(config.accounts.size(), 2u);
   EXPECT_EQ(config.accounts[1].id, "c");
   EXPECT_EQ(config.selected, "a");
 
-  remove_account(config, "c");
+  remove_account_at(config, 1);
   EXPECT_EQ(config.selected, "a");  // another account's deletion keeps it
-  remove_account(config, "a");
+  remove_account_at(config, 5);     // no such row
+  EXPECT_EQ(config.accounts.size(), 1u);
+  remove_account_at(config, 0);
   EXPECT_TRUE(config.accounts.empty());
   EXPECT_EQ(config.selected, std::nullopt);
 }
@@ -73,14 +80,34 @@ TEST(PlainFolderName, RefusesAnythingThatCouldLeaveOrShareTheFolder) {
   }
 }
 
-TEST(PlainFolderName, AnIdRepeatingAnEarlierOneInAnotherCaseHasNoFolder) {
-  const std::vector<Account> accounts = {{"acc1", "A"}, {"ACC1", "B"}, {"b", "C"}, {"acc1", "A again"}, {"CON", "D"}};
-  EXPECT_TRUE(has_own_folder(accounts, "acc1"));
-  EXPECT_FALSE(has_own_folder(accounts, "ACC1"));
-  EXPECT_TRUE(has_own_folder(accounts, "b"));
-  EXPECT_FALSE(has_own_folder(accounts, "CON"));
-  EXPECT_FALSE(has_own_folder(accounts, "Acc1"));  // not listed, but its folder is acc1's
-  EXPECT_TRUE(has_own_folder(accounts, "c"));
+// Rows that Windows would give one folder all go without, whatever their order,
+// so that reordering never hands a running account's folder to another row.
+TEST(PlainFolderName, RowsSharingAFolderHaveNoneWhateverTheOrder) {
+  struct Case {
+    std::vector<Account> accounts;
+    std::string id;
+    bool own;
+  };
+  const Case cases[] = {
+      {{{"Acc1", "A"}, {"acc1", "B"}}, "Acc1", false},
+      {{{"Acc1", "A"}, {"acc1", "B"}}, "acc1", false},
+      {{{"acc1", "B"}, {"Acc1", "A"}}, "Acc1", false},
+      {{{"acc1", "B"}, {"Acc1", "A"}}, "acc1", false},
+      {{{"acc1", "A"}, {"b", "B"}, {"acc1", "A again"}}, "acc1", false},  // a copied row
+      {{{"acc1", "A"}, {"b", "B"}, {"acc1", "A again"}}, "b", true},
+      {{{"acc1", "A"}}, "acc1", true},
+      {{{"acc1", "A"}}, "ACC1", false},  // not listed, but its folder is acc1's
+      {{{"acc1", "A"}}, "c", true},      // not listed, and nobody's folder
+      {{{"ACC176~1", "A"}, {"acc1765870000123", "B"}}, "ACC176~1", false},
+      {{{"CON", "D"}}, "CON", false},
+  };
+  for (const Case& c : cases) {
+    std::string rows;
+    for (const Account& a : c.accounts) rows += a.id + " ";
+    EXPECT_EQ(has_own_folder(c.accounts, c.id), c.own) << c.id << " among " << rows;
+  }
+  EXPECT_FALSE(is_plain_folder_name("ACC176~1"));
+  EXPECT_TRUE(is_plain_folder_name("a~b"));
 }
 
 }  // namespace
