@@ -76,8 +76,6 @@ LoadedConfig load_config_from(const std::filesystem::path& dir, std::chrono::mil
     std::this_thread::sleep_for(kReadRetryPause);
   }
   if (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)) return set_aside(dir, "không phải văn bản UTF-8");
-  // Notepad and other editors may start the file with a byte order mark.
-  if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
   ConfigParse parsed = parse_config(*text);
   for (const std::string& note : parsed.notes) log_line("config.json: " + note);
   if (parsed.config) return {std::move(*parsed.config), std::nullopt};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -129,6 +130,34 @@ TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
   EXPECT_FALSE(fs::exists(other.path() / L"Brivan" / L"log.txt"));
   DestroyWindow(own);
   EXPECT_EQ(first.close(), 0u);
+}
+
+// A file that cannot be used is logged and kept aside, twice: as
+// config.broken.json and as a dated copy that a later failure does not replace.
+// config.json itself stays as it is until the first save, which writes the
+// defaults and leaves the copies alone.
+TEST(Startup, BrokenConfigIsLoggedCopiedAndLeftUntouched) {
+  TempDir local;
+  const fs::path dir = local.path() / L"Brivan";
+  fs::create_directories(dir);
+  const std::string broken = "\xEF\xBB\xBF{\"accounts\": []}";
+  std::ofstream(dir / L"config.json", std::ios::binary) << broken;
+  Brivan brivan(local.path());
+  ASSERT_TRUE(brivan.wait_for_log("Zalo.exe:"));
+  EXPECT_THAT(brivan.log(), HasSubstr("config.json lỗi, dùng mặc định: dòng 1, cột 1: tệp bắt đầu bằng dấu BOM"));
+  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
+  std::vector<fs::path> dated;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().wstring().starts_with(L"config.broken-")) dated.push_back(entry.path());
+  }
+  ASSERT_EQ(dated.size(), 1u);
+  EXPECT_EQ(test::read_text(dated[0]), broken);
+  EXPECT_EQ(test::read_text(dir / L"config.json"), broken);
+  // Until the next save, which writes the defaults (closing to the tray saves).
+  EXPECT_EQ(brivan.close(), 0u);
+  EXPECT_THAT(test::read_text(dir / L"config.json"), HasSubstr("\"accounts\": [],"));
+  EXPECT_EQ(test::read_text(dir / L"config.broken.json"), broken);
+  EXPECT_EQ(test::read_text(dated[0]), broken);
 }
 
 // Nesting that would exhaust the stack while the reader's tree is destroyed.

@@ -109,7 +109,7 @@ TEST(ConfigStore, WhatTheUserWroteIsNeverDestroyed) {
   const Case cases[] = {
       {"Windows-1258", "{\"accounts\": [{\"id\": \"a\", \"name\": \"C\xF4 Mai\"}]}", 0ms, false, false},
       {"UTF-16 with a BOM", std::string("\xFF\xFE{\0}\0", 6), 0ms, false, false},
-      {"UTF-8 with a BOM", "\xEF\xBB\xBF" + accounts, 0ms, true, false},
+      {"UTF-8 with a BOM", "\xEF\xBB\xBF" + accounts, 0ms, false, false},
       {"locked for 2 s", accounts, 2s, true, false},
       // Given up on, then free again: still not written over.
       {"locked through start-up", accounts, 1h, false, true},
