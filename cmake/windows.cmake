@@ -54,6 +54,7 @@ add_library(brivan_win STATIC
   src/tray/tray_win.cpp
   src/state/app_state_win.cpp
   src/state/notifications_win.cpp
+  src/session/config_edits_win.cpp
   src/session/session_commands_win.cpp
   src/dialog/account_dialog_win.cpp
   src/actions/account_menu_win.cpp

@@ -40,15 +40,4 @@ std::deque<std::string> build_autostart_queue(const Config& config) {
   return queue;
 }
 
-void fix_selection(Config& config) {
-  const bool names_account = config.selected && std::any_of(config.accounts.begin(), config.accounts.end(),
-                                                            [&](const Account& a) { return a.id == *config.selected; });
-  if (names_account) return;
-  if (config.accounts.empty()) {
-    config.selected.reset();
-  } else {
-    config.selected = config.accounts.front().id;
-  }
-}
-
 }  // namespace brivan

@@ -22,7 +22,4 @@ std::string debug_optional_path(const std::optional<std::string>& path);
 // account in list order, each id once. Reads `selected` as it is in the file.
 std::deque<std::string> build_autostart_queue(const Config& config);
 
-// A selection that names no account falls back to the first account, or to none.
-void fix_selection(Config& config);
-
 }  // namespace brivan

@@ -110,6 +110,7 @@ int run(HINSTANCE instance) {
   LoadedConfig loaded = load_config();
   state->config = std::move(loaded.config);
   state->config_unreadable = std::move(loaded.unreadable);
+  state->config_stamp = loaded.stamp;
   state->zalo_exe = locate_zalo(state->config.zalo_path);
   log_line("Zalo.exe: " + debug_optional_path(state->zalo_exe));
   state->dpi = std::max(GetDpiForWindow(main), 96u);

@@ -5,6 +5,7 @@
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "base/wide_win.h"
+#include "session/config_edits_win.h"
 #include "session/ending.h"
 #include "session/supervision.h"
 #include "state/app_state_win.h"
@@ -130,6 +131,7 @@ std::string pid_list(const std::vector<std::uint32_t>& pids) {
 }  // namespace
 
 void run_session_tick(AppState& state) {
+  follow_config_edits(state);
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());
   hide_unanswering_windows(state);

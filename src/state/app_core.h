@@ -45,6 +45,10 @@ struct AppCore {
   SaveSchedule saving;
   // config.json could not be read at start, and why: it is not written this run.
   std::optional<std::string> config_unreadable;
+  // config.json as Brivan last read or wrote it, and when the tick last looked
+  // whether somebody else has written it since.
+  std::optional<FileStamp> config_stamp;
+  MonotonicTime config_checked_at;
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
   std::optional<std::string> zalo_exe;
   bool hidden_in_tray = false;

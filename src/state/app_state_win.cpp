@@ -10,6 +10,7 @@
 #include "state/window_layout.h"
 #include "store/app_messages_win.h"
 #include "store/config_store_win.h"
+#include "store/data_dir_win.h"
 #include "store/log_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
@@ -174,6 +175,8 @@ void write_config(AppState& state, bool wait_to_retry) {
     failure = save_config(state.config);
     if (failure) note_save_result(state.saving, failure);  // the first try counts too
   }
+  // Brivan's own write is no edit by somebody else.
+  if (!failure) state.config_stamp = config_file_stamp(data_dir());
   const SaveOutcome outcome = note_save_result(state.saving, failure);
   if (outcome.log) log_line(*outcome.log);
   if (outcome.retry_in) SetTimer(state.main_window, SAVE_TIMER, static_cast<UINT>(outcome.retry_in->count()), nullptr);

@@ -42,4 +42,7 @@ bool take_timed_save(SaveSchedule& schedule);
 // armed timer then finds nothing left.
 bool take_save_now(SaveSchedule& schedule);
 
+// How often the tick looks whether config.json was edited by hand.
+inline constexpr std::chrono::seconds kConfigCheckPeriod{2};
+
 }  // namespace brivan

@@ -53,6 +53,15 @@ void remove_account_at(Config& config, std::size_t index) {
   }
 }
 
+void fix_selection(Config& config) {
+  if (config.selected && account_listed(config.accounts, *config.selected)) return;
+  if (config.accounts.empty()) {
+    config.selected.reset();
+  } else {
+    config.selected = config.accounts.front().id;
+  }
+}
+
 bool is_plain_folder_name(std::string_view id) {
   if (id.empty() || id.size() > kMaxIdBytes || id.back() == '.' || id.back() == ' ' || is_device_name(id)) {
     return false;

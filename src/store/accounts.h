@@ -40,6 +40,9 @@ void move_account(std::vector<T>& list, std::size_t from, std::size_t to) {
   }
 }
 
+// A selection that names no account falls back to the first account, or to none.
+void fix_selection(Config& config);
+
 // True when the id can name a folder of its own under "profiles": not empty, at
 // most 64 bytes, not "." or "..", without separators, a drive colon or any other
 // character that Windows refuses in a file name, not ending in "." or " " (which

@@ -62,11 +62,19 @@ struct ConfigParse {
   std::vector<std::string> notes{};
 };
 
+// When config.json was last written and how large it was, as Brivan last read
+// or wrote it: a different one means somebody else wrote it since.
+struct FileStamp {
+  std::uint64_t write_time = 0;
+  std::uint64_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A config.json beyond this size is broken, and more of it is never read.
 inline constexpr std::size_t kMaxConfigBytes = 8u << 20;
 
-// Reads config.json text. The text must be valid UTF-8 (the caller checks, since
-// a file that is not UTF-8 is treated as missing rather than broken). Never
+// Reads config.json text. The text must be valid UTF-8 (the caller checks, and
+// treats a file that is not as broken). Never
 // throws: a text too large, too deeply nested or beyond the memory is broken.
 ConfigParse parse_config(std::string_view text);
 

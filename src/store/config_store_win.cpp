@@ -58,8 +58,30 @@ LoadedConfig set_aside(const std::filesystem::path& dir, const std::string& erro
 
 }  // namespace
 
+std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW((dir / L"config.json").c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+  return FileStamp{join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime),
+                   join(data.nFileSizeHigh, data.nFileSizeLow)};
+}
+
+EditedConfig read_edited_config(const std::filesystem::path& dir) {
+  const std::optional<std::string> text = read_file(dir / L"config.json", kMaxConfigBytes + 1);
+  if (!text) return {std::nullopt, true};
+  ConfigParse parsed = text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)
+                           ? ConfigParse{std::nullopt, "không phải văn bản UTF-8"}
+                           : parse_config(*text);
+  for (const std::string& note : parsed.notes) log_line("config.json: " + note);
+  if (parsed.config) return {std::move(parsed.config), false};
+  log_line("config.json sửa từ bên ngoài bị lỗi, giữ cài đặt đang chạy: " + parsed.error);
+  copy_aside(dir);
+  return {};
+}
+
 LoadedConfig load_config_from(const std::filesystem::path& dir, std::chrono::milliseconds retry_for) {
   const std::filesystem::path file = dir / L"config.json";
+  const std::optional<FileStamp> stamp = config_file_stamp(dir);
   const auto give_up = std::chrono::steady_clock::now() + retry_for;
   std::optional<std::string> text;
   for (;;) {
@@ -75,11 +97,16 @@ LoadedConfig load_config_from(const std::filesystem::path& dir, std::chrono::mil
     }
     std::this_thread::sleep_for(kReadRetryPause);
   }
-  if (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)) return set_aside(dir, "không phải văn bản UTF-8");
-  ConfigParse parsed = parse_config(*text);
-  for (const std::string& note : parsed.notes) log_line("config.json: " + note);
-  if (parsed.config) return {std::move(*parsed.config), std::nullopt};
-  return set_aside(dir, parsed.error);
+  LoadedConfig loaded;
+  if (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)) {
+    loaded = set_aside(dir, "không phải văn bản UTF-8");
+  } else {
+    ConfigParse parsed = parse_config(*text);
+    for (const std::string& note : parsed.notes) log_line("config.json: " + note);
+    loaded = parsed.config ? LoadedConfig{std::move(*parsed.config)} : set_aside(dir, parsed.error);
+  }
+  loaded.stamp = stamp;
+  return loaded;
 }
 
 LoadedConfig load_config() { return load_config_from(data_dir()); }

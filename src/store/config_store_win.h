@@ -15,8 +15,23 @@ struct LoadedConfig {
   Config config;
   // config.json exists but could not be read, and why: Brivan then runs with the
   // defaults and does not write the file during this run.
-  std::optional<std::string> unreadable;
+  std::optional<std::string> unreadable{};
+  // The file as read, to tell a later edit by somebody else.
+  std::optional<FileStamp> stamp{};
 };
+
+// config.json's last write time and size; nothing when it cannot be looked at.
+std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir);
+
+// config.json read again after somebody else wrote it: the edited configuration,
+// or nothing. `retry`: the file could not be read now (held by the editor), so
+// it is to be read again later; a broken edit is logged with its line and
+// column and copied aside, and the running configuration stays.
+struct EditedConfig {
+  std::optional<Config> config;
+  bool retry = false;
+};
+EditedConfig read_edited_config(const std::filesystem::path& dir);
 
 // Never fails. A missing file gives the defaults. One that cannot be opened or
 // read is tried again for up to `retry_for` (a virus scanner's lock passes).

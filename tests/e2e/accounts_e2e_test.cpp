@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 
@@ -142,6 +143,42 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
   EXPECT_EQ(config().selected, "a1");
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_TRUE(brivan->wait_for_log("Đã xóa tài khoản Tài khoản a0 (a0)"));
+}
+
+// config.json edited by hand while Brivan runs: an account added there appears
+// in the sidebar and survives the next save; a broken edit leaves the running
+// list as it was and is copied aside.
+TEST_F(AccountsE2e, HandEditsWhileRunningAreTakenAndABrokenOneIsKeptAside) {
+  const auto dir = local.path() / L"Brivan";
+  const auto click_row_until_saved = [&](int row, const char* id) {
+    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
+    return test::wait_until([&] {
+      PostMessageW(main, WM_MOUSEMOVE, 0, at);
+      PostMessageW(main, WM_LBUTTONUP, 0, at);
+      return test::wait_until([&] { return config().selected == std::optional<std::string>(id); }, 2s);
+    });
+  };
+  Config edited = config();
+  edited.accounts.push_back({"a2", "Thêm tay"});
+  test::write_config(local.path(), edited);
+  ASSERT_TRUE(brivan->wait_for_log("Đọc lại config.json (sửa từ bên ngoài)")) << brivan->log();
+  ASSERT_TRUE(click_row_until_saved(2, "a2"));
+  EXPECT_EQ(config().accounts, edited.accounts);
+
+  const std::string broken = "{\"accounts\": [";
+  write_file(dir / L"config.json", broken, false);
+  ASSERT_TRUE(brivan->wait_for_log("config.json sửa từ bên ngoài bị lỗi, giữ cài đặt đang chạy: dòng 1"));
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().wstring().starts_with(L"config.broken-")) {
+      kept = kept || test::read_text(entry.path()) == broken;
+    }
+  }
+  EXPECT_TRUE(kept);
+  // The running list, three accounts, is what the next save writes.
+  ASSERT_TRUE(click_row_until_saved(0, "a0"));
+  EXPECT_EQ(config().accounts, edited.accounts);
+  EXPECT_EQ(test::count(brivan->log(), "Đọc lại config.json"), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "main/startup_plan.h"
+#include "store/accounts.h"
 
 #include <gtest/gtest.h>
 
