@@ -79,12 +79,14 @@ std::u32string nfc(std::u32string_view text) {
   std::u32string s;
   for (char32_t cp : text) decompose(cp, s);
   // Marks in a row are ordered by their class; equal classes keep their order.
-  for (std::size_t i = 1; i < s.size(); ++i) {
-    for (std::size_t j = i; j > 0; --j) {
-      const unsigned after = combining_class(s[j]), before = combining_class(s[j - 1]);
-      if (after == 0 || before <= after) break;
-      std::swap(s[j - 1], s[j]);
-    }
+  // A stable sort of each run: a name of a hundred thousand marks costs no more
+  // than its length says.
+  const auto by_class = [](char32_t a, char32_t b) { return combining_class(a) < combining_class(b); };
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t end = i;
+    while (end < s.size() && combining_class(s[end])) ++end;
+    if (end - i > 1) std::stable_sort(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(end), by_class);
+    i = end == i ? i + 1 : end;
   }
   if (s.empty()) return s;
   // Each mark joins the last starter unless a mark of the same or a higher class,

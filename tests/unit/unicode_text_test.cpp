@@ -30,6 +30,19 @@ TEST(Nfc, ComposesReordersAndKeepsExclusions) {
   for (const auto& [text, composed] : cases) EXPECT_EQ(utf32_to_utf8(nfc(utf8_to_utf32(text))), composed) << text;
 }
 
+// A name of a hundred thousand alternating marks (config.json allows 8 MB) is
+// ordered in one pass, not in one per mark: it finishes well within the test's
+// time, sanitizers included, and comes out ordered.
+TEST(Nfc, AHundredThousandMarksAreOrderedWithoutStalling) {
+  std::u32string text = U"x";
+  for (int i = 0; i < 50000; ++i) text += U"\u0301\u0323";  // acute (230), dot below (220)
+  const std::u32string result = nfc(text);
+  ASSERT_EQ(result.size(), text.size());
+  EXPECT_EQ(result.substr(0, 3), U"x\u0323\u0323");
+  EXPECT_EQ(result.find(U'\u0301'), 50001u);  // every dot below before every acute
+  EXPECT_EQ(result.back(), U'\u0301');
+}
+
 std::vector<std::string> clusters(const char* utf8) {
   std::vector<std::string> out;
   for (const std::u32string& g : graphemes(utf8_to_utf32(utf8))) out.push_back(utf32_to_utf8(g));
