@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "avatar/exif_orientation.h"
+#include "avatar/picture_size.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "store/data_dir_win.h"
@@ -33,16 +34,18 @@ std::optional<std::string> scale_into(const AvatarPicture& source, const std::fi
   return "Không lưu được ảnh (mã lỗi GDI+ " + std::to_string(static_cast<int>(status)) + ").";
 }
 
+// The first segments of a picture file: its size and its EXIF orientation are
+// there; the picture data that follows is not needed for them.
+constexpr std::uint64_t kHeaderBytes = 256 * 1024;
+
 // Turns a photo upright as its EXIF orientation asks, before the square is cut.
-void apply_orientation(AvatarPicture& picture, const std::filesystem::path& source) {
-  // The tag sits in the first segments; the picture data that follows is not needed.
-  constexpr std::uint64_t kHeaderBytes = 256 * 1024;
+void apply_orientation(AvatarPicture& picture, std::string_view header) {
   static constexpr Gdiplus::RotateFlipType kTurn[] = {
       Gdiplus::RotateNoneFlipNone, Gdiplus::RotateNoneFlipNone, Gdiplus::RotateNoneFlipX,
       Gdiplus::Rotate180FlipNone,  Gdiplus::Rotate180FlipX,     Gdiplus::Rotate90FlipX,
       Gdiplus::Rotate90FlipNone,   Gdiplus::Rotate270FlipX,     Gdiplus::Rotate270FlipNone,
   };
-  const int orientation = jpeg_orientation(read_file(source, kHeaderBytes).value_or(""));
+  const int orientation = jpeg_orientation(header);
   if (orientation == 1 || picture.image->RotateFlip(kTurn[orientation]) != Gdiplus::Ok) return;
   picture.width = picture.image->GetWidth();
   picture.height = picture.image->GetHeight();
@@ -77,11 +80,16 @@ std::optional<std::string> import_avatar(const std::string& id, const std::files
   if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &info)) return system_error_text(GetLastError());
   const std::uint64_t bytes = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   if (bytes > kMaxAvatarSourceBytes) return "Ảnh quá lớn (tối đa 20 MB).";
+  // A picture too large is refused from its header, before anything is decoded.
+  const std::string header = read_file(source, kHeaderBytes).value_or("");
+  if (const auto size = picture_size(header); size && too_large_to_import(*size)) return too_large_text(*size);
   if (const DWORD e = create_folder_tree(account_dir(id))) return system_error_text(e);
 
   auto picture = load_picture(source);
   if (!picture) return "Không đọc được ảnh này.";
-  apply_orientation(*picture, source);
+  // A format whose header was not read above tells its size once opened.
+  if (const PictureSize size{picture->width, picture->height}; too_large_to_import(size)) return too_large_text(size);
+  apply_orientation(*picture, header);
   auto temporary = avatar_path(id);
   temporary.replace_extension("tmp");
   if (auto error = scale_into(*picture, temporary)) return error;

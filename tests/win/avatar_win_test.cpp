@@ -133,6 +133,24 @@ TEST_F(AvatarImport, TwentyMebibytesAreAcceptedAndOneByteMoreIsRefused) {
   expect_square();  // the earlier picture stays
 }
 
+// A picture whose header declares 30000 × 30000 pixels is refused from the header
+// alone (this one would not even decode), and the earlier picture stays.
+TEST_F(AvatarImport, APictureTooLargeIsRefusedFromItsHeader) {
+  ASSERT_EQ(import_avatar(id, image(L"ok.png", 300, 300, {0, 0, 300, 300}, kPng)), std::nullopt);
+  const std::string before = *read_file(avatar_path(id));
+  const auto big_endian = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const fs::path huge = folder.path() / L"huge.png";
+  write_file(huge,
+             std::string("\x89PNG\r\n\x1A\n", 8) + big_endian(13) + "IHDR" + big_endian(30000) + big_endian(30000) +
+                 std::string(1000, '\0'),
+             false);
+  EXPECT_EQ(import_avatar(id, huge), "Ảnh quá lớn (30000×30000 điểm ảnh). Hãy chọn ảnh nhỏ hơn.");
+  EXPECT_EQ(read_file(avatar_path(id)), before);
+}
+
 TEST_F(AvatarImport, UnreadableFilesLeaveThePreviousPicture) {
   ASSERT_EQ(import_avatar(id, image(L"ok.png", 300, 300, {0, 0, 300, 300}, kPng)), std::nullopt);
   const std::string before = *read_file(avatar_path(id));
