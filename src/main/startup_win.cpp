@@ -71,6 +71,9 @@ HWND create_tooltip(HWND owner, HINSTANCE instance) {
 }
 
 int run(HINSTANCE instance) {
+  // Libraries loaded by name from now on come from System32 only, never from the
+  // folder Brivan was started in (a download folder, for the portable zip).
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // The installer runs this copy once when it removes the program, to drop a
   // start-up entry that would otherwise name a file that is gone.

@@ -1,6 +1,7 @@
 #include "state/notifications.h"
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "base/unicode.h"
@@ -177,7 +178,9 @@ std::uint32_t waiting_total(const AppCore& core) {
   std::uint32_t total = 0;
   for (const Account& a : core.config.accounts) {
     const std::uint32_t count = unread_count(core, a.id);
-    total += count ? count : core.unread_accounts.count(a.id) ? 1 : 0;
+    const std::uint32_t add = count ? count : core.unread_accounts.count(a.id) ? 1 : 0;
+    // Titles are Zalo's to write: a sum past the largest number stays there.
+    total = add > UINT32_MAX - total ? UINT32_MAX : total + add;
   }
   return total;
 }

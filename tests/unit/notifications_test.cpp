@@ -226,6 +226,11 @@ TEST_F(Notify, TheTaskbarCountsUnreadNumbersAndMarksOnceEach) {
   core.unread_accounts.clear();
   update_taskbar_count(core, sink);
   EXPECT_THAT(sink.taskbar_counts, ElementsAre(5u, 6u, 0u));
+  // Numbers from Zalo's titles add up without wrapping round to a small one.
+  core.sessions.at("an").unread_count = UINT32_MAX - 1;
+  core.unread_accounts = {"binh", "chi"};
+  update_taskbar_count(core, sink);
+  EXPECT_EQ(sink.taskbar_counts.back(), UINT32_MAX);
   const std::pair<std::uint32_t, const char*> texts[] = {{0, ""}, {7, "7"}, {99, "99"}, {100, "99+"}};
   for (const auto& [count, text] : texts) EXPECT_EQ(badge_text(count), text);
 }
