@@ -26,7 +26,10 @@ NOTIFYICONDATAW icon_data(HWND main_window, UINT flags) {
 
 void copy_to_buffer(const std::string& text, wchar_t* buffer, std::size_t n) {
   const std::wstring wide = to_wide(text);
-  const std::size_t units = std::min(wide.size(), n - 1);
+  std::size_t units = std::min(wide.size(), n - 1);
+  // Never half a character: a cut between the two halves of a surrogate pair
+  // would leave a lone half, which the shell draws as a box.
+  if (units > 0 && units < wide.size() && IS_HIGH_SURROGATE(wide[units - 1])) --units;
   std::copy_n(wide.begin(), units, buffer);
   buffer[units] = L'\0';
 }

@@ -39,14 +39,18 @@ TEST(ProgramIcon, OneHandlePerSizeAtThatSize) {
   EXPECT_EQ(icon_side(program_icon(24)), 24);
 }
 
-TEST(TrayBuffers, TextsAreCutAtTheUnitBoundaryAndAlwaysTerminated) {
+TEST(TrayBuffers, TextsAreCutBetweenCharactersAndAlwaysTerminated) {
   wchar_t title[64];
   copy_to_buffer(std::string(100, 'x'), title, 64);
   EXPECT_EQ(std::wstring(title), std::wstring(63, L'x'));
-  // An astral character is two units: the cut may split it, as the buffer demands.
+  // An astral character is two units: the cut leaves out the one that does not
+  // fit whole, never half of it.
   std::string astral;
   for (int i = 0; i < 40; ++i) astral += "😀";
   copy_to_buffer(astral, title, 64);
+  EXPECT_EQ(wcslen(title), 62u);
+  EXPECT_EQ(from_wide(title, 62), astral.substr(0, 31 * 4));
+  copy_to_buffer("x" + astral, title, 64);  // 31 whole after the x
   EXPECT_EQ(wcslen(title), 63u);
   wchar_t small[8];
   copy_to_buffer("Có tin", small, 8);
