@@ -6,6 +6,7 @@
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "store/app_messages_win.h"
+#include "store/log_win.h"
 #include "tray/tray_win.h"
 
 namespace brivan {
@@ -45,16 +46,27 @@ void quit_app() {
     if (message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
   }
   auto state = borrow_state();
-  if (!state) return;
+  if (state) leave(*state);
+}
+
+void leave(AppState& state) {
+  HWND main = state.main_window;
   KillTimer(main, TICK_TIMER);
-  begin_quit(*state);
-  save_config_now(*state);
+  begin_quit(state);
+  save_config_now(state);
   delete_tray_icon(main);
   // Gone for the user at once; the window closes once the Zalos have ended,
   // answering meanwhile.
   ShowWindow(main, SW_HIDE);
   SetTimer(main, QUIT_TIMER, kQuitCheckMilliseconds, nullptr);
-  on_quit_timer(*state);
+  on_quit_timer(state);
+}
+
+void on_end_session() {
+  run_with_state([](AppState& state) {
+    log_line("Windows kết thúc phiên, Brivan thoát");
+    leave(state);
+  });
 }
 
 void on_quit_timer(AppState& state) {

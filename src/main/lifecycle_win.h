@@ -10,6 +10,12 @@ void on_close_request();
 // and closes it once the Zalos are gone (within 3 seconds).
 // Called without the state held: the question runs its own loop.
 void quit_app();
+// Everything of quitting after the question: every Zalo is told to end, the
+// configuration is written, the window hides and closes once they are gone.
+void leave(AppState& state);
+// Windows ends the session (sign-out, shutdown, an installer's restart): Brivan
+// leaves as quitting does, without asking.
+void on_end_session();
 // QUIT_TIMER: closes the window once nothing is ending any more.
 void on_quit_timer(AppState& state);
 

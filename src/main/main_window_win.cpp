@@ -205,8 +205,8 @@ LRESULT on_query_end_session() {
   return TRUE;
 }
 
-LRESULT on_end_session(WPARAM ending) {
-  if (ending) run_with_state([](AppState& state) { save_config_now(state); });
+LRESULT on_end_session_message(WPARAM ending) {
+  if (ending) on_end_session();
   return 0;
 }
 
@@ -265,7 +265,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_DESTROY: return on_destroy(window);
     case WM_CLOSE: on_close_request(); return 0;
     case WM_QUERYENDSESSION: return on_query_end_session();
-    case WM_ENDSESSION: return on_end_session(wparam);  // the window is destroyed only by quitting
+    case WM_ENDSESSION: return on_end_session_message(wparam);
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
     case WM_SIZE: return on_size();

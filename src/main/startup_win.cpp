@@ -92,6 +92,9 @@ int run(HINSTANCE instance) {
   }
 
   log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");
+  // An installer or Windows Update that restarts the computer brings Brivan back,
+  // in the tray; a crash or a hang does not restart it this way.
+  RegisterApplicationRestart(L"--tray", RESTART_NO_CRASH | RESTART_NO_HANG);
   start_gdiplus();
   // The taskbar's interface is a COM object. The apartment stays for the whole
   // process: the state that holds the object is destroyed after run() returns.

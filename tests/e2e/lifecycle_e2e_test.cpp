@@ -173,6 +173,23 @@ TEST_F(Lifecycle, QuittingWithAZaloThatDoesNotAnswerEndsIt) {
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 2s));
 }
 
+// Windows ending the session (sign-out, shutdown, an installer's restart): asked
+// first, Brivan says yes; told, it leaves as quitting does, without a question,
+// within 5 seconds, with no Zalo left and config.json intact.
+TEST_F(Lifecycle, WindowsEndingTheSessionEndsBrivanAndItsZalosWithoutAsking) {
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 5000, &answer), 0);
+  EXPECT_EQ(answer, 1u);
+  const auto pids = test::launched_pids(brivan->log());
+  PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  EXPECT_EQ(brivan->process().wait_exit(5s), 0u);
+  for (const DWORD pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
+  const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->accounts.size(), 2u);
+  EXPECT_THAT(brivan->log(), ::testing::HasSubstr("Windows kết thúc phiên, Brivan thoát"));
+}
+
 // What Zalo does to its own window, put right by the tick on real windows: a
 // hidden window is shown again, its title's unread number becomes the badge, and
 // a window closed and opened anew is hosted in the old one's place.
