@@ -57,13 +57,23 @@ LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
 // Explorer restarted: the icon comes back even while a menu or dialog holds the
 // state; the current tooltip follows when the state is free, or with its next change.
 LRESULT on_taskbar_created(HWND window) {
+  auto state = borrow_state();
+  if (!state || state->quitting) return 0;  // quitting took the icon away for good
   add_tray_icon(window);
-  if (auto state = borrow_state()) {
-    WindowsNotifications sink(*state);
-    update_tray_tooltip(*state, sink);
-    state->taskbar_badge.reapply(window);
-  }
+  WindowsNotifications sink(*state);
+  update_tray_tooltip(*state, sink);
+  state->taskbar_badge.reapply(window);
   return 0;
+}
+
+// Back from sleep: the tick looks at once (a Zalo may have ended meanwhile, and
+// the next tick may be seconds away), and the icon is put back should the shell
+// have lost it.
+LRESULT on_power_event(HWND window, WPARAM event) {
+  if (event != PBT_APMRESUMEAUTOMATIC) return TRUE;
+  if (auto state = borrow_state(); state && !state->quitting) run_session_tick(*state);
+  on_taskbar_created(window);
+  return TRUE;
 }
 
 LRESULT on_taskbar_button_created(HWND window) {
@@ -266,6 +276,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE: on_close_request(); return 0;
     case WM_QUERYENDSESSION: return on_query_end_session();
     case WM_ENDSESSION: return on_end_session_message(wparam);
+    case WM_POWERBROADCAST: return on_power_event(window, wparam);
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
     case WM_SIZE: return on_size();

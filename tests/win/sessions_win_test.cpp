@@ -12,6 +12,7 @@
 #include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
+#include "main/main_window_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "ui/command_win.h"
@@ -196,6 +197,20 @@ TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
   }
   EXPECT_TRUE(tick_until([&] { return finish_quit(state); }));
   EXPECT_THAT(log(), ::testing::Not(HasSubstr(id + "1: Zalo không phản hồi")));
+}
+
+// Back from sleep the tick looks at once: a Zalo that ended meanwhile is
+// noticed when Windows says it has resumed, not some ticks later.
+TEST_F(SessionCommands, ResumingFromSleepLooksAtTheSessionsAtOnce) {
+  launch_session(state, id + "1");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
+  const DWORD pid = state.sessions.at(id + "1").pid;
+  TerminateJobObject(state.sessions.at(id + "1").job.get(), 0);
+  ASSERT_TRUE(test::wait_until([&] { return !test::process_alive(pid); }));
+  EXPECT_EQ(state.sessions.count(id + "1"), 1u);  // no tick has looked yet
+  main_window_proc(state.main_window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+  EXPECT_EQ(state.sessions.count(id + "1"), 0u);
+  EXPECT_THAT(log(), HasSubstr("Phiên " + id + "1 đã thoát"));
 }
 
 TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
