@@ -7,6 +7,7 @@
 #include "base/normalize.h"
 #include "base/unicode.h"
 #include "base/utf.h"
+#include "store/accounts.h"
 
 namespace brivan {
 
@@ -33,7 +34,7 @@ void draw_avatar(Painter& p, const Account& account, int x, int y, int size, boo
   if (p.canvas.draw_avatar_picture(account.id, x, y, size)) return;  // a picture is never dimmed
   const PaletteEntry& colours = account_palette(account.color);
   p.canvas.fill_circle(x, y, size, dimmed ? theme::kDimmedAvatar : colours.background);
-  p.canvas.queue_text({x, y, x + size, y + size}, initials(account.name), Font::AvatarText,
+  p.canvas.queue_text({x, y, x + size, y + size}, initials(shown_name(account.name)), Font::AvatarText,
                       dimmed ? theme::kHint : colours.foreground, TextFormat::Centred);
 }
 

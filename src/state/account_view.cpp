@@ -4,6 +4,7 @@
 
 #include "state/app_core.h"
 #include "state/quiet.h"
+#include "store/accounts.h"
 #include "store/config_copies.h"
 #include "store/product.h"
 
@@ -75,7 +76,7 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
 AccountView account_view(const AppCore& core, const Account& account, MonotonicTime now) {
   AccountView v;
   v.id = account.id;
-  v.name = account.name;
+  v.name = shown_name(account.name);
   const auto session = core.sessions.find(account.id);
   const bool running = session != core.sessions.end();
   v.kind = running ? session_kind(session->second, now) : stopped_kind(core, account.id);
@@ -86,7 +87,7 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
     v.badge = session->second.unread_count;
     v.meter = meter_text(session->second.meter);
   }
-  v.tooltip = account.name + " — " + v.label + (v.meter.empty() ? "" : " · " + v.meter);
+  v.tooltip = v.name + " — " + v.label + (v.meter.empty() ? "" : " · " + v.meter);
   return v;
 }
 

@@ -32,6 +32,16 @@ bool account_listed(const std::vector<Account>& accounts, const std::string& id)
 
 }  // namespace
 
+std::string shown_name(const std::string& name) {
+  // Counts lead bytes: continuation bytes (10xxxxxx) belong to the character before.
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == kShownNameLength) return name.substr(0, i) + "…";
+  }
+  return name;
+}
+
 bool same_folder_name(std::string_view a, std::string_view b) { return unicode_upper(a) == unicode_upper(b); }
 
 std::string new_account_id(std::int64_t unix_milliseconds, const std::vector<Account>& existing) {

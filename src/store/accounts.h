@@ -40,6 +40,11 @@ void move_account(std::vector<T>& list, std::size_t from, std::size_t to) {
   }
 }
 
+// The name as shown: at most kShownNameLength characters, then "…" (config.json
+// keeps what was written). A name of megabytes costs every paint no more than that.
+inline constexpr std::size_t kShownNameLength = 256;
+std::string shown_name(const std::string& name);
+
 // A selection that names no account falls back to the first account, or to none.
 void fix_selection(Config& config);
 

@@ -5,6 +5,7 @@
 #include "base/normalize.h"
 #include "base/unicode.h"
 #include "base/utf.h"
+#include "store/accounts.h"
 #include "ui/sidebar.h"
 
 namespace brivan {
@@ -18,7 +19,7 @@ void paint_row(Painter& p, const Account& account, const AccountView& view, cons
   draw_avatar(p, account, ax, ay, size, view.dimmed);
   const int right = paint_unread_marker(p, view, r.right - p.px(10), r.top, r.bottom - r.top);
   const int left = ax + size + p.px(10), middle = (r.top + r.bottom) / 2;
-  p.canvas.queue_text({left, middle - p.px(18), right, middle}, account.name, Font::AccountName,
+  p.canvas.queue_text({left, middle - p.px(18), right, middle}, shown_name(account.name), Font::AccountName,
                       selected ? theme::kSelectedName : theme::kText, TextFormat::LeftEllipsis);
   p.canvas.queue_text({left, middle, right, middle + p.px(17)}, view.label, Font::Small, view.text,
                       TextFormat::LeftEllipsis);
@@ -44,7 +45,7 @@ std::vector<std::size_t> switcher_matches(const std::vector<Account>& accounts, 
   const std::string q = search_key(query);
   std::vector<std::size_t> word_starts, elsewhere;
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    const std::string name = search_key(accounts[i].name);
+    const std::string name = search_key(shown_name(accounts[i].name));
     bool at_word_start = false, anywhere = false;
     for (std::size_t at = name.find(q); at != std::string::npos; at = name.find(q, at + 1)) {
       anywhere = true;

@@ -120,6 +120,9 @@ TEST(AccountView, BadgeMarkMeterAndTooltip) {
   EXPECT_FALSE(view.accounts[2].dimmed);  // stopped, but with a new message
   EXPECT_EQ(view.running, 2u);
   EXPECT_EQ(view.memory_total, "412 MB");
+  // A name of megabytes is shown, and told in the tooltip, cut to 256 characters.
+  core.config.accounts[2].name = std::string(4 << 20, 'x');
+  EXPECT_EQ(derive_view(core, kNow).accounts[2].tooltip, std::string(256, 'x') + "… — Có tin nhắn mới");
 }
 
 // The tick repaints when the view differs from the last one: it must differ with

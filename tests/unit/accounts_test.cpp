@@ -110,5 +110,19 @@ TEST(PlainFolderName, RowsSharingAFolderHaveNoneWhateverTheOrder) {
   EXPECT_TRUE(is_plain_folder_name("a~b"));
 }
 
+// A name is shown up to 256 characters, counted as characters, not bytes; the
+// rest is cut with "…", and the name itself stays as written.
+TEST(ShownName, LongNamesAreCutAt256Characters) {
+  std::string vietnamese;
+  for (int i = 0; i < 300; ++i) vietnamese += "ễ";  // three bytes each
+  std::string expected;
+  for (int i = 0; i < 256; ++i) expected += "ễ";
+  EXPECT_EQ(shown_name("Kho Đà Nẵng"), "Kho Đà Nẵng");
+  EXPECT_EQ(shown_name(std::string(256, 'a')), std::string(256, 'a'));
+  EXPECT_EQ(shown_name(std::string(257, 'a')), std::string(256, 'a') + "…");
+  EXPECT_EQ(shown_name(vietnamese), expected + "…");
+  EXPECT_EQ(shown_name(std::string(8 << 20, 'a')).size(), 256u + std::string("…").size());
+}
+
 }  // namespace
 }  // namespace brivan
