@@ -123,7 +123,9 @@ TEST(ConfigFile, UnusableSnoozeAndQuietHourValuesTakeDefaultsWithANote) {
     SCOPED_TRACE(c.label);
     const ConfigParse p = parse_config(c.text);
     ASSERT_TRUE(p.config) << p.error;
-    if (!p.config->accounts.empty()) EXPECT_EQ(p.config->accounts[0].snooze_until, c.snooze);
+    if (!p.config->accounts.empty()) {
+      EXPECT_EQ(p.config->accounts[0].snooze_until, c.snooze);
+    }
     EXPECT_EQ(p.config->quiet_hours, c.quiet);
     if (*c.note) {
       ASSERT_EQ(p.notes.size(), 1u);
