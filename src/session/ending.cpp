@@ -1,6 +1,5 @@
 #include "session/ending.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "store/accounts.h"
@@ -39,10 +38,7 @@ void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
     const auto& accounts = core.config.accounts;
     if (then == AfterEnd::Open && account_index(accounts, id)) desktop.launch_session(id);
     // A folder that an account of the list names again is that account's now.
-    if (then == AfterEnd::RemoveFolder &&
-        std::none_of(accounts.begin(), accounts.end(), [&](const Account& a) { return same_folder_name(a.id, id); })) {
-      desktop.remove_account_folder(id);
-    }
+    if (then == AfterEnd::RemoveFolder && has_own_folder(accounts, id)) desktop.remove_account_folder(id);
   }
 }
 

@@ -56,6 +56,15 @@ LoadedConfig set_aside(const std::filesystem::path& dir, const std::string& erro
   return {Config{}, reason};
 }
 
+// The file's text read as a configuration; a text that is not UTF-8 is a broken
+// file like any other. The notes on forgiven values go to the log.
+ConfigParse parse_config_text(const std::string& text) {
+  if (text.size() <= kMaxConfigBytes && !is_valid_utf8(text)) return {std::nullopt, "không phải văn bản UTF-8"};
+  ConfigParse parsed = parse_config(text);
+  for (const std::string& note : parsed.notes) log_line("config.json: " + note);
+  return parsed;
+}
+
 }  // namespace
 
 std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir) {
@@ -69,10 +78,7 @@ std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir) {
 EditedConfig read_edited_config(const std::filesystem::path& dir) {
   const std::optional<std::string> text = read_file(dir / L"config.json", kMaxConfigBytes + 1);
   if (!text) return {std::nullopt, true};
-  ConfigParse parsed = text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)
-                           ? ConfigParse{std::nullopt, "không phải văn bản UTF-8"}
-                           : parse_config(*text);
-  for (const std::string& note : parsed.notes) log_line("config.json: " + note);
+  ConfigParse parsed = parse_config_text(*text);
   if (parsed.config) return {std::move(parsed.config), false};
   log_line("config.json sửa từ bên ngoài bị lỗi, giữ cài đặt đang chạy: " + parsed.error);
   copy_aside(dir);
@@ -97,14 +103,8 @@ LoadedConfig load_config_from(const std::filesystem::path& dir, std::chrono::mil
     }
     std::this_thread::sleep_for(kReadRetryPause);
   }
-  LoadedConfig loaded;
-  if (text->size() <= kMaxConfigBytes && !is_valid_utf8(*text)) {
-    loaded = set_aside(dir, "không phải văn bản UTF-8");
-  } else {
-    ConfigParse parsed = parse_config(*text);
-    for (const std::string& note : parsed.notes) log_line("config.json: " + note);
-    loaded = parsed.config ? LoadedConfig{std::move(*parsed.config)} : set_aside(dir, parsed.error);
-  }
+  ConfigParse parsed = parse_config_text(*text);
+  LoadedConfig loaded = parsed.config ? LoadedConfig{std::move(*parsed.config)} : set_aside(dir, parsed.error);
   loaded.stamp = stamp;
   return loaded;
 }
