@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 #include "harness/harness_win.h"
@@ -36,12 +37,14 @@ class Lifecycle : public ::testing::Test {
     ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 2; }));
     const auto pids = test::launched_pids(brivan->log());
     pid_a = pids[0];
+    std::string last_seen;  // what the wait saw last, for a failure's message
     ASSERT_TRUE(test::wait_until([&] {
       zalo_a = test::zalo_window(pids[0]);
       zalo_b = test::zalo_window(pids[1]);
       if (!zalo_a || !zalo_b) return false;
       const RECT client = test::client_rect_on_screen(pane), a = test::window_rect(zalo_a),
                  b = test::window_rect(zalo_b);
+      last_seen = describe("pane", client) + describe("a", a, zalo_a) + describe("b", b, zalo_b);
       if (!embedded()) {
         return GetWindow(zalo_a, GW_OWNER) == main && GetWindow(zalo_b, GW_OWNER) == main && a == client &&
                IsWindowVisible(zalo_a) && !IsWindowVisible(zalo_b);
@@ -50,7 +53,18 @@ class Lifecycle : public ::testing::Test {
       // Shown filling the pane, and parked at the pane's size left of it.
       return a == client && b.right - b.left == client.right - client.left &&
              b.bottom - b.top == client.bottom - client.top && b.right < client.left;
-    }));
+    })) << "main " << main << "; " << last_seen << "\n"
+        << brivan->log();
+  }
+  static std::string describe(const char* name, const RECT& r, HWND window = nullptr) {
+    std::ostringstream out;
+    out << name << " (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+    if (window) {
+      out << (IsWindowVisible(window) ? " shown" : " hidden") << " owner " << GetWindow(window, GW_OWNER)
+          << " parent " << GetParent(window);
+    }
+    out << "; ";
+    return out.str();
   }
   // A click on the expanded sidebar's row (96 DPI: rows 56 px apart from y 90).
   void click_row(int position) {
@@ -213,10 +227,10 @@ TEST_F(Lifecycle, TheTickPutsRightWhatZaloDoesToItsOwnWindow) {
   // Zalo minimising or maximising its own window: back into the pane each time.
   const char* restored = "a: Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung";
   run("minimise\n");
-  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), restored) == 1; }));
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), restored) == 1; })) << brivan->log();
   EXPECT_TRUE(test::wait_until([&] { return !IsIconic(zalo_a) && fills_pane(zalo_a); }));
   run("maximise\n");
-  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), restored) == 2; }));
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), restored) == 2; })) << brivan->log();
   EXPECT_TRUE(test::wait_until([&] { return !IsZoomed(zalo_a) && fills_pane(zalo_a); }));
 
   run("destroy\nwindow Zalo mới\n");

@@ -135,9 +135,14 @@ Brivan::~Brivan() {
 }
 
 HWND Brivan::wait_for_main_window() {
+  // The main window is listed from the start of its creation; its pane is made
+  // while it is created, so a window with its pane is one a test may use.
   HWND found = nullptr;
-  wait_until([&] { return (found = find_process_window(process_.pid(), L"BrivanMain")) != nullptr; });
-  return found;
+  wait_until([&] {
+    found = find_process_window(process_.pid(), L"BrivanMain");
+    return found && FindWindowExW(found, nullptr, L"BrivanPane", nullptr);
+  });
+  return found && FindWindowExW(found, nullptr, L"BrivanPane", nullptr) ? found : nullptr;
 }
 
 HWND Brivan::wait_for_shown_main_window() {

@@ -82,7 +82,7 @@ class Brivan {
 
   Process& process() { return process_; }
   std::filesystem::path data_dir() const { return data_dir_; }
-  // Waits for the BrivanMain window; null when it did not come.
+  // Waits for the BrivanMain window with its pane made; null when it did not come.
   HWND wait_for_main_window();
   // The main window once it is shown; nothing when it never is.
   HWND wait_for_shown_main_window();
