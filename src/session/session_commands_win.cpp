@@ -84,7 +84,9 @@ class WindowsDesktop : public SessionDesktop {
     brivan::release_window(s);
     host_window(s, state_.config.embed, state_.pane_window, state_.main_window);
   }
-  void restore_window(WindowId w) override { ShowWindow(to_hwnd(w), SW_RESTORE); }
+  void restore_window(WindowId w) override {
+    restore_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window);
+  }
   void show_hosted_window(WindowId w) override {
     brivan::show_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window, state_.main_window);
   }

@@ -71,7 +71,42 @@ void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, 
   }
 }
 
+// A rectangle on the screen in the workspace coordinates a window's normal
+// placement is kept in (they start at the work area's corner, beside a taskbar
+// on the left or at the top).
+RECT workspace_rect(RECT r) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    OffsetRect(&r, monitor.rcMonitor.left - monitor.rcWork.left, monitor.rcMonitor.top - monitor.rcWork.top);
+  }
+  return r;
+}
+
 }  // namespace
+
+void restore_hosted_window(HWND window, bool embedded, HWND pane) {
+  if (!IsIconic(window) && !IsZoomed(window)) return;
+  if (embedded) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    return;
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(window, &placement)) {
+    RECT over_pane{};
+    GetWindowRect(pane, &over_pane);
+    placement.flags = 0;
+    placement.rcNormalPosition = workspace_rect(over_pane);
+    SetWindowPlacement(window, &placement);
+  }
+  // Shown, the selected account's attached window takes the keyboard when Brivan
+  // has it, and only then: a restore that does not activate would hand the
+  // foreground to the desktop under Wine.
+  DWORD front_process = 0;
+  GetWindowThreadProcessId(GetForegroundWindow(), &front_process);
+  ShowWindow(window, front_process == GetCurrentProcessId() ? SW_RESTORE : SW_SHOWNOACTIVATE);
+}
 
 HWND host_of(HWND window) {
   HWND parent = GetParent(window);
@@ -101,7 +136,6 @@ void adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, H
 
 void host_window(Session& s, bool embedded, HWND pane, HWND main) {
   HWND window = to_hwnd(s.window);
-  if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
   if (embedded) {
     HWND host = create_host(pane);
     s.host = make_host_handle(host);
@@ -111,6 +145,9 @@ void host_window(Session& s, bool embedded, HWND pane, HWND main) {
     if (!host || !SetParent(window, host)) {
       log_line("SetParent lỗi " + std::to_string(GetLastError()) + " — hãy thử chế độ cửa sổ gắn kèm");
     }
+    // Inside the host, still hidden: a Zalo that started minimised comes back to
+    // its normal size where nobody sees it.
+    restore_hosted_window(window, true, pane);
     SetWindowPos(window, HWND_TOP, 0, 0, 10, 10, SWP_FRAMECHANGED | SWP_NOACTIVATE);
     log_line(std::string("Nhúng xong: parent khớp = ") + (host && GetParent(window) == host ? "true" : "false"));
     s.host_mode = HostMode::Embedded;
@@ -129,7 +166,8 @@ void release_window(Session& s) {
       SetWindowLongPtrW(window, GWL_EXSTYLE, style_bits(s.saved_ex_style));
     } else if (s.host_mode == HostMode::Embedded) {
       SetParent(window, nullptr);
-      SetWindowLongPtrW(window, GWL_STYLE, style_bits(s.saved_style));
+      // Hosting brought a minimised or maximised window to its normal size.
+      SetWindowLongPtrW(window, GWL_STYLE, style_bits(s.saved_style) & ~(WS_MINIMIZE | WS_MAXIMIZE));
       SetWindowLongPtrW(window, GWL_EXSTYLE, style_bits(s.saved_ex_style));
       SetWindowPos(window, nullptr, 80, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
@@ -141,13 +179,16 @@ void release_window(Session& s) {
 void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously) {
   if (!window) return;
   const UINT async = asynchronously ? SWP_ASYNCWINDOWPOS : 0;
+  // Restoring waits for the window's thread, which an asynchronous call must not.
   if (embedded) {
+    if (!asynchronously) restore_hosted_window(window, true, pane);
     RECT client{};
     GetClientRect(pane, &client);
     place_embedded(window, HWND_TOP, 0, 0, client.right, client.bottom, async);
     return;
   }
   if (IsIconic(main) || !IsWindowVisible(main)) return;
+  if (!asynchronously) restore_hosted_window(window, false, pane);
   RECT r{};
   GetWindowRect(pane, &r);
   if (already_at(window, r.left, r.top, r.right - r.left, r.bottom - r.top)) return;

@@ -23,6 +23,10 @@ void release_window(Session& session);
 // does not respond.
 void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously = false);
 void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously = false);
+// Takes a minimised or maximised window back to its normal size where it is
+// shown, never on the desktop: an embedded window inside its host, without
+// activating it; an attached window over the pane.
+void restore_hosted_window(HWND window, bool embedded, HWND pane);
 
 // The embedded window's host, or nothing.
 HWND host_of(HWND window);

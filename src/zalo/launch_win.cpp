@@ -55,8 +55,13 @@ StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& p
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
   SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
+  // Windows applies this show state to Zalo's first shown window: it starts
+  // minimised and inactive, so an account that opens neither covers Brivan nor
+  // takes the foreground and the keyboard before it is hosted.
   STARTUPINFOW si{};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_SHOWMINNOACTIVE;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
                       env.data(), folder ? working.c_str() : nullptr, &si, &pi)) {

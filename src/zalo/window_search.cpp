@@ -8,7 +8,7 @@ bool could_be_main_window(const TopLevelWindow& w) {
   if (w.owned || w.tool_window) return false;
   const std::string& c = w.window_class;
   if (c.find("tooltip") != std::string::npos || c.rfind("IME", 0) == 0 || c == "MSCTFIME UI") return false;
-  return w.width >= 250 && w.height >= 250;
+  return !w.size_known || (w.width >= 250 && w.height >= 250);
 }
 
 std::optional<WindowCandidate> pick_session_window(const std::vector<TopLevelWindow>& windows,
@@ -20,7 +20,8 @@ std::optional<WindowCandidate> pick_session_window(const std::vector<TopLevelWin
     if (std::find(pids.begin(), pids.end(), w.pid) == pids.end() || !could_be_main_window(w)) continue;
     if (exclude && w.window == *exclude) continue;
     if (!w.visible && !(allow_hidden_titled && !w.title.empty())) continue;
-    kept.push_back({w.window_class, w.title, w.window, std::int64_t{w.width} * w.height, w.visible});
+    const std::int64_t area = w.size_known ? std::int64_t{w.width} * w.height : 0;
+    kept.push_back({w.window_class, w.title, w.window, area, w.visible});
   }
   std::stable_sort(kept.begin(), kept.end(), [](const WindowCandidate& a, const WindowCandidate& b) {
     if (a.visible != b.visible) return a.visible;

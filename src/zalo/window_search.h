@@ -18,6 +18,9 @@ struct TopLevelWindow {
   bool tool_window = false;
   bool visible = false;
   int width = 0, height = 0;
+  // False for a minimised window whose restored size could not be read: its
+  // icon's size says nothing about it.
+  bool size_known = true;
   std::string window_class;
   std::string title;
 };
@@ -31,7 +34,8 @@ struct WindowCandidate {
 };
 
 // Keeps the windows of the listed processes that could be a main window (unowned,
-// no tool window, tooltip or input-method window, at least 250 × 250), other than
+// no tool window, tooltip or input-method window, at least 250 × 250 where the
+// size is known), other than
 // `exclude`, that are visible or (when allowed) hidden with a title; then prefers
 // visible, then class "Chrome_WidgetWin_1", then larger, keeping enumeration order
 // among equals.

@@ -42,6 +42,15 @@ BOOL CALLBACK collect(HWND window, LPARAM param) {
   t.pid = pid;
   RECT r{};
   GetWindowRect(window, &r);
+  // A window that starts minimised (as Brivan starts Zalo) is judged by the size
+  // it has when restored. Wine reports the icon's rectangle for another
+  // program's minimised window: that size is unknown.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (IsIconic(window)) {
+    t.size_known = GetWindowPlacement(window, &placement) && !EqualRect(&placement.rcNormalPosition, &r);
+    if (t.size_known) r = placement.rcNormalPosition;
+  }
   t.width = r.right - r.left;
   t.height = r.bottom - r.top;
   wchar_t cls[128] = {}, title[256] = {};

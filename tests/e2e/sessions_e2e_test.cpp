@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 
@@ -9,6 +12,7 @@ namespace brivan {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using test::Brivan;
 using test::TempDir;
 using ::testing::HasSubstr;
@@ -137,6 +141,9 @@ TEST(Sessions, WindowShownByAChildProcessIsFound) {
     return w && test::window_rect(w) == test::client_rect_on_screen(pane);
   }));
   EXPECT_THAT(brivan.log(), HasSubstr("class='Chrome_WidgetWin_1' title='Zalo' (nhúng)"));
+  // The child's window was shown normally and took the foreground; hosted, it
+  // leaves it to Brivan.
+  EXPECT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }, 2s));
   EXPECT_EQ(brivan.close(), 0u);
 }
 
@@ -160,6 +167,114 @@ TEST(Sessions, AttachedWindowIsOwnedByTheMainWindowAndFollowsIt) {
       << rect_text(test::window_rect(zalo)) << " vs " << rect_text(test::window_rect(pane));
   EXPECT_EQ(brivan.close(), 0u);
 }
+
+// The shown, not minimised top-level windows of these processes that reach
+// outside the rectangle: what a user would see of them beside Brivan.
+int windows_seen_outside(const std::vector<DWORD>& pids, const RECT& inside) {
+  struct Search {
+    const std::vector<DWORD>& pids;
+    RECT inside;
+    int seen = 0;
+  } search{pids, inside};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (std::find(s.pids.begin(), s.pids.end(), pid) == s.pids.end()) return TRUE;
+        if (!IsWindowVisible(w) || IsIconic(w)) return TRUE;
+        RECT r = test::window_rect(w), both{};
+        IntersectRect(&both, &r, &s.inside);
+        if (!EqualRect(&both, &r)) ++s.seen;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.seen;
+}
+
+// The top-level windows of these processes, for a failure's message.
+std::string describe_windows(const std::vector<DWORD>& pids) {
+  struct Search {
+    const std::vector<DWORD>& pids;
+    std::string text;
+  } search{pids, {}};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (std::find(s.pids.begin(), s.pids.end(), pid) == s.pids.end()) return TRUE;
+        wchar_t cls[64] = L"";
+        GetClassNameW(w, cls, 64);
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(w, &placement);
+        s.text += std::to_string(pid) + " " + from_wide(cls) + (IsWindowVisible(w) ? " shown" : " hidden") +
+                  (IsIconic(w) ? " minimised " : " ") + rect_text(test::window_rect(w)) + " normally " +
+                  rect_text(placement.rcNormalPosition) + "\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+class AccountsOpening : public ::testing::TestWithParam<bool> {};
+
+// Three accounts open by themselves while the user works in Brivan: no Zalo
+// window comes over the desktop or takes the foreground before it is hosted, and
+// Brivan's shortcuts work as soon as the last one is in place.
+TEST_P(AccountsOpening, QuietlyBehindBrivanWhichKeepsTheForegroundAndItsKeys) {
+  TempDir local;
+  Config config = test::standin_config({"a", "b", "c"});
+  config.selected = "a";
+  config.embed = GetParam();
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  // Shown, then activated by the same call.
+  ASSERT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }, 2s));
+
+  int samples = 0, seen_outside = 0;
+  std::vector<std::string> foreign_fronts;
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (test::count(brivan.log(), "Gắn cửa sổ") < 3) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << describe_windows(test::launched_pids(brivan.log()))
+                                                        << brivan.log();
+    ++samples;
+    HWND front = GetForegroundWindow();
+    DWORD owner = 0;
+    GetWindowThreadProcessId(front, &owner);
+    // An attached window of the selected account is Brivan's once hosted.
+    if (owner != brivan.process().pid() && GetWindow(front, GW_OWNER) != main) {
+      wchar_t cls[64] = L"";
+      GetClassNameW(front, cls, 64);
+      foreign_fronts.push_back(std::to_string(samples) + ": " + from_wide(cls) + " of " + std::to_string(owner));
+    }
+    if (windows_seen_outside(test::launched_pids(brivan.log()), test::window_rect(main)) > 0) ++seen_outside;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_GT(samples, 20);  // the accounts open over several seconds
+  EXPECT_THAT(foreign_fronts, ::testing::IsEmpty());
+  EXPECT_LE(seen_outside, 1);
+
+  test::press_keys({VK_CONTROL, '2'});
+  EXPECT_TRUE(test::wait_until([&] {
+    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    return saved && saved->selected == "b";
+  }, 5s)) << brivan.log();
+  // b started minimised like the others and is shown at its full size in the pane.
+  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr), b = nullptr;
+  const auto in_pane = [&] { return GetParam() ? test::client_rect_on_screen(pane) : test::window_rect(pane); };
+  EXPECT_TRUE(test::wait_until([&] {
+    b = test::zalo_window(test::launched_pids(brivan.log()).at(1));
+    return b && IsWindowVisible(b) && !IsIconic(b) && test::window_rect(b) == in_pane();
+  })) << describe_windows(test::launched_pids(brivan.log())) << rect_text(in_pane());
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AccountsOpening, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Embedded" : "Attached"; });
 
 }  // namespace
 }  // namespace brivan

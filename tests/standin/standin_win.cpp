@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_win.h"
@@ -72,10 +73,23 @@ std::vector<std::string> script_lines() {
   return lines;
 }
 
+// Windows turns a program's first ShowWindow(SW_SHOWNORMAL) into the show state
+// its starter put in STARTUPINFO; Wine does not, so the stand-in does it itself
+// and Brivan meets here what it meets on Windows.
+int first_show_state() {
+  static bool first = true;
+  if (!std::exchange(first, false)) return SW_SHOWNORMAL;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  GetStartupInfoW(&si);
+  return si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
+}
+
 HWND create_window(const wchar_t* cls, const std::string& title, int w, int h, bool visible) {
   HWND window = CreateWindowExW(0, cls, to_wide(title).c_str(), WS_OVERLAPPEDWINDOW, 200, 150, w, h, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-  if (visible) ShowWindow(window, SW_SHOW);
+  // Created hidden and then shown normally, as a Chromium program shows its window.
+  if (visible) ShowWindow(window, first_show_state());
   return window;
 }
 

@@ -29,6 +29,8 @@ TEST(WindowSearch, Filters) {
   owned.owned = true;
   auto tool = window(2, 10, "Chrome_WidgetWin_1", 900, 700);
   tool.tool_window = true;
+  auto minimised = window(13, 10, "Chrome_WidgetWin_1", 160, 24);
+  minimised.size_known = false;
   struct Case {
     const char* what;
     TopLevelWindow w;
@@ -47,6 +49,7 @@ TEST(WindowSearch, Filters) {
       {"249 high", window(10, 11, "Chrome_WidgetWin_1", 700, 249), false},
       {"exactly 250 × 250", window(11, 11, "Chrome_WidgetWin_1", 250, 250), true},
       {"hidden", window(12, 10, "Chrome_WidgetWin_1", 900, 700, false, "Zalo"), false},
+      {"minimised, its restored size unknown", minimised, true},
   };
   for (const Case& c : cases) EXPECT_EQ(pick({c.w}).has_value(), c.chosen) << c.what;
   EXPECT_EQ(pick_session_window({window(1, 10, "Chrome_WidgetWin_1", 900, 700)}, {}, false, std::nullopt),
@@ -70,6 +73,10 @@ TEST(WindowSearch, Ranking) {
   EXPECT_EQ(pick({twin, big_chrome}), 6u);
   EXPECT_EQ(pick({big_chrome, twin}, false, WindowId{3}), 6u);
   EXPECT_EQ(pick({big_chrome}, false, WindowId{3}), std::nullopt);
+  // A minimised window of unknown size ranks below any window of known size.
+  auto minimised = window(7, 10, "Chrome_WidgetWin_1", 160, 24);
+  minimised.size_known = false;
+  EXPECT_EQ(pick({minimised, small_chrome}), 2u);
 }
 
 }  // namespace
