@@ -46,14 +46,16 @@ void lay_out_rows(Painter& p, AppCore& core, SidebarLayout& s) {
   s.more_below = core.scroll + visible < n;
 }
 
-// "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB"; without the product's name
-// when the memory total would not fit beside it.
+// "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB" or "Brivan 1.0 · chưa có tài
+// khoản nào chạy"; without the product's name and version when the whole line
+// would not fit.
 std::string footer_text(Painter& p, const AppView& view, int width) {
-  const std::string product = std::string(kProductName) + " " + kVersion;
-  if (view.running == 0) return product + " · chưa có tài khoản nào chạy";
-  std::string running = std::to_string(view.running) + " tài khoản đang chạy";
-  if (!view.memory_total.empty()) running += " · " + view.memory_total;
-  const std::string whole = product + " · " + running;
+  std::string running = "chưa có tài khoản nào chạy";
+  if (view.running > 0) {
+    running = std::to_string(view.running) + " tài khoản đang chạy";
+    if (!view.memory_total.empty()) running += " · " + view.memory_total;
+  }
+  const std::string whole = std::string(kProductName) + " " + kVersion + " · " + running;
   return p.canvas.text_width(whole, Font::Small) <= width ? whole : running;
 }
 

@@ -96,7 +96,7 @@ TEST_F(Sidebar, NoAccounts) {
   accounts(0);
   const RecordingCanvas c = paint(820);
   EXPECT_TRUE(c.has_text("Tài khoản (0)"));
-  EXPECT_TRUE(c.has_text("Brivan 0.3.3 · chưa có tài khoản nào chạy"));
+  EXPECT_TRUE(c.has_text("chưa có tài khoản nào chạy"));  // the whole line is too wide here
   EXPECT_TRUE(rows().empty());
   for (const char* hint : {"▼ Cuộn để xem thêm", "▲ Cuộn lên"}) EXPECT_FALSE(c.has_text(hint));
 }
@@ -163,15 +163,55 @@ TEST_F(Sidebar, CollapsedForm) {
 
 TEST_F(Sidebar, FooterCountsRunningAccountsAndTheirMemory) {
   accounts(3);
-  EXPECT_TRUE(paint(800).has_text(std::string(kProductName) + " " + kVersion + " · chưa có tài khoản nào chạy"));
+  // The recording canvas's wide letters leave no room for the product's name.
+  EXPECT_TRUE(paint(800).has_text("chưa có tài khoản nào chạy"));
   running("a0");
   running("a1");
-  // Before any reading: no total. (The recording canvas's wide letters leave no
-  // room for the product's name beside the count.)
+  // Before any reading: no total.
   EXPECT_TRUE(paint(800).has_text("2 tài khoản đang chạy"));
   core.sessions.at("a0").meter.last = JobSample{800ull << 20, 0};
   core.sessions.at("a1").meter.last = JobSample{430ull << 20, 0};
   EXPECT_TRUE(paint(800).has_text("2 tài khoản đang chạy · 1,2 GB"));
+}
+
+// Text measured at so many pixels a letter at 96 DPI, growing with the DPI as a
+// font does.
+class ScaledCanvas : public RecordingCanvas {
+ public:
+  ScaledCanvas(double letter, unsigned dpi) : letter_(letter * dpi / 96) {}
+  int text_width(const std::string& text, Font) override {
+    return static_cast<int>(letter_ * static_cast<double>(utf8_to_utf32(text).size()) + 0.99);
+  }
+
+ private:
+  double letter_;
+};
+
+// At every DPI, with letters narrow enough for the whole line or not, and with
+// nothing running or a count and a total: the line is whole when it fits, else
+// only what runs, and it always fits between the sidebar's margins.
+TEST_F(Sidebar, FooterFitsAtEveryDpi) {
+  accounts(3);
+  const std::string product = std::string(kProductName) + " " + kVersion + " · ";
+  for (const bool any_running : {false, true}) {
+    if (any_running) {
+      running("a0").meter.last = JobSample{800ull << 20, 0};
+      running("a1").meter.last = JobSample{430ull << 20, 0};
+    }
+    const std::string state = any_running ? "2 tài khoản đang chạy · 1,2 GB" : "chưa có tài khoản nào chạy";
+    for (const unsigned dpi : {96u, 120u, 144u, 168u}) {
+      for (const double letter : {4.5, 6.0, 7.0}) {
+        SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(letter) + " px a letter, " + state);
+        ScaledCanvas c(letter, dpi);
+        Painter p{c, dpi};
+        core.view = derive_view(core, MonotonicTime{});
+        lay_out_main_window(p, core, 1280, 800);
+        const int room = sidebar_width(core, dpi) - px(16, dpi);
+        EXPECT_EQ(core.sidebar.footer, c.text_width(product + state, Font::Small) <= room ? product + state : state);
+        EXPECT_LE(c.text_width(core.sidebar.footer, Font::Small), room);
+      }
+    }
+  }
 }
 
 TEST_F(Sidebar, HoverTooltipsAndWheel) {
