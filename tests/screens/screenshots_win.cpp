@@ -1,10 +1,13 @@
 // Renders Brivan's main screens under Wine into PNG files for review: each scene
 // is a config.json (and stand-in scripts) in a fresh data folder; the main window
-// is captured from the screen once the scene has settled.
+// is captured from the screen once what the scene shows is in place: its
+// accounts opened and their windows hosted, the popup it opens shown, and the
+// picture no longer changing.
 #include <windows.h>
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -19,6 +22,7 @@ namespace {
 using namespace brivan;
 using namespace brivan::test;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // The main window, grown to take in the open popup menus (a submenu too) and the
 // quick switcher that reach past it.
@@ -45,6 +49,30 @@ RECT scene_rect(Brivan& brivan, HWND main) {
   return search.rect;
 }
 
+// The screen's pixels in the rectangle, to tell when the picture stops changing.
+std::vector<std::uint32_t> screen_pixels(const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
 bool save_png(const RECT& r, const fs::path& file) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
@@ -68,23 +96,62 @@ bool save_png(const RECT& r, const fs::path& file) {
 struct Scene {
   const char* name;
   std::function<void(const fs::path& local, Config& config)> prepare;
-  int settle_ms;
-  // Something a user or the shell does once the scene has settled.
+  // Time the scene needs before it shows what it is for (the notice of a Zalo
+  // without a window after 20 s, the meter's readings), counted from the start.
+  int at_least_ms;
+  // Something a user or the shell does once the accounts are in place; it waits
+  // for what it opens.
   std::function<void(Brivan& brivan, HWND main)> act = nullptr;
 };
+
+// Every account that opens by itself has opened or failed to, and each Zalo's
+// window is hosted or kept hidden by its own script.
+bool accounts_in_place(Brivan& brivan, const Config& config) {
+  const std::string log = brivan.log();
+  const auto opening = std::count_if(config.accounts.begin(), config.accounts.end(),
+                                     [](const Account& a) { return a.autostart; });
+  const std::vector<DWORD> pids = launched_pids(log);
+  if (static_cast<std::ptrdiff_t>(pids.size() + count(log, "Lỗi mở ")) < opening) return false;
+  return std::all_of(pids.begin(), pids.end(), [&](DWORD pid) {
+    if (log.find("Gắn cửa sổ pid=" + std::to_string(pid) + " ") != std::string::npos) return true;
+    HWND w = zalo_window(pid);
+    return w && !IsWindowVisible(w);
+  });
+}
+
+// The number of shown windows of the class that the process owns (a menu and its
+// submenu are two).
+int shown_windows(DWORD pid, const wchar_t* window_class) {
+  struct Search {
+    DWORD pid;
+    const wchar_t* window_class;
+    int shown = 0;
+  } search{pid, window_class};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        wchar_t cls[32] = {};
+        GetClassNameW(w, cls, 32);
+        if (pid == s.pid && IsWindowVisible(w) && wcscmp(cls, s.window_class) == 0) ++s.shown;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.shown;
+}
+
+void wait_for_shown(Brivan& brivan, const wchar_t* window_class, int how_many = 1) {
+  wait_until([&] { return shown_windows(brivan.process().pid(), window_class) >= how_many; }, 5s);
+}
 
 // The shell tells Brivan that the second account's Zalo flashed its taskbar button;
 // with no watcher event after 3 s that account gets its unread mark.
 void flash_second_account(Brivan& brivan, HWND main) {
   const std::vector<DWORD> pids = launched_pids(brivan.log());
-  if (pids.size() < 2) return;
-  HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
-  for (HWND w = FindWindowExW(pane, nullptr, nullptr, nullptr); w; w = FindWindowExW(pane, w, nullptr, nullptr)) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == pids[1])
-      PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(w));
-  }
+  HWND zalo = pids.size() < 2 ? nullptr : zalo_window(pids[1]);
+  if (!zalo) return;
+  PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo));
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 }
 
@@ -92,7 +159,6 @@ void flash_second_account(Brivan& brivan, HWND main) {
 void click(HWND main, int x, int y, bool right = false) {
   PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   PostMessageW(main, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
 }
 
 int client_height(HWND main) {
@@ -101,9 +167,15 @@ int client_height(HWND main) {
   return r.bottom;
 }
 
-void open_add_dialog(Brivan&, HWND main) { click(main, 124, client_height(main) - 98 + 20); }
+void open_add_dialog(Brivan& brivan, HWND main) {
+  click(main, 124, client_height(main) - 98 + 20);
+  wait_for_shown(brivan, L"BrivanDialog");
+}
 
-void open_account_menu(Brivan&, HWND main) { click(main, 120, 90 + 26, true); }
+void open_account_menu(Brivan& brivan, HWND main) {
+  click(main, 120, 90 + 26, true);
+  wait_for_shown(brivan, L"#32768");
+}
 
 // The account menu, then three steps down to "Đổi tên và màu…" (the first
 // account runs, so "Tắt" is not greyed) and Enter.
@@ -112,7 +184,7 @@ void open_rename_dialog(Brivan& brivan, HWND main) {
   HWND menu = find_process_window(brivan.process().pid(), L"#32768");
   for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  wait_for_shown(brivan, L"BrivanDialog");
 }
 
 // The first account's menu with its "Tạm tắt báo" submenu open: End, whatever
@@ -123,7 +195,7 @@ void open_snooze_menu(Brivan& brivan, HWND main) {
   PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
   for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  wait_for_shown(brivan, L"#32768", 2);
 }
 
 // Brivan in front, as the user's keys need it.
@@ -136,19 +208,17 @@ void bring_forward(HWND main) {
 }
 
 // Ctrl+K and "ba": the quick switcher with the names that match.
-void open_quick_switcher_scene(Brivan&, HWND main) {
+void open_quick_switcher_scene(Brivan& brivan, HWND main) {
   bring_forward(main);
   press_keys({VK_CONTROL, 'K'});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  wait_for_shown(brivan, L"BrivanSwitcher");
   for (WORD k : {'B', 'A'}) press_keys({k});
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
 }
 
 // Two steps down the sidebar by keyboard: the focus ring on the selected row.
 void walk_sidebar(Brivan&, HWND main) {
   bring_forward(main);
   for (int i = 0; i < 2; ++i) press_keys({VK_DOWN});
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
 }
 
 // The sixth row held and dragged up past the second: it stands where a release
@@ -157,13 +227,13 @@ void drag_row(Brivan&, HWND main) {
   const int from = 90 + 5 * 56 + 26;
   PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, from));
   for (int y = from - 10; y >= 90 + 56 + 20; y -= 10) PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, y));
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
 }
 
-void open_settings_menu(Brivan&, HWND main) {
+void open_settings_menu(Brivan& brivan, HWND main) {
   RECT r;
   GetClientRect(main, &r);
   click(main, r.right - 40, 28);
+  wait_for_shown(brivan, L"#32768");
 }
 
 // Menus and dialogs left open by a scene are closed before Brivan quits.
@@ -230,27 +300,27 @@ int main(int argc, char** argv) {
     if (f) std::fclose(f);
   };
   const Scene scenes[] = {
-      {"01-no-zalo", [](const fs::path&, Config&) {}, 800},
-      {"02-welcome", [&](const fs::path&, Config& c) { c.zalo_path = standin; }, 800},
-      {"03-accounts-expanded", several, 5200},
+      {"01-no-zalo", [](const fs::path&, Config&) {}, 0},
+      {"02-welcome", [&](const fs::path&, Config& c) { c.zalo_path = standin; }, 0},
+      {"03-accounts-expanded", several, 0},
       {"04-accounts-collapsed",
        [&](const fs::path& l, Config& c) {
          several(l, c);
          c.sidebar_collapsed = true;
        },
-       5200},
+       0},
       {"05-stopped-account",
        [&](const fs::path& l, Config& c) {
          several(l, c);
          c.selected = "tat";
        },
-       1500},
+       0},
       {"06-open-failed",
        [&](const fs::path& l, Config& c) {
          several(l, c);
          c.selected = "loi";
        },
-       5200},
+       0},
       {"08-new-message-mark",
        [&](const fs::path&, Config& c) {
          c.zalo_path = standin;
@@ -258,7 +328,7 @@ int main(int argc, char** argv) {
                        account("tat", "Cá nhân", 4)};
          c.selected = "chay";
        },
-       3500, flash_second_account},
+       0, flash_second_account},
       {"07-no-window-yet",
        [&](const fs::path& l, Config& c) {
          c.zalo_path = standin;
@@ -266,10 +336,10 @@ int main(int argc, char** argv) {
          write_standin_script(l, "mo", "hiddenwindow Zalo\n");
        },
        23000},
-      {"09-add-account-dialog", several, 1500, open_add_dialog},
-      {"10-rename-dialog", several, 5200, open_rename_dialog},
-      {"11-account-menu", several, 5200, open_account_menu},
-      {"12-settings-menu", several, 5200, open_settings_menu},
+      {"09-add-account-dialog", several, 0, open_add_dialog},
+      {"10-rename-dialog", several, 0, open_rename_dialog},
+      {"11-account-menu", several, 0, open_account_menu},
+      {"12-settings-menu", several, 0, open_settings_menu},
       {"14-snoozed-status",
        [&](const fs::path& l, Config& c) {
          several(l, c);
@@ -278,7 +348,7 @@ int main(int argc, char** argv) {
          c.accounts[0].snooze_until = now.utc_ms + 90 * 60'000;
          c.accounts[5].snooze_until = snooze_end(SnoozeLength::UntilMorning, now);
        },
-       5200},
+       0},
       {"15-snooze-menu",
        [&](const fs::path& l, Config& c) {
          several(l, c);
@@ -287,8 +357,8 @@ int main(int argc, char** argv) {
          // windows run, so this scene keeps every account stopped.
          for (Account& a : c.accounts) a.autostart = false;
        },
-       1500, open_snooze_menu},
-      {"16-quick-switcher", several, 5200, open_quick_switcher_scene},
+       0, open_snooze_menu},
+      {"16-quick-switcher", several, 0, open_quick_switcher_scene},
       {"17-focus-ring",
        [&](const fs::path& l, Config& c) {
          several(l, c);
@@ -296,8 +366,8 @@ int main(int argc, char** argv) {
          for (Account& a : c.accounts) a.autostart = false;
          c.selected = "chay";
        },
-       1500, walk_sidebar},
-      {"18-drag-row", several, 5200, drag_row},
+       0, walk_sidebar},
+      {"18-drag-row", several, 0, drag_row},
       {"19-meter",
        [&](const fs::path& l, Config& c) {
          several(l, c);
@@ -313,7 +383,7 @@ int main(int argc, char** argv) {
          write_avatar(l, "chay");
          write_avatar(l, "tat");
        },
-       5200},
+       0},
   };
   for (const Scene& scene : scenes) {
     if (std::string(scene.name).find(only) == std::string::npos) continue;
@@ -322,13 +392,29 @@ int main(int argc, char** argv) {
     scene.prepare(local.path(), config);
     write_config(local.path(), config);
     Brivan brivan(local.path());
-    HWND main = brivan.wait_for_main_window();
+    const auto started = std::chrono::steady_clock::now();
+    HWND main = brivan.wait_for_shown_main_window();
     if (!main) {
       std::printf("%s: no window\n", scene.name);
       continue;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(scene.settle_ms));
+    if (!wait_until([&] { return accounts_in_place(brivan, config); })) {
+      std::printf("%s: the accounts were not in place after 20 s\n", scene.name);
+    }
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(scene.at_least_ms));
     if (scene.act) scene.act(brivan, main);
+    // Painted: two looks 300 ms apart see the same picture (a caret that blinks
+    // never settles; the picture is taken after 5 s all the same).
+    std::vector<std::uint32_t> last;
+    wait_until(
+        [&] {
+          std::vector<std::uint32_t> now = screen_pixels(scene_rect(brivan, main));
+          const bool same = now == last;
+          last = std::move(now);
+          if (!same) std::this_thread::sleep_for(300ms);
+          return same;
+        },
+        5s);
     const fs::path file = out / (std::string(scene.name) + ".png");
     std::printf("%s %s\n", save_png(scene_rect(brivan, main), file) ? "wrote" : "could not write",
                 file.string().c_str());
