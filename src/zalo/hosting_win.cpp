@@ -125,12 +125,23 @@ void adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, H
   mark_adopted(s, candidate.window, GetWindowLongPtrW(window, GWL_STYLE), GetWindowLongPtrW(window, GWL_EXSTYLE));
   log_line("Gắn cửa sổ pid=" + std::to_string(s.pid) + " class='" + candidate.window_class + "' title='" +
            candidate.title + "' (" + display_mode_name(embedded) + ")");
+  HWND had_focus = GetFocus();
   host_window(s, embedded, pane, main);
   if (selected) {
     show_hosted_window(window, embedded, pane, main);
     request_focus(main);
-  } else {
-    park_hosted_window(window, embedded, pane);
+    return;
+  }
+  park_hosted_window(window, embedded, pane);
+  // Restored inside its host, a window that started minimised takes the focus
+  // (Wine gives it): another account's Zalo leaves the keyboard where it was.
+  HWND focus = GetFocus();
+  if (focus && focus != had_focus && (focus == window || IsChild(window, focus))) {
+    if (had_focus && GetWindowThreadProcessId(had_focus, nullptr) == GetCurrentThreadId()) {
+      SetFocus(had_focus);
+    } else {
+      request_focus(main);
+    }
   }
 }
 

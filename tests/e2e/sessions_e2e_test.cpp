@@ -257,6 +257,20 @@ TEST_P(AccountsOpening, QuietlyBehindBrivanWhichKeepsTheForegroundAndItsKeys) {
   EXPECT_GT(samples, 20);  // the accounts open over several seconds
   EXPECT_THAT(foreign_fronts, ::testing::IsEmpty());
   EXPECT_LE(seen_outside, 1);
+  // The selected account's Zalo has the keyboard, as after a selection: the
+  // focus inside Brivan's window, or the attached window in front.
+  HWND a = test::zalo_window(test::launched_pids(brivan.log()).at(0));
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  EXPECT_TRUE(test::wait_until(
+      [&] {
+        if (!GetParam()) return GetForegroundWindow() == a;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) && info.hwndFocus == a;
+      },
+      2s))
+      << "focus " << info.hwndFocus << ", a " << a << ", b " << test::zalo_window(test::launched_pids(brivan.log()).at(1))
+      << ", c " << test::zalo_window(test::launched_pids(brivan.log()).at(2)) << ", front " << GetForegroundWindow() << ", main " << main << "\n"
+      << describe_windows(test::launched_pids(brivan.log())) << brivan.log();
 
   test::press_keys({VK_CONTROL, '2'});
   EXPECT_TRUE(test::wait_until([&] {
