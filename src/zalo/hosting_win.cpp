@@ -65,6 +65,9 @@ void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, 
     }
     return;
   }
+  // Shown again after it stopped answering, the window shares our input queue
+  // again, as a child window of another thread does, so the keys reach it.
+  if (!IsWindowVisible(host)) AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), TRUE);
   if (!already_at(host, x, y, w, h)) SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (!already_at(window, 0, 0, w, h)) {
     SetWindowPos(window, nullptr, 0, 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
@@ -115,7 +118,13 @@ HWND host_of(HWND window) {
 }
 
 void hide_host(HWND window) {
-  if (HWND host = host_of(window); host && IsWindowVisible(host)) ShowWindow(host, SW_HIDE);
+  HWND host = host_of(window);
+  if (!host || !IsWindowVisible(host)) return;
+  // The embedded window shares our input queue; while it holds the focus, hiding
+  // its host takes the focus from it, which waits for its thread. Apart, it
+  // keeps its own focus and nothing of ours waits for it.
+  AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), FALSE);
+  ShowWindow(host, SW_HIDE);
 }
 
 const char* display_mode_name(bool embedded) { return embedded ? "nhúng" : "gắn kèm"; }

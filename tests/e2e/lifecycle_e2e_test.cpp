@@ -182,7 +182,7 @@ TEST_F(Lifecycle, QuittingWithAZaloThatDoesNotAnswerEndsIt) {
   test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
   ASSERT_TRUE(brivan->wait_for_log("a: Zalo không phản hồi"));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(brivan->close(), 0u);
+  EXPECT_EQ(brivan->close(), 0u) << brivan->log();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 2s));
 }
