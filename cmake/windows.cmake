@@ -46,6 +46,7 @@ add_library(brivan_win STATIC
   src/zalo/hosting_win.cpp
   src/zalo/job_meter_win.cpp
   src/zalo/launch_win.cpp
+  src/zalo/zalo_processes_win.cpp
   src/zalo/locate_zalo_win.cpp
   src/zalo/window_search_win.cpp
   src/watcher/uia_reader_win.cpp
@@ -154,7 +155,8 @@ add_executable(e2e_tests
   tests/e2e/busy_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
-add_dependencies(e2e_tests Brivan standin)
+# minimal_window stands for a program a chat opens.
+add_dependencies(e2e_tests Brivan standin minimal_window)
 add_test(NAME e2e_tests COMMAND e2e_tests)
 # Brivan is single-instance per Wine prefix, so end-to-end runs never overlap.
 set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)

@@ -22,7 +22,7 @@
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
-#include "zalo/window_search_win.h"
+#include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 namespace {
@@ -39,8 +39,8 @@ void record_flash(HWND flashing) {
   if (!state || !flashing || flashing == state->main_window) return;
   DWORD pid = 0;
   GetWindowThreadProcessId(flashing, &pid);
-  for (const auto& [id, session] : state->sessions) {
-    const auto pids = job_process_ids(session.job.get());
+  for (auto& [id, session] : state->sessions) {
+    const auto pids = zalo_process_ids(session);
     if (to_hwnd(session.window) != flashing && std::find(pids.begin(), pids.end(), pid) == pids.end()) continue;
     if (selected_account_id(*state) == id && app_in_view(*state)) return;
     if (state->unread_accounts.count(id) || state->flash_pending_since.count(id)) return;

@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "store/accounts.h"
+#include "zalo/zalo_processes.h"
 
 namespace brivan {
+
+void leave_other_programs(const std::string& id, Session& s, SessionDesktop& desktop) {
+  const std::vector<std::string> others = desktop.keep_other_programs(s);
+  if (!others.empty()) desktop.log(left_programs_line(id, others));
+}
 
 void begin_ending(AppCore& core, const std::string& id, MonotonicTime now) {
   if (auto node = core.sessions.extract(id)) {
@@ -24,15 +30,19 @@ bool follow_ending(AppCore& core, const std::string& id, AfterEnd then) {
 void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   std::vector<std::pair<std::string, AfterEnd>> finished;
   for (auto it = core.ending.begin(); it != core.ending.end();) {
-    const std::size_t left = desktop.job_process_ids(it->second.session).size();
+    Session& s = it->second.session;
+    const std::size_t left = desktop.job_process_ids(s).size();
     if (left > 0 && now - it->second.since < kEndingLimit) {
       ++it;
       continue;
     }
+    // Once more for a process Zalo started while it was ending.
+    if (left > 0) desktop.end_zalo_processes(s);
     desktop.log("Đã tắt phiên " + it->first +
                 (left ? " (" + std::to_string(left) + " tiến trình chưa kết thúc sau 3 giây, đóng job)" : ""));
+    leave_other_programs(it->first, s, desktop);
     finished.emplace_back(it->first, it->second.then);
-    it = core.ending.erase(it);  // closes the job, ending anything left in it
+    it = core.ending.erase(it);  // closes the job, ending what is left of Zalo
   }
   for (const auto& [id, then] : finished) {
     const auto& accounts = core.config.accounts;

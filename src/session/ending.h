@@ -1,6 +1,6 @@
 #pragma once
-// Ending a session without waiting for it: its job is told to end and the
-// session is set aside; the tick finishes it once its processes are gone (or
+// Ending a session without waiting for it: Zalo's processes in its job are told
+// to end and the session is set aside; the tick finishes it once its processes are gone (or
 // after a few seconds), and only then starts what must not meet them: a new
 // Zalo on the same folder, or the removal of the folder.
 #include <chrono>
@@ -14,7 +14,11 @@ namespace brivan {
 // waits as long.
 inline constexpr std::chrono::seconds kEndingLimit{3};
 
-// Sets the account's session aside as ending, its job already told to end; for
+// Before a session's job is closed: the programs a chat opened in it (a browser,
+// Word) are left running, and the log names them.
+void leave_other_programs(const std::string& account_id, Session& session, SessionDesktop& desktop);
+
+// Sets the account's session aside as ending, Zalo's processes already told to end; for
 // an account that is ending already, drops what was to follow.
 void begin_ending(AppCore& core, const std::string& account_id, MonotonicTime now);
 
@@ -22,7 +26,7 @@ void begin_ending(AppCore& core, const std::string& account_id, MonotonicTime no
 bool follow_ending(AppCore& core, const std::string& account_id, AfterEnd then);
 
 // Finishes every ending whose processes are gone or whose time is up: logs it,
-// closes its job and carries out what follows it.
+// leaves the programs a chat opened, closes its job and carries out what follows it.
 void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now);
 
 // Quitting: every session is set aside as ending (their jobs already told to

@@ -21,6 +21,7 @@
 #include "zalo/title_count.h"
 #include "zalo/window_id_win.h"
 #include "zalo/window_search_win.h"
+#include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 namespace {
@@ -46,7 +47,9 @@ class WindowsDesktop : public SessionDesktop {
   WallTime wall_now() override { return notifications_.wall_now(); }
   void set_taskbar_count(std::uint32_t total) override { notifications_.set_taskbar_count(total); }
 
-  std::vector<std::uint32_t> job_process_ids(const Session& s) override { return brivan::job_process_ids(s.job.get()); }
+  std::vector<std::uint32_t> job_process_ids(Session& s) override { return zalo_process_ids(s); }
+  void end_zalo_processes(Session& s) override { brivan::end_zalo_processes(s); }
+  std::vector<std::string> keep_other_programs(Session& s) override { return brivan::keep_other_programs(s); }
   std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
     return brivan::sample_job(s.job.get(), pids);
   }
@@ -108,14 +111,14 @@ class WindowsDesktop : public SessionDesktop {
   WindowsNotifications notifications_;
 };
 
-// Tells the session's job to end and hides its window without waiting for it;
-// the tick finishes the ending once the processes are gone.
+// Tells Zalo's processes to end and hides its window without waiting for them;
+// the tick finishes the ending once they are gone. Programs a chat opened stay.
 void end_session(AppState& state, const std::string& id) {
   if (const auto it = state.sessions.find(id); it != state.sessions.end()) {
     Session& s = it->second;
-    // The job first: a Zalo that does not respond would hold any call that waits
-    // on its window.
-    TerminateJobObject(s.job.get(), 0);
+    // The processes first: a Zalo that does not respond would hold any call that
+    // waits on its window.
+    end_zalo_processes(s);
     if (s.window) {
       hide_host(to_hwnd(s.window));
       ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
@@ -158,11 +161,12 @@ void launch_session(AppState& state, const std::string& id) {
   const bool has_folder = has_own_folder(state.config.accounts, id);
   const std::filesystem::path profile = account_dir(id);
   StartedZalo started = has_folder ? start_in_job(*state.zalo_exe, profile)
-                                   : StartedZalo{make_job_handle(nullptr), 0, kUnusableIdMessage + id};
+                                   : StartedZalo{make_job_handle(nullptr), 0, kUnusableIdMessage + id, {}};
   if (started.job) {
     log_line("Đã mở Zalo pid=" + std::to_string(started.pid) + " profile=" + from_wide(profile.wstring()));
     Session s{std::chrono::steady_clock::now(), std::move(started.job)};
     s.pid = started.pid;
+    s.zalo_folder = std::move(started.zalo_folder);
     state.sessions.emplace(id, std::move(s));
   } else {
     log_line("Lỗi mở " + id + ": " + started.error);
@@ -208,7 +212,7 @@ void reattach_session(AppState& state, const std::string& id) {
     Session& s = it->second;
     if (s.window && IsWindow(to_hwnd(s.window))) release_window(s);
     s.window = 0;
-    const auto pids = job_process_ids(s.job.get());
+    const auto pids = zalo_process_ids(s);
     if (find_session_window(pids, true, std::nullopt)) {
       // The window found may be one that does not answer (a Zalo that started
       // hidden and hangs): the tick asks it first and adopts it once it answers.

@@ -99,6 +99,7 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
     desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) +
                 "s, từng có cửa sổ: " + (s.had_window ? "true" : "false") + ")");
+    leave_other_programs(id, s, desktop);
     ended.push_back({id, std::move(message)});
     return;
   }

@@ -23,7 +23,14 @@ inline constexpr char kEarlyExitMessage[] =
 // notification duties included. Brivan.exe passes the Win32 adapter; tests pass a fake.
 class SessionDesktop : public NotificationSink {
  public:
-  virtual std::vector<std::uint32_t> job_process_ids(const Session& session) = 0;
+  // The processes of the session's job that are Zalo's (a program a chat
+  // opened is not).
+  virtual std::vector<std::uint32_t> job_process_ids(Session& session) = 0;
+  // Ends Zalo's processes of the job without waiting for them.
+  virtual void end_zalo_processes(Session& session) = 0;
+  // The names of the job's programs that are not Zalo's, which closing the job
+  // then leaves running.
+  virtual std::vector<std::string> keep_other_programs(Session& session) = 0;
   // The job's memory (of the processes listed) and processor time so far;
   // nothing when it cannot be read.
   virtual std::optional<JobSample> sample_job(const Session& session, const std::vector<std::uint32_t>& pids) = 0;

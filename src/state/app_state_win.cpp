@@ -14,7 +14,7 @@
 #include "store/log_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
-#include "zalo/window_search_win.h"
+#include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 namespace {
@@ -71,8 +71,7 @@ bool app_in_view(const AppState& state) {
   // In attached mode the Zalo window itself is in front.
   DWORD pid = 0;
   GetWindowThreadProcessId(foreground, &pid);
-  const auto pids = job_process_ids(it->second.job.get());
-  return std::find(pids.begin(), pids.end(), pid) != pids.end();
+  return is_zalo_process(it->second, pid);
 }
 
 void select_account(AppState& state, std::size_t index, bool focus_zalo) {

@@ -30,7 +30,7 @@ std::vector<std::u16string> own_environment() {
   return entries;
 }
 
-StartedZalo failure(std::string message) { return {make_job_handle(nullptr), 0, std::move(message)}; }
+StartedZalo failure(std::string message) { return {make_job_handle(nullptr), 0, std::move(message), {}}; }
 
 }  // namespace
 
@@ -52,7 +52,8 @@ StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& p
   JobHandle job = make_job_handle(CreateJobObjectW(nullptr, nullptr));
   if (!job) return failure("Không tạo được Job Object");
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+  // No breakaway: a Zalo updater that asks to leave the job stays in it.
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
   // Windows applies this show state to Zalo's first shown window: it starts
@@ -73,7 +74,12 @@ StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& p
     log_line("AssignProcessToJobObject lỗi " + std::to_string(GetLastError()));
   }
   ResumeThread(thread.get());
-  return {std::move(job), pi.dwProcessId, {}};
+  std::wstring long_folder = working;
+  if (DWORD n = GetLongPathNameW(working.c_str(), nullptr, 0); n > 0) {
+    long_folder.resize(n);
+    long_folder.resize(GetLongPathNameW(working.c_str(), long_folder.data(), n));
+  }
+  return {std::move(job), pi.dwProcessId, {}, from_wide(long_folder)};
 }
 
 }  // namespace brivan

@@ -17,10 +17,13 @@ struct StartedZalo {
   JobHandle job;
   DWORD pid = 0;
   std::string error;
+  // The started Zalo.exe's folder, in its long form.
+  std::string zalo_folder;
 };
 
 // Creates the profile's folders, then starts `zalo` suspended with the profile's
-// environment, puts it into a new kill-on-close job and lets it run.
+// environment, puts it into a new kill-on-close job and lets it run. Whatever
+// the job holds is ended when Brivan ends without ending it first (a crash).
 StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& profile);
 
 }  // namespace brivan

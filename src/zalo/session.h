@@ -2,7 +2,9 @@
 // The runtime record of one launched Zalo.
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "zalo/meter.h"
@@ -59,6 +61,12 @@ struct Session {
   // the mode the setting says once it does.
   bool rehost_pending = false;
   HostMode host_mode = HostMode::Unhosted;
+  // The folder of the Zalo.exe that was started: the job's processes whose
+  // program lies there are Zalo's; the others (a browser or Word a chat opened)
+  // are the user's. Empty when unknown: every process then counts as Zalo's.
+  std::string zalo_folder;
+  // What each process of the job seen so far is: Zalo's (true) or not.
+  std::map<std::uint32_t, bool> zalo_process;
   // A restart starts a new session, so its meter (and the heavy hint) start over.
   Meter meter{};
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 
@@ -289,6 +290,78 @@ TEST_P(AccountsOpening, QuietlyBehindBrivanWhichKeepsTheForegroundAndItsKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, AccountsOpening, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Embedded" : "Attached"; });
+
+// The processes showing a window of the bare program that stands for one a chat
+// opened (minimal_window.exe).
+std::vector<DWORD> opened_programs() {
+  std::vector<DWORD> pids;
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        wchar_t cls[32] = {};
+        GetClassNameW(w, cls, 32);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (wcscmp(cls, L"MinimalWindow") == 0) reinterpret_cast<std::vector<DWORD>*>(p)->push_back(pid);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pids));
+  return pids;
+}
+
+class ProgramsAChatOpened : public ::testing::TestWithParam<const char*> {};
+
+// A program that Zalo opened (a file from a chat in Word, a link in the
+// browser) outlives the account's Zalo: "Tắt", "Khởi động lại" and quitting
+// Brivan end Zalo and leave the program running.
+TEST_P(ProgramsAChatOpened, OutliveTheAccountsZalo) {
+  const std::string how = GetParam();
+  TempDir local;
+  Config config = test::standin_config({"a"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  const fs::path program = test::bin_dir() / L"minimal_window.exe";
+  test::write_standin_script(local.path(), "a", "window Zalo\nspawn " + from_wide(program.wstring()) + "\n");
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ pid=") == 1; })) << brivan.log();
+  const DWORD zalo = test::launched_pids(brivan.log()).at(0);
+  std::vector<DWORD> opened;
+  ASSERT_TRUE(test::wait_until([&] { return (opened = opened_programs()).size() == 1; }));
+  unique_handle program_process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, opened[0]));
+  ASSERT_TRUE(program_process);
+
+  // The top bar's buttons from the right: "Cài đặt", "Tắt", "Khởi động lại".
+  RECT client{};
+  GetClientRect(main, &client);
+  const auto click = [&](int x) {
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, 28));
+    PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, 28));
+  };
+  if (how == std::string("Tắt")) click(client.right - 140);
+  if (how == std::string("Khởi động lại")) click(client.right - 240);
+  if (how == std::string("thoát")) EXPECT_EQ(brivan.close(), 0u);
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(zalo); }, 5s)) << brivan.log();
+  EXPECT_TRUE(test::wait_until(
+      [&] { return brivan.log().find("a: để lại 1 chương trình do Zalo mở (minimal_window.exe)") != std::string::npos; },
+      5s))
+      << brivan.log();
+  if (how == std::string("Khởi động lại")) {
+    EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan.log()).size() == 2; })) << brivan.log();
+  }
+  EXPECT_EQ(WaitForSingleObject(program_process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  if (how != std::string("thoát")) EXPECT_EQ(brivan.close(), 0u);
+  for (DWORD pid : opened_programs()) {
+    if (unique_handle p{OpenProcess(PROCESS_TERMINATE, FALSE, pid)}) TerminateProcess(p.get(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramsAChatOpened, ::testing::Values("Tắt", "Khởi động lại", "thoát"),
+                         [](const auto& info) {
+                           const std::string how = info.param;
+                           return how == "Tắt" ? "Stop" : how == "thoát" ? "Quit" : "Restart";
+                         });
 
 }  // namespace
 }  // namespace brivan

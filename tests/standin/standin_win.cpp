@@ -12,6 +12,7 @@
 //   exit [code]           end the process
 //   child                 run the rest of the script in a new process, then exit
 //   spawnidle             start a second process that only idles (a process tree)
+//   spawn path            start another program, as a chat opening a file does
 //   hide, show, minimise, maximise, destroy, title text
 //   hang                  stop pumping messages
 //   busy ms               stop pumping messages once, for ms
@@ -93,17 +94,21 @@ HWND create_window(const wchar_t* cls, const std::string& title, int w, int h, b
   return window;
 }
 
-void start_child(std::size_t from_line) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(self) + L"\" --script-from " + std::to_wstring(from_line);
+// Starts a program in this process's job, with its environment, as Zalo does.
+void start_process(std::wstring command) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
+}
+
+void start_child(std::size_t from_line) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  start_process(L"\"" + std::wstring(self) + L"\" --script-from " + std::to_wstring(from_line));
 }
 
 // Runs one command; false when the script must pause (sleep).
@@ -125,6 +130,8 @@ bool run(const std::string& line) {
     ExitProcess(arg.empty() ? 0 : std::stoul(arg));
   } else if (verb == "spawnidle") {
     start_child(static_cast<std::size_t>(-1));
+  } else if (verb == "spawn") {
+    start_process(L"\"" + to_wide(arg) + L"\"");
   } else if (verb == "child") {
     start_child(g_next_line);
     ExitProcess(0);

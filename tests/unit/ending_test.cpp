@@ -29,17 +29,31 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
   struct Case {
     const char* name;
     AfterEnd then;
-    std::chrono::milliseconds gone_after;  // when the processes are gone
+    std::chrono::milliseconds gone_after;  // when Zalo's processes are gone
+    std::vector<std::string> others;       // programs a chat opened in the job
     std::chrono::milliseconds finished_at;
     std::vector<std::string> actions;
-    std::string log;
+    std::vector<std::string> logs;
   };
   const Case cases[] = {
-      {"stop", AfterEnd::Nothing, 500ms, 800ms, {}, "Đã tắt phiên b"},
-      {"restart", AfterEnd::Open, 500ms, 800ms, {"launch b"}, "Đã tắt phiên b"},
-      {"delete", AfterEnd::RemoveFolder, 500ms, 800ms, {"remove folder b"}, "Đã tắt phiên b"},
-      {"restart of a Zalo that lingers", AfterEnd::Open, 1h, 3200ms, {"launch b"},
-       "Đã tắt phiên b (2 tiến trình chưa kết thúc sau 3 giây, đóng job)"},
+      {"stop", AfterEnd::Nothing, 500ms, {}, 800ms, {}, {"Đã tắt phiên b"}},
+      {"restart", AfterEnd::Open, 500ms, {}, 800ms, {"launch b"}, {"Đã tắt phiên b"}},
+      {"delete", AfterEnd::RemoveFolder, 500ms, {}, 800ms, {"remove folder b"}, {"Đã tắt phiên b"}},
+      // Once more at the limit, for a process Zalo started while it was ending.
+      {"restart of a Zalo that lingers",
+       AfterEnd::Open,
+       1h,
+       {},
+       3200ms,
+       {"end zalo 7", "launch b"},
+       {"Đã tắt phiên b (2 tiến trình chưa kết thúc sau 3 giây, đóng job)"}},
+      {"stop with programs a chat opened",
+       AfterEnd::Nothing,
+       500ms,
+       {"WINWORD.EXE", "msedge.exe"},
+       800ms,
+       {"keep others 7"},
+       {"Đã tắt phiên b", "b: để lại 2 chương trình do Zalo mở (WINWORD.EXE, msedge.exe)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,6 +68,7 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
     Session s{t0 - 1min, JobHandle(reinterpret_cast<void*>(1), [](void*) { ++closed; })};
     s.pid = 7;
     desktop.jobs[7] = {7, 8};
+    desktop.others[7] = c.others;
     core.sessions.emplace("b", std::move(s));
     begin_ending(core, "b", t0);
     EXPECT_TRUE(core.sessions.empty());
@@ -69,7 +84,7 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
       }
     }
     EXPECT_EQ(desktop.actions(), c.actions);
-    EXPECT_EQ(desktop.logs, std::vector<std::string>{c.log});
+    EXPECT_EQ(desktop.logs, c.logs);
   }
 }
 

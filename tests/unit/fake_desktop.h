@@ -36,7 +36,13 @@ class FakeDesktop : public SessionDesktop {
   bool main_visible = true, main_minimised = false, button_down = false, embed = true;
   std::vector<std::string> calls, logs;
 
-  std::vector<std::uint32_t> job_process_ids(const Session& s) override { return jobs[s.pid]; }
+  std::vector<std::uint32_t> job_process_ids(Session& s) override { return jobs[s.pid]; }
+  void end_zalo_processes(Session& s) override { calls.push_back("end zalo " + std::to_string(s.pid)); }
+  std::map<std::uint32_t, std::vector<std::string>> others;  // session pid → programs a chat opened
+  std::vector<std::string> keep_other_programs(Session& s) override {
+    if (!others[s.pid].empty()) calls.push_back("keep others " + std::to_string(s.pid));
+    return others[s.pid];
+  }
   std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
     EXPECT_EQ(pids, jobs[s.pid]);
     calls.push_back("sample " + std::to_string(s.pid));

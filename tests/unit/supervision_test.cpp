@@ -62,6 +62,18 @@ TEST_F(Tick, EndingClosesTheJob) {
   EXPECT_EQ(closed, 1);
 }
 
+// Zalo's processes gone, a program a chat opened is still in the job: it stays
+// when the job is closed, and the log names it.
+TEST_F(Tick, AZaloThatExitsLeavesTheProgramsItOpened) {
+  add_session("b", 7, t0);
+  desktop.jobs[7].clear();
+  desktop.others[7] = {"AcroRd32.exe"};
+  tick(t0 + 30s);
+  EXPECT_FALSE(core.sessions.count("b"));
+  EXPECT_THAT(desktop.actions(), ElementsAre("keep others 7"));
+  EXPECT_EQ(desktop.logs.back(), "b: để lại 1 chương trình do Zalo mở (AcroRd32.exe)");
+}
+
 TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);

@@ -1,0 +1,84 @@
+#include "zalo/zalo_processes_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "base/unique_handle_win.h"
+#include "base/wide_win.h"
+#include "base/win_path.h"
+#include "zalo/window_search_win.h"
+#include "zalo/zalo_processes.h"
+
+namespace brivan {
+namespace {
+
+// The full path of the process's program; nothing when it cannot be read (it
+// ended, or it is not ours to look at).
+std::optional<std::string> program_of(std::uint32_t pid) {
+  unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  if (!process) return std::nullopt;
+  wchar_t path[32768];
+  DWORD size = 32768;
+  if (!QueryFullProcessImageNameW(process.get(), 0, path, &size)) return std::nullopt;
+  return from_wide(std::wstring(path, size));
+}
+
+// Each process of the job with whether it is Zalo's; the session remembers the
+// answers for the processes still in the job.
+std::vector<std::pair<std::uint32_t, bool>> sorted_processes(Session& s) {
+  const std::vector<std::uint32_t> pids = job_process_ids(s.job.get());
+  std::erase_if(s.zalo_process,
+                [&](const auto& known) { return std::find(pids.begin(), pids.end(), known.first) == pids.end(); });
+  std::vector<std::pair<std::uint32_t, bool>> out;
+  for (std::uint32_t pid : pids) {
+    if (const auto known = s.zalo_process.find(pid); known != s.zalo_process.end()) {
+      out.emplace_back(pid, known->second);
+      continue;
+    }
+    const auto program = s.zalo_folder.empty() ? std::nullopt : program_of(pid);
+    const bool zalo = !program || is_zalo_program(*program, s.zalo_folder);
+    if (program) s.zalo_process[pid] = zalo;
+    out.emplace_back(pid, zalo);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> zalo_process_ids(Session& s) {
+  std::vector<std::uint32_t> out;
+  for (const auto& [pid, zalo] : sorted_processes(s)) {
+    if (zalo) out.push_back(pid);
+  }
+  return out;
+}
+
+bool is_zalo_process(const Session& s, std::uint32_t pid) {
+  if (const auto known = s.zalo_process.find(pid); known != s.zalo_process.end()) return known->second;
+  const std::vector<std::uint32_t> pids = job_process_ids(s.job.get());
+  return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+void end_zalo_processes(Session& s) {
+  for (std::uint32_t pid : zalo_process_ids(s)) {
+    if (unique_handle process{OpenProcess(PROCESS_TERMINATE, FALSE, pid)}) TerminateProcess(process.get(), 0);
+  }
+}
+
+std::vector<std::string> keep_other_programs(Session& s) {
+  std::vector<std::string> names;
+  for (const auto& [pid, zalo] : sorted_processes(s)) {
+    if (zalo) continue;
+    const auto program = program_of(pid);
+    names.push_back(program ? file_name(*program) : "pid " + std::to_string(pid));
+  }
+  if (!names.empty()) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    SetInformationJobObject(s.job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+  return names;
+}
+
+}  // namespace brivan
