@@ -64,9 +64,9 @@ struct Session {
   // The folder of the Zalo.exe that was started: the job's processes whose
   // program lies there are Zalo's; the others (a browser or Word a chat opened)
   // are the user's. Empty when unknown: every process then counts as Zalo's.
-  std::string zalo_folder;
+  std::string zalo_folder{};
   // What each process of the job seen so far is: Zalo's (true) or not.
-  std::map<std::uint32_t, bool> zalo_process;
+  std::map<std::uint32_t, bool> zalo_process{};
   // A restart starts a new session, so its meter (and the heavy hint) start over.
   Meter meter{};
 };

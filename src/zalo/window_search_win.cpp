@@ -1,11 +1,41 @@
 #include "zalo/window_search_win.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 
+#include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "zalo/window_id_win.h"
 
 namespace brivan {
+
+namespace {
+
+// Wine lists a process that a process of the job started as 0 (until its parent
+// ends): the listed processes' children, and theirs, take those places.
+void add_children(std::vector<std::uint32_t>& ids) {
+  unique_hfile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> all;  // process, parent
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    all.emplace_back(entry.th32ProcessID, entry.th32ParentProcessID);
+  }
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [process, parent] : all) {
+      const auto listed = [&](std::uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+      if (!listed(process) && listed(parent)) {
+        ids.push_back(process);
+        found = true;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<std::uint32_t> job_process_ids(HANDLE job) {
   constexpr std::size_t kMaxIds = 2048;
@@ -20,6 +50,7 @@ std::vector<std::uint32_t> job_process_ids(HANDLE job) {
   const std::size_t n = std::min<std::size_t>(buffer.list.NumberOfProcessIdsInList, kMaxIds);
   std::vector<std::uint32_t> ids(n);
   for (std::size_t i = 0; i < n; ++i) ids[i] = static_cast<std::uint32_t>(buffer.list.ProcessIdList[i]);
+  if (std::erase(ids, 0u) > 0) add_children(ids);
   return ids;
 }
 

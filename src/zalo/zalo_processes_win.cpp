@@ -62,7 +62,15 @@ bool is_zalo_process(const Session& s, std::uint32_t pid) {
 }
 
 void end_zalo_processes(Session& s) {
-  for (std::uint32_t pid : zalo_process_ids(s)) {
+  const auto processes = sorted_processes(s);
+  // A job that holds nothing but Zalo is ended whole, which also reaches a
+  // process it started a moment ago and the job does not list yet.
+  if (std::all_of(processes.begin(), processes.end(), [](const auto& p) { return p.second; })) {
+    TerminateJobObject(s.job.get(), 0);
+    return;
+  }
+  for (const auto& [pid, zalo] : processes) {
+    if (!zalo) continue;
     if (unique_handle process{OpenProcess(PROCESS_TERMINATE, FALSE, pid)}) TerminateProcess(process.get(), 0);
   }
 }
