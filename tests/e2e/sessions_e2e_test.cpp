@@ -169,54 +169,44 @@ TEST(Sessions, AttachedWindowIsOwnedByTheMainWindowAndFollowsIt) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// The top-level windows of these processes.
+std::vector<HWND> windows_of(const std::vector<DWORD>& pids) {
+  std::vector<HWND> out;
+  for (const test::TopWindow& w : test::top_level_windows()) {
+    if (std::find(pids.begin(), pids.end(), w.pid) != pids.end()) out.push_back(w.window);
+  }
+  return out;
+}
+
 // The shown, not minimised top-level windows of these processes that reach
 // outside the rectangle: what a user would see of them beside Brivan.
 int windows_seen_outside(const std::vector<DWORD>& pids, const RECT& inside) {
-  struct Search {
-    const std::vector<DWORD>& pids;
-    RECT inside;
-    int seen = 0;
-  } search{pids, inside};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (std::find(s.pids.begin(), s.pids.end(), pid) == s.pids.end()) return TRUE;
-        if (!IsWindowVisible(w) || IsIconic(w)) return TRUE;
-        RECT r = test::window_rect(w), both{};
-        IntersectRect(&both, &r, &s.inside);
-        if (!EqualRect(&both, &r)) ++s.seen;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.seen;
+  int seen = 0;
+  for (HWND w : windows_of(pids)) {
+    if (!IsWindowVisible(w) || IsIconic(w)) continue;
+    RECT r = test::window_rect(w), both{};
+    IntersectRect(&both, &r, &inside);
+    if (!EqualRect(&both, &r)) ++seen;
+  }
+  return seen;
 }
 
 // The top-level windows of these processes, for a failure's message.
 std::string describe_windows(const std::vector<DWORD>& pids) {
-  struct Search {
-    const std::vector<DWORD>& pids;
-    std::string text;
-  } search{pids, {}};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (std::find(s.pids.begin(), s.pids.end(), pid) == s.pids.end()) return TRUE;
-        wchar_t cls[64] = L"";
-        GetClassNameW(w, cls, 64);
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        GetWindowPlacement(w, &placement);
-        s.text += std::to_string(pid) + " " + from_wide(cls) + (IsWindowVisible(w) ? " shown" : " hidden") +
-                  (IsIconic(w) ? " minimised " : " ") + rect_text(test::window_rect(w)) + " normally " +
-                  rect_text(placement.rcNormalPosition) + "\n";
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.text;
+  std::string text;
+  for (HWND w : windows_of(pids)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[64] = L"";
+    GetClassNameW(w, cls, 64);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(w, &placement);
+    text += std::to_string(pid) + " " + from_wide(cls) + (IsWindowVisible(w) ? " shown" : " hidden") +
+            (IsIconic(w) ? " minimised " : " ") + rect_text(test::window_rect(w)) + " normally " +
+            rect_text(placement.rcNormalPosition) + "\n";
+  }
+  return text;
 }
 
 class AccountsOpening : public ::testing::TestWithParam<bool> {};
@@ -295,16 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, AccountsOpening, ::testing::Values(true, false),
 // opened (minimal_window.exe).
 std::vector<DWORD> opened_programs() {
   std::vector<DWORD> pids;
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        wchar_t cls[32] = {};
-        GetClassNameW(w, cls, 32);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (wcscmp(cls, L"MinimalWindow") == 0) reinterpret_cast<std::vector<DWORD>*>(p)->push_back(pid);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&pids));
+  for (const test::TopWindow& w : test::top_level_windows()) {
+    if (w.window_class == L"MinimalWindow") pids.push_back(w.pid);
+  }
   return pids;
 }
 
@@ -340,8 +323,11 @@ TEST_P(ProgramsAChatOpened, OutliveTheAccountsZalo) {
   };
   if (how == std::string("Tắt")) click(client.right - 140);
   if (how == std::string("Khởi động lại")) click(client.right - 240);
-  if (how == std::string("thoát")) EXPECT_EQ(brivan.close(), 0u);
+  if (how == std::string("thoát")) {
+    EXPECT_EQ(brivan.close(), 0u);
+  }
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(zalo); }, 5s)) << brivan.log();
+  EXPECT_EQ(test::count(brivan.log(), "chưa kết thúc sau 3 giây"), 0u) << brivan.log();  // ended, not left to the job
   EXPECT_TRUE(test::wait_until(
       [&] { return brivan.log().find("a: để lại 1 chương trình do Zalo mở (minimal_window.exe)") != std::string::npos; },
       5s))
@@ -351,7 +337,9 @@ TEST_P(ProgramsAChatOpened, OutliveTheAccountsZalo) {
   }
   EXPECT_EQ(WaitForSingleObject(program_process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
-  if (how != std::string("thoát")) EXPECT_EQ(brivan.close(), 0u);
+  if (how != std::string("thoát")) {
+    EXPECT_EQ(brivan.close(), 0u);
+  }
   for (DWORD pid : opened_programs()) {
     if (unique_handle p{OpenProcess(PROCESS_TERMINATE, FALSE, pid)}) TerminateProcess(p.get(), 0);
   }

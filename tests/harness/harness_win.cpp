@@ -98,28 +98,27 @@ void Process::terminate() {
   }
 }
 
-HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only) {
-  struct Search {
-    DWORD pid;
-    const wchar_t* window_class;
-    bool visible_only;
-    HWND found;
-  } search{pid, window_class, visible_only, nullptr};
+std::vector<TopWindow> top_level_windows() {
+  std::vector<TopWindow> all;
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[256];
-        if (owner == s->pid && GetClassNameW(window, name, 256) && wcscmp(name, s->window_class) == 0 &&
-            (!s->visible_only || IsWindowVisible(window))) {
-          s->found = window;
-          return FALSE;
-        }
+        TopWindow w{window, 0, {}};
+        GetWindowThreadProcessId(window, &w.pid);
+        wchar_t name[256] = {};
+        GetClassNameW(window, name, 256);
+        w.window_class = name;
+        reinterpret_cast<std::vector<TopWindow>*>(param)->push_back(std::move(w));
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+      reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only) {
+  for (const TopWindow& w : top_level_windows()) {
+    if (w.pid == pid && w.window_class == window_class && (!visible_only || IsWindowVisible(w.window))) return w.window;
+  }
+  return nullptr;
 }
 
 std::string read_text(const std::filesystem::path& path) { return read_file(path).value_or(""); }

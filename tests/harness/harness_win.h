@@ -63,6 +63,15 @@ class Process {
   DWORD pid_ = 0;
 };
 
+// A top-level window with its process and class.
+struct TopWindow {
+  HWND window;
+  DWORD pid;
+  std::wstring window_class;
+};
+// Every top-level window on the desktop, in Z order.
+std::vector<TopWindow> top_level_windows();
+
 // The first top-level window of that class owned by the process, shown or not;
 // with visible_only, the first shown one (Wine keeps the hidden window of a
 // closed menu beside the one that is open, and may list it first).

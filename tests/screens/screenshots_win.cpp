@@ -27,29 +27,18 @@ using namespace std::chrono_literals;
 // The main window, grown to take in the open popup menus (a submenu too) and the
 // quick switcher that reach past it.
 RECT scene_rect(Brivan& brivan, HWND main) {
-  struct Search {
-    DWORD pid;
-    RECT rect;
-  } search{brivan.process().pid(), window_rect(main)};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[16] = {};
-        GetClassNameW(w, cls, 16);
-        const std::wstring name = cls;
-        if (pid == s.pid && IsWindowVisible(w) && (name == L"#32768" || name == L"BrivanSwitcher")) {
-          const RECT m = window_rect(w);
-          UnionRect(&s.rect, &s.rect, &m);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.rect;
+  RECT rect = window_rect(main);
+  for (const TopWindow& w : top_level_windows()) {
+    if (w.pid == brivan.process().pid() && IsWindowVisible(w.window) &&
+        (w.window_class == L"#32768" || w.window_class == L"BrivanSwitcher")) {
+      const RECT m = window_rect(w.window);
+      UnionRect(&rect, &rect, &m);
+    }
+  }
+  return rect;
 }
 
-// The screen's pixels in the rectangle, to tell when the picture stops changing.
+// The screen's pixels in the rectangle, top row first, in 32-bit BGR.
 std::vector<std::uint32_t> screen_pixels(const RECT& r) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
@@ -74,23 +63,11 @@ std::vector<std::uint32_t> screen_pixels(const RECT& r) {
 }
 
 bool save_png(const RECT& r, const fs::path& file) {
+  std::vector<std::uint32_t> pixels = screen_pixels(r);
   const int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  bool saved = false;
-  {
-    Gdiplus::Bitmap image(bitmap, nullptr);
-    const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-    saved = image.Save(file.c_str(), &png, nullptr) == Gdiplus::Ok;
-  }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return saved;
+  Gdiplus::Bitmap image(w, h, w * 4, PixelFormat32bppRGB, reinterpret_cast<BYTE*>(pixels.data()));
+  const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+  return image.Save(file.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 struct Scene {
@@ -122,23 +99,11 @@ bool accounts_in_place(Brivan& brivan, const Config& config) {
 // The number of shown windows of the class that the process owns (a menu and its
 // submenu are two).
 int shown_windows(DWORD pid, const wchar_t* window_class) {
-  struct Search {
-    DWORD pid;
-    const wchar_t* window_class;
-    int shown = 0;
-  } search{pid, window_class};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(p);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[32] = {};
-        GetClassNameW(w, cls, 32);
-        if (pid == s.pid && IsWindowVisible(w) && wcscmp(cls, s.window_class) == 0) ++s.shown;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.shown;
+  int shown = 0;
+  for (const TopWindow& w : top_level_windows()) {
+    if (w.pid == pid && w.window_class == window_class && IsWindowVisible(w.window)) ++shown;
+  }
+  return shown;
 }
 
 void wait_for_shown(Brivan& brivan, const wchar_t* window_class, int how_many = 1) {
