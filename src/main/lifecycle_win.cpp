@@ -25,7 +25,7 @@ void on_close_request() {
     config_changed(state);
     ShowWindow(state.main_window, SW_HIDE);
     if (first_time) {
-      show_balloon(state.main_window, "Brivan vẫn đang chạy",
+      show_balloon(state.tray, state.main_window, "Brivan vẫn đang chạy",
                    "Bạn vẫn nhận được thông báo tin nhắn. Chuột phải biểu tượng Brivan ở khay hệ thống để thoát.");
     }
   });

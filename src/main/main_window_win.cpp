@@ -54,15 +54,21 @@ LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
-// Explorer restarted: the icon comes back even while a menu or dialog holds the
-// state; the current tooltip follows when the state is free, or with its next change.
-LRESULT on_taskbar_created(HWND window) {
+// The icon (when it is gone, or may be), its tooltip and the taskbar's number
+// put back; quitting took the icon away for good.
+void put_back_in_shell(HWND window, bool icon_gone) {
   auto state = borrow_state();
-  if (!state || state->quitting) return 0;  // quitting took the icon away for good
-  add_tray_icon(window);
+  if (!state || state->quitting) return;
+  if (icon_gone) state->tray.shown = false;
+  add_tray_icon(state->tray, window, std::chrono::steady_clock::now());
   WindowsNotifications sink(*state);
   update_tray_tooltip(*state, sink);
   state->taskbar_badge.reapply(window);
+}
+
+// Explorer restarted: its new notification area holds no icon of ours.
+LRESULT on_taskbar_created(HWND window) {
+  put_back_in_shell(window, true);
   return 0;
 }
 
@@ -72,7 +78,7 @@ LRESULT on_taskbar_created(HWND window) {
 LRESULT on_power_event(HWND window, WPARAM event) {
   if (event != PBT_APMRESUMEAUTOMATIC) return TRUE;
   if (auto state = borrow_state(); state && !state->quitting) run_session_tick(*state);
-  on_taskbar_created(window);
+  put_back_in_shell(window, false);
   return TRUE;
 }
 
@@ -150,6 +156,9 @@ LRESULT on_timer(WPARAM id) {
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
+    // Started with Windows before the notification area was ready.
+    const auto now = std::chrono::steady_clock::now();
+    if (tray_add_due(state->tray, now)) add_tray_icon(state->tray, state->main_window, now);
     // Windows tells of every foreground change at once; Wine tells of none, and
     // Brivan's window hears nothing when another program takes the front from
     // an attached Zalo window, so the tick looks too.

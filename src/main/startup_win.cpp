@@ -136,9 +136,9 @@ int run(HINSTANCE instance) {
   state->hidden_in_tray = tray_start;
   app_state_cell().put(std::move(state));
 
-  add_tray_icon(main);
   register_shell_messages(main);
   if (auto borrowed = borrow_state()) {
+    add_tray_icon(borrowed->tray, main, std::chrono::steady_clock::now());
     layout(*borrowed);
     follow_foreground(*borrowed);
   }

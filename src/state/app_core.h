@@ -10,6 +10,7 @@
 #include "base/wall_time.h"
 #include "state/account_view.h"
 #include "state/config_saving.h"
+#include "tray/tray_arrival.h"
 #include "state/window_layout.h"
 #include "draw/hit.h"
 #include "store/config.h"
@@ -52,6 +53,7 @@ struct AppCore {
   // The Zalo.exe to launch; empty while Zalo PC has not been found.
   std::optional<std::string> zalo_exe;
   bool hidden_in_tray = false;
+  TrayArrival tray;
   // Quitting has begun: the window stays hidden while the sessions end.
   bool quitting = false;
   // Between the start and the end of the user's resize of the main window.

@@ -10,7 +10,7 @@ namespace brivan {
 bool WindowsNotifications::app_in_view() { return brivan::app_in_view(state_); }
 
 void WindowsNotifications::show_balloon(const std::string& title, const std::string& text) {
-  brivan::show_balloon(state_.main_window, title, text);
+  brivan::show_balloon(state_.tray, state_.main_window, title, text);
 }
 
 void WindowsNotifications::flash_main_window() {

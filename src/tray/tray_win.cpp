@@ -3,9 +3,11 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/wide_win.h"
 #include "store/app_messages_win.h"
+#include "store/log_win.h"
 #include "store/program_icon_win.h"
 
 namespace brivan {
@@ -22,7 +24,17 @@ NOTIFYICONDATAW icon_data(HWND main_window, UINT flags) {
   return data;
 }
 
+class SystemTrayShell : public TrayShell {
+ public:
+  bool notify(DWORD message, NOTIFYICONDATAW& data) override { return Shell_NotifyIconW(message, &data) != FALSE; }
+};
+
 }  // namespace
+
+TrayShell& system_tray_shell() {
+  static SystemTrayShell shell;
+  return shell;
+}
 
 void copy_to_buffer(const std::string& text, wchar_t* buffer, std::size_t n) {
   const std::wstring wide = to_wide(text);
@@ -34,14 +46,21 @@ void copy_to_buffer(const std::string& text, wchar_t* buffer, std::size_t n) {
   buffer[units] = L'\0';
 }
 
-void add_tray_icon(HWND main_window) {
+void add_tray_icon(TrayArrival& arrival, HWND main_window, TrayTime now, TrayShell& shell) {
+  NOTIFYICONDATAW probe = icon_data(main_window, 0);
+  if (arrival.shown && shell.notify(NIM_MODIFY, probe)) return;
   NOTIFYICONDATAW data = icon_data(main_window, NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
   data.uCallbackMessage = WM_APP_TRAY;
   data.hIcon = program_icon(GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForWindow(main_window)));
   copy_to_buffer("Brivan", data.szTip, std::size(data.szTip));
-  Shell_NotifyIconW(NIM_ADD, &data);
+  const bool added = shell.notify(NIM_ADD, data);
+  if (const auto failure = note_tray_add(arrival, added, now)) log_line(*failure);
+  if (!added) return;
   data.uVersion = NOTIFYICON_VERSION_4;
-  Shell_NotifyIconW(NIM_SETVERSION, &data);
+  shell.notify(NIM_SETVERSION, data);
+  if (const auto waiting = std::exchange(arrival.waiting_balloon, std::nullopt)) {
+    show_balloon(arrival, main_window, waiting->first, waiting->second, shell);
+  }
 }
 
 void delete_tray_icon(HWND main_window) {
@@ -55,13 +74,18 @@ void set_tray_tooltip(HWND main_window, const std::string& text) {
   Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
-void show_balloon(HWND main_window, const std::string& title, const std::string& text) {
+void show_balloon(TrayArrival& arrival, HWND main_window, const std::string& title, const std::string& text,
+                  TrayShell& shell) {
+  if (!arrival.shown) {
+    arrival.waiting_balloon.emplace(title, text);
+    return;
+  }
   NOTIFYICONDATAW data = icon_data(main_window, NIF_INFO);
   copy_to_buffer(title, data.szInfoTitle, std::size(data.szInfoTitle));
   copy_to_buffer(text.empty() ? " " : text, data.szInfo, std::size(data.szInfo));
   data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON | NIIF_RESPECT_QUIET_TIME;
   data.hBalloonIcon = program_icon(GetSystemMetricsForDpi(SM_CXICON, GetDpiForWindow(main_window)));
-  Shell_NotifyIconW(NIM_MODIFY, &data);
+  shell.notify(NIM_MODIFY, data);
 }
 
 }  // namespace brivan

@@ -8,10 +8,13 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace brivan {
 namespace {
+
+using namespace std::chrono_literals;
 
 int icon_side(HICON icon) {
   ICONINFO info{};
@@ -105,6 +108,55 @@ TEST(TaskbarBadge, TheIconIsARedPillWithAWhiteNumberOnNothing) {
     EXPECT_EQ(see_through_inside, 0);
   }
   Gdiplus::GdiplusShutdown(token);
+}
+
+// A notification area that refuses the icon a number of times, as Explorer does
+// before it is ready at sign-in, and records what it was asked.
+class RefusingShell : public TrayShell {
+ public:
+  explicit RefusingShell(int refusals) : refusals_(refusals) {}
+  bool notify(DWORD message, NOTIFYICONDATAW& data) override {
+    asked.push_back(message);
+    if (message == NIM_ADD) {
+      if (refusals_ > 0) {
+        --refusals_;
+        return false;
+      }
+      has_icon = true;
+    }
+    if (message == NIM_MODIFY && (data.uFlags & NIF_INFO)) balloons.push_back(from_wide(data.szInfo));
+    return has_icon;
+  }
+  std::vector<DWORD> asked;
+  std::vector<std::string> balloons;
+  bool has_icon = false;
+
+ private:
+  int refusals_;
+};
+
+// Refused three times at start, the icon comes on the tick's fourth try, 6 s
+// later; a balloon raised meanwhile is shown then. Back from sleep with the icon
+// still there, nothing is added twice.
+TEST(TrayIcon, ARefusedIconIsTriedAgainAndTheBalloonWaitsForIt) {
+  HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  RefusingShell shell(3);
+  TrayArrival arrival;
+  const TrayTime t0{};
+  add_tray_icon(arrival, window, t0, shell);
+  show_balloon(arrival, window, "Cửa hàng", "Tin nhắn mới", shell);
+  for (auto t = t0; t <= t0 + 10s; t += 400ms) {
+    if (tray_add_due(arrival, t)) add_tray_icon(arrival, window, t, shell);
+  }
+  EXPECT_TRUE(arrival.shown);
+  EXPECT_EQ(std::count(shell.asked.begin(), shell.asked.end(), static_cast<DWORD>(NIM_ADD)), 4);
+  EXPECT_EQ(std::count(shell.asked.begin(), shell.asked.end(), static_cast<DWORD>(NIM_SETVERSION)), 1);
+  EXPECT_EQ(shell.balloons, std::vector<std::string>{"Tin nhắn mới"});
+
+  shell.asked.clear();
+  add_tray_icon(arrival, window, t0 + 600s, shell);  // a resume
+  EXPECT_EQ(shell.asked, std::vector<DWORD>{NIM_MODIFY});
+  DestroyWindow(window);
 }
 
 }  // namespace
