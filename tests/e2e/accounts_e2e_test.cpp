@@ -112,7 +112,7 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
       PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
       HWND menu = nullptr;
       if (!test::wait_until([&] { return (menu = menu_window()) != nullptr; }, 2s)) return false;
-      std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+      if (!test::wait_for_menu_tracking(menu)) return false;  // the keys go to a tracking menu
       PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
       PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
       return test::wait_until([&] { return (box = test::find_process_window(pid(), L"#32770")) != nullptr; }, 2s);

@@ -162,7 +162,7 @@ TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsO
         [&] { return (menu = test::find_process_window(brivan->process().pid(), L"#32768")) && IsWindowVisible(menu); },
         1s);
   }));
-  std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+  ASSERT_TRUE(test::wait_for_menu_tracking(menu));  // the keys go to a tracking menu
   PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);

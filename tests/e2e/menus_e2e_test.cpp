@@ -36,7 +36,7 @@ class MenusE2e : public ::testing::Test {
       open();
       return test::wait_until([&] { return (menu = visible(L"#32768")) != nullptr; }, 2s);
     }));
-    std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+    ASSERT_TRUE(test::wait_for_menu_tracking(menu));  // the keys go to a tracking menu
     PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0);
     for (int i = 0; i < position; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);

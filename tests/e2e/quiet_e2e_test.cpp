@@ -39,7 +39,7 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
     HWND menu = nullptr;
     if (!test::wait_until([&] { return (menu = test::find_process_window(brivan.process().pid(), L"#32768")); }, 2s))
       return false;
-    std::this_thread::sleep_for(150ms);  // the menu starts tracking before the keys arrive
+    if (!test::wait_for_menu_tracking(menu)) return false;  // the keys go to a tracking menu
     PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
     for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);

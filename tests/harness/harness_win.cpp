@@ -157,6 +157,17 @@ bool Brivan::wait_for_log(const std::string& text) {
 
 std::optional<DWORD> Brivan::close() { return quit(process_); }
 
+bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit) {
+  return wait_until(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info) &&
+               (info.flags & GUI_INMENUMODE) && info.hwndCapture;
+      },
+      limit);
+}
+
 std::optional<DWORD> quit(Process& brivan) {
   HWND main = nullptr;
   wait_until([&] { return (main = find_process_window(brivan.pid(), L"BrivanMain")) != nullptr; });
@@ -173,10 +184,9 @@ std::optional<DWORD> quit(Process& brivan) {
       if (box != answered) PostMessageW(box, WM_COMMAND, IDYES, 0);  // the question about running sessions
       answered = box;
     } else if (menu && IsWindowVisible(menu)) {
-      // "Thoát Brivan" is the last item of the tray menu; give the menu a moment
-      // to start tracking before the keys arrive.
-      if (now - keys_sent > 1s) {
-        std::this_thread::sleep_for(150ms);
+      // "Thoát Brivan" is the last item of the tray menu; the keys go once the
+      // menu is tracking.
+      if (now - keys_sent > 1s && wait_for_menu_tracking(menu)) {
         PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
         PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
         keys_sent = now;

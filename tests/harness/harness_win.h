@@ -77,6 +77,10 @@ std::vector<TopWindow> top_level_windows();
 // closed menu beside the one that is open, and may list it first).
 HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only = false);
 
+// Waits until the thread of the shown popup menu window is tracking it (in menu
+// mode, with the capture), so that keys posted to it are read by the menu.
+bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit = 2s);
+
 // Quits a running Brivan.exe as a user would: closes the main window, and when
 // that only hides it in the tray, chooses "Thoát Brivan" from the tray menu;
 // answers yes to the question about running sessions. The exit code.
