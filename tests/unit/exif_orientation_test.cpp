@@ -37,6 +37,9 @@ TEST(ExifOrientation, ReadsTheTagInEitherByteOrderAndRefusesWhatIsDamaged) {
     int orientation;
   };
   const std::string rotated = exif(tiff(true, 0x112, 3, 1, 6));
+  const std::string orientation_entry = be16(0x112) + be16(3) + be16(0) + be16(1) + be16(6) + be16(0);
+  const std::string two_counted_one_held = std::string("MM") + be16(42) + be16(0) + be16(8) + be16(2) + be16(0x110) +
+                                           be16(3) + be16(0) + be16(1) + be16(6) + be16(0);
   const Case cases[] = {
       {"big-endian, right after the start", kStart + rotated + kScan, 6},
       {"little-endian, after JFIF", kStart + kJfif + exif(tiff(false, 0x112, 3, 1, 8)) + kScan, 8},
@@ -48,6 +51,10 @@ TEST(ExifOrientation, ReadsTheTagInEitherByteOrderAndRefusesWhatIsDamaged) {
       {"no JPEG", "\x89PNG\r\n" + rotated, 1},
       {"empty", "", 1},
       {"cut inside the IFD", kStart + rotated.substr(0, rotated.size() - 10), 1},
+      // A whole segment whose IFD counts two entries but holds one (another tag):
+      // the second would be read from the bytes after the segment, which look
+      // like an orientation of 6.
+      {"fewer IFD entries than counted", kStart + exif(two_counted_one_held) + orientation_entry + kScan, 1},
       {"segment longer than the file", kStart + "\xFF\xE1\xFF\xFF" + "Exif", 1},
       {"bad byte order", kStart + exif("XX" + tiff(true, 0x112, 3, 1, 6).substr(2)) + kScan, 1},
   };
