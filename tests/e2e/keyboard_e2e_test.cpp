@@ -128,7 +128,11 @@ TEST_F(KeyboardE2e, TheSidebarWalksByArrowsAndEnterOpensTheSelectedAccount) {
   test::press_keys({VK_DOWN});
   test::press_keys({VK_DOWN});
   EXPECT_TRUE(becomes_selected("canhan"));
-  test::press_keys({VK_DOWN});  // the last stays the last
+  // The last stays the last: Up from there reaches the middle row, which it
+  // would not from a Down that wrapped round to the first.
+  test::press_keys({VK_DOWN});
+  test::press_keys({VK_UP});
+  EXPECT_TRUE(becomes_selected("banhang"));
   test::press_keys({VK_HOME});
   EXPECT_TRUE(becomes_selected("kho"));
   EXPECT_TRUE(test::launched_pids(brivan->log()).empty());
