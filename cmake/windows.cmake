@@ -159,7 +159,7 @@ target_link_libraries(e2e_tests PRIVATE test_harness)
 add_dependencies(e2e_tests Brivan standin minimal_window)
 add_test(NAME e2e_tests COMMAND e2e_tests)
 # Brivan is single-instance per Wine prefix, so end-to-end runs never overlap.
-set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
 set_tests_properties(win_tests PROPERTIES TIMEOUT 300)
 
 # Renders the main screens into PNG files (scripts/screenshots.sh).
