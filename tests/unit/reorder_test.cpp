@@ -47,6 +47,9 @@ TEST_F(RowDragTest, APressBecomesADragOnlyPastFiveUnits) {
 // Both forms lay the rows out at the same pitch from the list's top; the form
 // differs only in the list's width, which the drag does not read.
 TEST_F(RowDragTest, TheInsertionIndexForEveryRowBoundaryInBothFormsAndScrolled) {
+  // The two forms differ only in width, which the index does not read (it reads
+  // the list's top and the row pitch, the same in both): the loop states that the
+  // collapsed form needs nothing of its own.
   for (const Rect list : {Rect{0, 90, 248, 314}, Rect{0, 90, 72, 314}}) {
     core.sidebar.list = list;
     for (unsigned scroll : {0u, 2u}) {
