@@ -50,10 +50,11 @@ TEST(Log, RotatesOnlyPastOneMillionBytes) {
 // rotation must happen, not two: a second would move the fresh log over the
 // megabyte the first one kept.
 TEST(Log, ThreadsMeetingAFullLogKeepThePreviousMegabyte) {
-  // The threads must meet between the size check and the rotation; many rounds
-  // of four make that likely enough to see without the lock.
+  // The threads must meet between the size check and the rotation. Run with the
+  // lock removed under Wine, 1 to 6 rounds in 100 lost the megabyte (three runs):
+  // 300 rounds leave a missing lock unseen about once in twenty runs at worst.
   int lost = 0;
-  for (int round = 0; round < 100; ++round) {
+  for (int round = 0; round < 300; ++round) {
     TempDir dir;
     fill(dir.path() / L"log.txt", 1'000'001);
     std::atomic<int> ready = 0;
