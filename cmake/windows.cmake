@@ -71,6 +71,7 @@ add_library(brivan_win STATIC
   src/ui/command_win.cpp
   src/ui/ui_win.cpp
   src/ui/zalo_focus_win.cpp
+  src/main/crash_win.cpp
   src/main/lifecycle_win.cpp
   src/main/main_window_win.cpp
 )
@@ -153,6 +154,7 @@ add_executable(e2e_tests
   tests/e2e/keyboard_e2e_test.cpp
   tests/e2e/menus_e2e_test.cpp
   tests/e2e/busy_e2e_test.cpp
+  tests/e2e/crash_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 # minimal_window stands for a program a chat opens.

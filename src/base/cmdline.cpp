@@ -72,4 +72,12 @@ bool has_switch(const std::vector<std::u16string>& args, std::u16string_view nam
   return std::any_of(args.begin(), args.end(), [&](const std::u16string& a) { return a == name; });
 }
 
+std::vector<std::u16string> switch_values(const std::vector<std::u16string>& args, std::u16string_view name) {
+  std::vector<std::u16string> values;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == name) values.push_back(args[i + 1]);
+  }
+  return values;
+}
+
 }  // namespace brivan

@@ -16,4 +16,8 @@ std::vector<std::u16string> split_command_line(std::u16string_view line);
 // A switch such as "--tray" anywhere, the program path included, exactly and whole.
 bool has_switch(const std::vector<std::u16string>& args, std::u16string_view name);
 
+// The arguments that follow each occurrence of the switch, in order ("--reopen a
+// --reopen b" gives a and b); a switch at the end gives nothing.
+std::vector<std::u16string> switch_values(const std::vector<std::u16string>& args, std::u16string_view name);
+
 }  // namespace brivan

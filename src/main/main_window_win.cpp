@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "actions/tray_menu_win.h"
+#include "main/crash_win.h"
 #include "main/lifecycle_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
@@ -149,6 +150,16 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
   return 0;
 }
 
+// What a restart after a crash reopens, kept ready for the crash handler.
+void remember_running_accounts(const AppState& state) {
+  static std::vector<std::string> last;
+  std::vector<std::string> ids;
+  for (const auto& [id, session] : state.sessions) ids.push_back(id);
+  if (ids == last) return;
+  note_running_accounts(ids);
+  last = std::move(ids);
+}
+
 LRESULT on_timer(WPARAM id) {
   if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer();
   if (id == SAVE_TIMER) run_with_state([](AppState& state) { on_save_timer(state); });
@@ -156,6 +167,7 @@ LRESULT on_timer(WPARAM id) {
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
+    remember_running_accounts(*state);
     // Started with Windows before the notification area was ready.
     const auto now = std::chrono::steady_clock::now();
     if (tray_add_due(state->tray, now)) add_tray_icon(state->tray, state->main_window, now);

@@ -11,6 +11,7 @@
 #include "base/cmdline.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
+#include "main/crash_win.h"
 #include "main/main_window_win.h"
 #include "main/startup_plan.h"
 #include "state/app_state_win.h"
@@ -74,6 +75,7 @@ int run(HINSTANCE instance) {
   // Libraries loaded by name from now on come from System32 only, never from the
   // folder Brivan was started in (a download folder, for the portable zip).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  install_crash_handler();
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // The installer runs this copy once when it removes the program, to drop a
   // start-up entry that would otherwise name a file that is gone.
@@ -82,6 +84,8 @@ int run(HINSTANCE instance) {
     return 0;
   }
   const bool tray_start = started_with(u"--tray");
+  // Started by a copy that crashed: that copy ends first.
+  const std::optional<AfterCrash> after_crash = after_crash_start();
 
   // Held until the process ends.
   SetLastError(ERROR_SUCCESS);
@@ -122,6 +126,14 @@ int run(HINSTANCE instance) {
   state->dpi = std::max(GetDpiForWindow(main), 96u);
   // Accounts open on their own only when Zalo.exe was found at start.
   if (state->zalo_exe) state->autostart_queue = build_autostart_queue(state->config);
+  // After a crash, the accounts that were running open again too.
+  for (const std::string& id : after_crash ? after_crash->reopen : std::vector<std::string>{}) {
+    const auto& queue = state->autostart_queue;
+    if (state->zalo_exe && account_index(state->config.accounts, id) &&
+        std::find(queue.begin(), queue.end(), id) == queue.end()) {
+      state->autostart_queue.push_back(id);
+    }
+  }
   fix_selection(state->config);
   state->fonts = std::make_unique<FontSet>(state->dpi);
   for (const Account& account : state->config.accounts) {
@@ -139,6 +151,9 @@ int run(HINSTANCE instance) {
   register_shell_messages(main);
   if (auto borrowed = borrow_state()) {
     add_tray_icon(borrowed->tray, main, std::chrono::steady_clock::now());
+    if (after_crash) {
+      show_balloon(borrowed->tray, main, kAfterCrashTitle, "Bản ghi lỗi: " + after_crash->dump);
+    }
     layout(*borrowed);
     follow_foreground(*borrowed);
   }

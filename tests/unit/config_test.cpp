@@ -302,5 +302,15 @@ TEST(BrokenCopies, DatedNamesAndTheNewestTenKept) {
   EXPECT_TRUE(copies_beyond(names).empty());
 }
 
+// Crash dumps are named and kept the same way, the newest five, and the broken
+// copies beside them are not theirs to remove.
+TEST(BrokenCopies, CrashDumpsKeepTheNewestFive) {
+  std::vector<std::string> names = {broken_copy_name(2026, 11, 1, 8, 0, 0), "last-restart.txt"};
+  for (int minute = 0; minute < 7; ++minute) names.push_back(dated_name("Brivan-", ".dmp", 2026, 12, 17, 6, minute, 0));
+  EXPECT_EQ(names.back(), "Brivan-20261217-060600.dmp");
+  EXPECT_EQ(dated_beyond(names, "Brivan-", ".dmp", 5),
+            (std::vector<std::string>{"Brivan-20261217-060000.dmp", "Brivan-20261217-060100.dmp"}));
+}
+
 }  // namespace
 }  // namespace brivan

@@ -1,0 +1,29 @@
+#pragma once
+// Brivan's last acts on a crash: a minidump in the data folder's crashes\, a log
+// line naming the fault, and a new Brivan in the tray that reopens the accounts
+// that were running, at most once in 10 minutes so that a crash at start cannot
+// loop. Nothing is sent anywhere.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brivan {
+
+// From the start on, for every thread.
+void install_crash_handler();
+
+// The accounts a restart after a crash reopens; the UI thread keeps it current.
+void note_running_accounts(const std::vector<std::string>& ids);
+
+// Started again after a crash: waits (at most 10 s) for the crashed copy to
+// end, and gives the accounts to reopen and the dump's path. Nothing otherwise.
+struct AfterCrash {
+  std::vector<std::string> reopen;
+  std::string dump;
+};
+std::optional<AfterCrash> after_crash_start();
+
+// "Brivan vừa gặp lỗi và đã tự khởi động lại"
+inline constexpr char kAfterCrashTitle[] = "Brivan vừa gặp lỗi và đã tự khởi động lại";
+
+}  // namespace brivan

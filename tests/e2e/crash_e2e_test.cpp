@@ -1,0 +1,84 @@
+// Brivan.exe meeting a fault of its own: what it leaves, and how it comes back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A thread started in the process at an address where nothing runs: an access
+// violation on a thread of Brivan's.
+void inject_fault(HANDLE process) {
+  unique_handle thread(CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10),
+                                          nullptr, 0, nullptr));
+  ASSERT_TRUE(thread);
+}
+
+// The process of a Brivan main window other than `not_pid`'s; 0 when there is none.
+DWORD other_brivan(DWORD not_pid) {
+  for (const test::TopWindow& w : test::top_level_windows()) {
+    if (w.window_class == L"BrivanMain" && w.pid != not_pid) return w.pid;
+  }
+  return 0;
+}
+
+std::vector<fs::path> dumps(const fs::path& dir) {
+  std::vector<fs::path> found;
+  std::error_code e;
+  for (const auto& entry : fs::directory_iterator(dir, e)) {
+    if (entry.path().extension() == L".dmp") found.push_back(entry.path());
+  }
+  return found;
+}
+
+// A fault leaves a dump and a log line, and a new Brivan in the tray opens the
+// account that was running (it does not open by itself); a second fault within
+// 10 minutes ends Brivan for good.
+TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
+  test::TempDir local;
+  Config config = test::standin_config({"a"});
+  config.accounts[0].autostart = false;
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  test::Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] {
+    SetForegroundWindow(main);
+    return GetForegroundWindow() == main;
+  }));
+  test::press_keys({VK_RETURN});  // "Mở Zalo" for the selected account
+  ASSERT_TRUE(brivan.wait_for_log("Gắn cửa sổ pid=")) << brivan.log();
+  std::this_thread::sleep_for(600ms);  // a tick notes the running account
+
+  const DWORD first = brivan.process().pid();
+  inject_fault(brivan.process().handle());
+  ASSERT_TRUE(brivan.process().wait_exit(10s)) << brivan.log();
+  const fs::path crashes = local.path() / L"Brivan" / L"crashes";
+  const auto written = dumps(crashes);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_GT(fs::file_size(written[0]), 1024u);
+  EXPECT_THAT(brivan.log(), ::testing::HasSubstr("Brivan gặp lỗi 0xC0000005 tại "));
+
+  DWORD second = 0;
+  ASSERT_TRUE(test::wait_until([&] { return (second = other_brivan(first)) != 0; })) << brivan.log();
+  unique_handle again(OpenProcess(PROCESS_ALL_ACCESS, FALSE, second));
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan.log()).size() == 2; })) << brivan.log();
+
+  inject_fault(again.get());
+  EXPECT_EQ(WaitForSingleObject(again.get(), 10'000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(brivan.wait_for_log("Không tự khởi động lại")) << brivan.log();
+  EXPECT_FALSE(test::wait_until([&] { return other_brivan(0) != 0; }, 3s));  // no Brivan any more
+  EXPECT_EQ(dumps(crashes).size(), 2u);
+}
+
+}  // namespace
+}  // namespace brivan
