@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/wide_win.h"
+#include "harness/harness_win.h"
+#include "store/data_dir_win.h"
 #include "draw/theme.h"
 #include "store/program_icon_win.h"
 #include "tray/taskbar_badge_win.h"
@@ -136,10 +138,14 @@ class RefusingShell : public TrayShell {
 };
 
 // Refused three times at start, the icon comes on the tick's fourth try, 6 s
-// later; a balloon raised meanwhile is shown then. Back from sleep with the icon
-// still there, nothing is added twice.
+// later, with one log line; a balloon raised meanwhile is shown then. Back from
+// sleep with the icon still there, nothing is added twice.
 TEST(TrayIcon, ARefusedIconIsTriedAgainAndTheBalloonWaitsForIt) {
   HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const auto failures_logged = [] {
+    return test::count(test::read_text(data_dir() / L"log.txt"), "Chưa thêm được biểu tượng vào khay hệ thống");
+  };
+  const std::size_t logged_before = failures_logged();
   RefusingShell shell(3);
   TrayArrival arrival;
   const TrayTime t0{};
@@ -152,6 +158,7 @@ TEST(TrayIcon, ARefusedIconIsTriedAgainAndTheBalloonWaitsForIt) {
   EXPECT_EQ(std::count(shell.asked.begin(), shell.asked.end(), static_cast<DWORD>(NIM_ADD)), 4);
   EXPECT_EQ(std::count(shell.asked.begin(), shell.asked.end(), static_cast<DWORD>(NIM_SETVERSION)), 1);
   EXPECT_EQ(shell.balloons, std::vector<std::string>{"Tin nhắn mới"});
+  EXPECT_EQ(failures_logged() - logged_before, 1u);
 
   shell.asked.clear();
   add_tray_icon(arrival, window, t0 + 600s, shell);  // a resume
