@@ -30,11 +30,12 @@ std::string initials(const std::string& name) {
   return unicode_upper(utf32_to_utf8(picked));
 }
 
-void draw_avatar(Painter& p, const Account& account, int x, int y, int size, bool dimmed) {
+void draw_avatar(Painter& p, const Account& account, const std::string& initials, int x, int y, int size,
+                 bool dimmed) {
   if (p.canvas.draw_avatar_picture(account.id, x, y, size)) return;  // a picture is never dimmed
   const PaletteEntry& colours = account_palette(account.color);
   p.canvas.fill_circle(x, y, size, dimmed ? theme::kDimmedAvatar : colours.background);
-  p.canvas.queue_text({x, y, x + size, y + size}, initials(shown_name(account.name)), Font::AvatarText,
+  p.canvas.queue_text({x, y, x + size, y + size}, initials, Font::AvatarText,
                       dimmed ? theme::kHint : colours.foreground, TextFormat::Centred);
 }
 

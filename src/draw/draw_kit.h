@@ -21,7 +21,8 @@ struct Painter {
 // first characters of the first and last words; upper-cased in full ("ß" → "SS").
 std::string initials(const std::string& name);
 
-void draw_avatar(Painter& p, const Account& account, int x, int y, int size, bool dimmed);
+void draw_avatar(Painter& p, const Account& account, const std::string& initials, int x, int y, int size,
+                 bool dimmed);
 
 // A button of height px(34) as wide as its label needs, at (x, y).
 Rect button_rect(Painter& p, int x, int y, const std::string& label);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "draw/draw_kit.h"
 #include "state/app_core.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
@@ -160,7 +161,16 @@ PaneScreen pane_screen(const AppCore& core, const AppView& view, MonotonicTime n
 AppView derive_view(const AppCore& core, MonotonicTime now) {
   AppView view;
   view.accounts.reserve(core.config.accounts.size());
-  for (const Account& account : core.config.accounts) view.accounts.push_back(account_view(core, account, now));
+  for (const Account& account : core.config.accounts) {
+    AccountView v = account_view(core, account, now);
+    // Initials take a Unicode pass over the name: the last view's are kept while
+    // the name stays the same.
+    const auto& before = core.view.accounts;
+    const auto same = std::find_if(before.begin(), before.end(),
+                                   [&](const AccountView& b) { return b.id == v.id && b.name == v.name; });
+    v.initials = same != before.end() ? same->initials : initials(v.name);
+    view.accounts.push_back(std::move(v));
+  }
   if (const auto id = selected_account_id(core)) view.selected = account_index(core.config.accounts, *id);
   view.pane = pane_screen(core, view, now);
   view.running = core.sessions.size();

@@ -54,6 +54,8 @@ struct PaneScreen {
 struct AccountView {
   std::string id;
   std::string name;
+  // The avatar's letters, worked out once per change of the name.
+  std::string initials;
   StatusKind kind = StatusKind::Stopped;
   // The status line and the colours of its text and of the avatar's dot.
   std::string label;

@@ -16,7 +16,7 @@ constexpr int kWidth = 380, kFieldHeight = 48, kRowHeight = 48, kPadding = 6;
 void paint_row(Painter& p, const Account& account, const AccountView& view, const Rect& r, bool selected) {
   if (selected) p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(8), theme::kSelected);
   const int size = p.px(32), ax = r.left + p.px(10), ay = r.top + (r.bottom - r.top - size) / 2;
-  draw_avatar(p, account, ax, ay, size, view.dimmed);
+  draw_avatar(p, account, view.initials, ax, ay, size, view.dimmed);
   const int right = paint_unread_marker(p, view, r.right - p.px(10), r.top, r.bottom - r.top);
   const int left = ax + size + p.px(10), middle = (r.top + r.bottom) / 2;
   p.canvas.queue_text({left, middle - p.px(18), right, middle}, shown_name(account.name), Font::AccountName,

@@ -42,7 +42,7 @@ void paint_expanded_row(Painter& p, const AppCore& core, const Row& row) {
   paint_row_background(p, core, row);
   const int size = p.px(36);
   const int ax = p.px(10) + p.px(10), ay = card.top + (height - size) / 2;
-  draw_avatar(p, row.account, ax, ay, size, row.view.dimmed);
+  draw_avatar(p, row.account, row.view.initials, ax, ay, size, row.view.dimmed);
   paint_status_dot(p, row, ax + size, ay + size, p.px(11));
   paint_unread_marker(p, row.view, card.right - p.px(10), card.top, height);
 
@@ -59,7 +59,7 @@ void paint_collapsed_row(Painter& p, const AppCore& core, const Row& row, int W)
   paint_row_background(p, core, row);
   const int size = p.px(38);
   const int ax = (W - size) / 2, ay = card.top + (card.bottom - card.top - size) / 2;
-  draw_avatar(p, row.account, ax, ay, size, row.view.dimmed);
+  draw_avatar(p, row.account, row.view.initials, ax, ay, size, row.view.dimmed);
   paint_status_dot(p, row, ax + size, ay + size, p.px(12));
 
   if (const std::uint32_t count = row.view.badge) {

@@ -127,6 +127,21 @@ TEST(AccountView, BadgeMarkMeterAndTooltip) {
 
 // The tick repaints when the view differs from the last one: it must differ with
 // everything the window shows of an account, and with nothing else.
+// The avatar's letters come with the view and follow a rename (also of a row
+// that moved); a name kept keeps them.
+TEST(AccountView, InitialsFollowTheName) {
+  AppCore core;
+  core.config.accounts = {{"a", "Cửa hàng Hoa Mai"}, {"b", "kho"}};
+  refresh_view(core, kNow);
+  EXPECT_EQ(core.view.accounts[0].initials, "CM");
+  EXPECT_EQ(core.view.accounts[1].initials, "KH");
+  core.config.accounts[0].name = "Bán hàng";
+  std::swap(core.config.accounts[0], core.config.accounts[1]);
+  refresh_view(core, kNow);
+  EXPECT_EQ(core.view.accounts[0].initials, "KH");
+  EXPECT_EQ(core.view.accounts[1].initials, "BH");
+}
+
 TEST(AccountView, RefreshSaysWhenTheWindowMustBeRepainted) {
   AppCore core;
   core.zalo_exe = "C:\\Zalo\\Zalo.exe";

@@ -92,6 +92,16 @@ TEST_F(Sidebar, BadgeDotAndDimmedRows) {
       2);
 }
 
+// Each avatar without a picture shows its account's letters, in both forms.
+TEST_F(Sidebar, AvatarsShowTheInitialsOfTheirNames) {
+  accounts(2);
+  core.config.accounts[1].name = "Shop Mẹ và Bé";
+  EXPECT_TRUE(paint(800).has_text("Z0"));
+  EXPECT_TRUE(paint(800).has_text("SB"));
+  core.config.sidebar_collapsed = true;
+  EXPECT_TRUE(paint(800).has_text("SB"));
+}
+
 TEST_F(Sidebar, NoAccounts) {
   accounts(0);
   const RecordingCanvas c = paint(820);
