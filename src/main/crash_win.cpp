@@ -100,10 +100,8 @@ void restart(const std::filesystem::path& dir, const std::filesystem::path& dump
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring command = L"\"" + std::wstring(self) + L"\" --tray --after-crash " +
                          std::to_wstring(GetCurrentProcessId()) + L" --dump \"" + dump.wstring() + L"\"";
-  {
-    const std::lock_guard<std::mutex> hold(g_reopen_lock);
-    command += g_reopen;
-  }
+  // Not waiting: the fault may have come while the list was being changed.
+  if (std::unique_lock hold(g_reopen_lock, std::try_to_lock); hold.owns_lock()) command += g_reopen;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};

@@ -19,15 +19,16 @@ namespace {
 std::optional<std::string> program_of(std::uint32_t pid) {
   unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return std::nullopt;
-  wchar_t path[32768];
-  DWORD size = 32768;
-  if (!QueryFullProcessImageNameW(process.get(), 0, path, &size)) return std::nullopt;
-  return from_wide(std::wstring(path, size));
+  std::wstring path(32768, L'\0');
+  DWORD size = static_cast<DWORD>(path.size());
+  if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) return std::nullopt;
+  path.resize(size);
+  return from_wide(path);
 }
 
 // Each process of the job with whether it is Zalo's; the session remembers the
 // answers for the processes still in the job.
-std::vector<std::pair<std::uint32_t, bool>> sorted_processes(Session& s) {
+std::vector<std::pair<std::uint32_t, bool>> classified_processes(Session& s) {
   const std::vector<std::uint32_t> pids = job_process_ids(s.job.get());
   std::erase_if(s.zalo_process,
                 [&](const auto& known) { return std::find(pids.begin(), pids.end(), known.first) == pids.end(); });
@@ -49,7 +50,7 @@ std::vector<std::pair<std::uint32_t, bool>> sorted_processes(Session& s) {
 
 std::vector<std::uint32_t> zalo_process_ids(Session& s) {
   std::vector<std::uint32_t> out;
-  for (const auto& [pid, zalo] : sorted_processes(s)) {
+  for (const auto& [pid, zalo] : classified_processes(s)) {
     if (zalo) out.push_back(pid);
   }
   return out;
@@ -62,7 +63,7 @@ bool is_zalo_process(const Session& s, std::uint32_t pid) {
 }
 
 void end_zalo_processes(Session& s) {
-  const auto processes = sorted_processes(s);
+  const auto processes = classified_processes(s);
   // A job that holds nothing but Zalo is ended whole, which also reaches a
   // process it started a moment ago and the job does not list yet.
   if (std::all_of(processes.begin(), processes.end(), [](const auto& p) { return p.second; })) {
@@ -77,7 +78,7 @@ void end_zalo_processes(Session& s) {
 
 std::vector<std::string> keep_other_programs(Session& s) {
   std::vector<std::string> names;
-  for (const auto& [pid, zalo] : sorted_processes(s)) {
+  for (const auto& [pid, zalo] : classified_processes(s)) {
     if (zalo) continue;
     const auto program = program_of(pid);
     names.push_back(program ? file_name(*program) : "pid " + std::to_string(pid));
