@@ -60,7 +60,8 @@ TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
 
   const DWORD first = brivan.process().pid();
   inject_fault(brivan.process().handle());
-  ASSERT_TRUE(brivan.process().wait_exit(10s)) << brivan.log();
+  // Writing the dump may take a while on a busy machine; nothing here is timed.
+  ASSERT_TRUE(brivan.process().wait_exit(30s)) << brivan.log();
   const fs::path crashes = local.path() / L"Brivan" / L"crashes";
   const auto written = dumps(crashes);
   ASSERT_EQ(written.size(), 1u);
@@ -74,7 +75,7 @@ TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
   EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan.log()).size() == 2; })) << brivan.log();
 
   inject_fault(again.get());
-  EXPECT_EQ(WaitForSingleObject(again.get(), 10'000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(WaitForSingleObject(again.get(), 30'000), static_cast<DWORD>(WAIT_OBJECT_0)) << brivan.log();
   EXPECT_TRUE(brivan.wait_for_log("Không tự khởi động lại")) << brivan.log();
   EXPECT_FALSE(test::wait_until([&] { return other_brivan(0) != 0; }, 3s));  // no Brivan any more
   EXPECT_EQ(dumps(crashes).size(), 2u);
