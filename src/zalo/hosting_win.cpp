@@ -40,11 +40,15 @@ HostHandle make_host_handle(HWND host) {
   });
 }
 
+// Whether the window itself is shown, whether or not its parent is: the host of
+// a window that stopped answering is hidden, the main window in the tray is.
+bool shown_itself(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 // Whether the window is shown at this rectangle of its parent's client area (or
 // of the screen, for a top-level window) already. Reading it asks nothing of the
 // window's thread.
 bool already_at(HWND window, int x, int y, int w, int h) {
-  if (!IsWindowVisible(window)) return false;
+  if (!shown_itself(window)) return false;
   RECT r{};
   GetWindowRect(window, &r);
   if (HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow()) {
@@ -66,8 +70,10 @@ void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, 
     return;
   }
   // Shown again after it stopped answering, the window shares our input queue
-  // again, as a child window of another thread does, so the keys reach it.
-  if (!IsWindowVisible(host)) AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), TRUE);
+  // again, as a child window of another thread does, so the keys reach it. Only
+  // then: joining a queue drops our own focus, capture and menu state, and a
+  // host is also unseen while the main window is hidden in the tray.
+  if (!shown_itself(host)) AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), TRUE);
   if (!already_at(host, x, y, w, h)) SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (!already_at(window, 0, 0, w, h)) {
     SetWindowPos(window, nullptr, 0, 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
@@ -119,7 +125,7 @@ HWND host_of(HWND window) {
 
 void hide_host(HWND window) {
   HWND host = host_of(window);
-  if (!host || !IsWindowVisible(host)) return;
+  if (!host || !shown_itself(host)) return;
   // The embedded window shares our input queue; while it holds the focus, hiding
   // its host takes the focus from it, which waits for its thread. Apart, it
   // keeps its own focus and nothing of ours waits for it.

@@ -1,6 +1,7 @@
 #include "harness/harness_win.h"
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "base/file_win.h"
@@ -175,13 +176,22 @@ std::optional<DWORD> quit(Process& brivan) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point menu_asked{}, keys_sent{};
   HWND answered = nullptr;
-  wait_until([&] {
+  std::string seen;  // what each step found, printed when Brivan does not end
+  const auto start = Clock::now();
+  const auto note = [&](const char* what) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    seen += std::to_string(ms) + " ms: " + what + "\n";
+  };
+  const bool ended = wait_until([&] {
     if (!brivan.running()) return true;
     const auto now = Clock::now();
     HWND box = find_process_window(brivan.pid(), L"#32770");
     HWND menu = find_process_window(brivan.pid(), L"#32768");
     if (box && IsWindowVisible(box)) {
-      if (box != answered) PostMessageW(box, WM_COMMAND, IDYES, 0);  // the question about running sessions
+      if (box != answered) {
+        PostMessageW(box, WM_COMMAND, IDYES, 0);  // the question about running sessions
+        note("question answered");
+      }
       answered = box;
     } else if (menu && IsWindowVisible(menu)) {
       // "Thoát Brivan" is the last item of the tray menu; the keys go once the
@@ -190,13 +200,19 @@ std::optional<DWORD> quit(Process& brivan) {
         PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
         PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
         keys_sent = now;
+        note("tray menu: last item chosen");
       }
     } else if (main && !IsWindowVisible(main) && now - menu_asked > 2s) {
       PostMessageW(main, WM_APP + 10, 0, WM_RBUTTONUP);  // a right click on the tray icon
       menu_asked = now;
+      note("tray menu asked");
     }
     return false;
   });
+  if (!ended) {
+    note(main && IsWindowVisible(main) ? "main window still shown" : "main window hidden");
+    std::fprintf(stderr, "Brivan did not end when asked to quit:\n%s", seen.c_str());
+  }
   auto code = brivan.wait_exit(std::chrono::milliseconds(0));
   brivan.terminate();
   return code;

@@ -272,6 +272,28 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   EXPECT_THAT(log(), HasSubstr("Đổi chế độ hiển thị: nhúng"));
 }
 
+// With the main window hidden in the tray, its embedded windows are unseen but
+// still hosted: placing them must not join their input queues, which would take
+// our capture (and with it the tray menu's tracking).
+TEST_F(SessionCommands, PlacingWindowsOfTheHiddenMainWindowKeepsOurCapture) {
+  launch_session(state, id + "1");
+  launch_session(state, id + "2");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") && window_of(id + "2"); }));
+  HWND shown = window_of(id + "1"), hung = window_of(id + "2");
+  hide_host(hung);  // as for a Zalo that stopped answering: our input is our own again
+  ShowWindow(state.main_window, SW_HIDE);
+  SetCapture(state.main_window);
+  ASSERT_EQ(GetCapture(), state.main_window);
+
+  show_hosted_window(shown, true, state.pane_window, state.main_window);
+  EXPECT_EQ(GetCapture(), state.main_window);
+  ReleaseCapture();
+
+  // Shown again, the window is in the pane.
+  ShowWindow(state.main_window, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(shown));
+}
+
 TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
   launch_session(state, id + "2");  // not the selected account
   ASSERT_TRUE(tick_until([&] { return window_of(id + "2") != nullptr; }));
