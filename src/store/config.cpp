@@ -1,5 +1,7 @@
 #include "store/config.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -90,6 +92,24 @@ Check read_fields(const JsonNode& node, const char* const (&keys)[N], std::size_
 // default instead of making the whole file broken, which would cost the user
 // every account for a typo in a setting of the night.
 
+constexpr const char* kConfigKeys[] = {
+    "accounts",     "zalo_path",     "embed",           "selected",          "notify",
+    "hide_content", "close_to_tray", "tray_hint_shown", "sidebar_collapsed", "quiet_hours"};
+constexpr const char* kAccountKeys[] = {"id", "name", "color", "autostart", "muted", "snooze_until"};
+constexpr const char* kQuietHoursKeys[] = {"enabled", "from", "to"};
+
+// Only the members the settings are read from are built into the tree: another
+// program's or a later version's data under a key of its own costs nothing.
+bool read_member(const std::vector<std::string_view>& keys) {
+  const auto among = [](const auto& list, std::string_view key) {
+    return std::find(std::begin(list), std::end(list), key) != std::end(list);
+  };
+  if (keys.size() == 1) return among(kConfigKeys, keys[0]);
+  if (keys.size() == 2 && keys[0] == "accounts") return among(kAccountKeys, keys[1]);
+  if (keys.size() == 2 && keys[0] == "quiet_hours") return among(kQuietHoursKeys, keys[1]);
+  return false;
+}
+
 void read_snooze(const JsonNode& n, std::optional<std::uint64_t>& out) {
   // Anything but a moment means not snoozed.
   if (n.kind == JsonNode::Kind::Unsigned) {
@@ -128,8 +148,7 @@ void read_quiet_hours(const JsonNode& n, QuietHours& q, std::vector<std::string>
 }
 
 Check read(const JsonNode& n, Account& a) {
-  static const char* const keys[] = {"id", "name", "color", "autostart", "muted", "snooze_until"};
-  return read_fields(n, keys, 2, "tài khoản", [&](std::size_t i, const JsonNode& v) -> Check {
+  return read_fields(n, kAccountKeys, 2, "tài khoản", [&](std::size_t i, const JsonNode& v) -> Check {
     switch (i) {
       case 0: return read(v, a.id);
       case 1: return read(v, a.name);
@@ -156,10 +175,7 @@ Check read(const JsonNode& n, std::vector<Account>& out) {
 }
 
 Check read(const JsonNode& n, Config& c, std::vector<std::string>& notes) {
-  static const char* const keys[] = {
-      "accounts",     "zalo_path",     "embed",           "selected",          "notify",
-      "hide_content", "close_to_tray", "tray_hint_shown", "sidebar_collapsed", "quiet_hours"};
-  return read_fields(n, keys, 0, "cấu hình", [&](std::size_t i, const JsonNode& v) -> Check {
+  return read_fields(n, kConfigKeys, 0, "cấu hình", [&](std::size_t i, const JsonNode& v) -> Check {
     switch (i) {
       case 0: return read(v, c.accounts);
       case 1: return read(v, c.zalo_path);
@@ -196,7 +212,7 @@ ConfigParse parse_json_config(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     return {std::nullopt, located(text, 0, "tệp bắt đầu bằng dấu BOM, không phải JSON thuần")};
   }
-  const JsonRead tree = read_json_tree(text);
+  const JsonRead tree = read_json_tree(text, read_member);
   if (!tree.root) return {std::nullopt, located(text, tree.error_at, tree.error)};
   Config config;
   std::vector<std::string> notes;

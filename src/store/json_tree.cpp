@@ -55,7 +55,8 @@ std::size_t string_token_begin(std::string_view text, std::size_t end) {
 
 class TreeBuilder : public nlohmann::json_sax<json> {
  public:
-  TreeBuilder(std::string_view text, const std::size_t& consumed) : text_(text), consumed_(consumed) {}
+  TreeBuilder(std::string_view text, const std::size_t& consumed, const JsonKeptMember& kept)
+      : text_(text), consumed_(consumed), kept_(kept) {}
 
   bool null() override { return add(JsonNode{JsonNode::Kind::Null, consumed_}); }
   bool boolean(bool value) override {
@@ -80,6 +81,11 @@ class TreeBuilder : public nlohmann::json_sax<json> {
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
   bool key(string_t& value) override {
+    if (skipped_depth_ > 0) return true;
+    if (kept_ && !kept_(keys_to(value))) {
+      skip_next_ = true;
+      return true;
+    }
     open_.back().members.push_back(JsonMember{std::move(value), string_token_begin(text_, consumed_), nullptr});
     return true;
   }
@@ -96,16 +102,35 @@ class TreeBuilder : public nlohmann::json_sax<json> {
   bool too_deep() const { return too_deep_; }
 
  private:
+  // The keys of the open objects down to a new member's `key`.
+  std::vector<std::string_view> keys_to(std::string_view key) const {
+    std::vector<std::string_view> keys;
+    for (const JsonNode& n : open_) {
+      if (n.kind == JsonNode::Kind::Object && &n != &open_.back()) keys.push_back(n.members.back().key);
+    }
+    keys.push_back(key);
+    return keys;
+  }
   bool open(JsonNode::Kind kind) {
-    if (open_.size() >= kMaxJsonDepth) {
+    // Skipped levels count too: the limit is the text's, whatever is kept of it.
+    if (open_.size() + skipped_depth_ >= kMaxJsonDepth) {
       too_deep_ = true;
       error_position_ = consumed_ - 1;
       return false;
+    }
+    if (skip_next_ || skipped_depth_ > 0) {
+      skip_next_ = false;
+      ++skipped_depth_;
+      return true;
     }
     open_.push_back(JsonNode{kind, consumed_ - 1});
     return true;
   }
   bool add(JsonNode n) {
+    if (skip_next_ || skipped_depth_ > 0) {
+      skip_next_ = false;
+      return true;
+    }
     if (open_.empty()) {
       root_ = std::move(n);
     } else if (open_.back().kind == JsonNode::Kind::Object) {
@@ -116,6 +141,10 @@ class TreeBuilder : public nlohmann::json_sax<json> {
     return true;
   }
   bool close() {
+    if (skipped_depth_ > 0) {
+      --skipped_depth_;
+      return true;
+    }
     JsonNode done = std::move(open_.back());
     open_.pop_back();
     return add(std::move(done));
@@ -123,6 +152,10 @@ class TreeBuilder : public nlohmann::json_sax<json> {
 
   std::string_view text_;
   const std::size_t& consumed_;
+  const JsonKeptMember& kept_;
+  // The next value is a left-out member's; the levels of one being read.
+  bool skip_next_ = false;
+  std::size_t skipped_depth_ = 0;
   std::vector<JsonNode> open_;
   std::optional<JsonNode> root_;
   std::size_t error_position_ = 0;
@@ -131,9 +164,9 @@ class TreeBuilder : public nlohmann::json_sax<json> {
 
 }  // namespace
 
-JsonRead read_json_tree(std::string_view text) {
+JsonRead read_json_tree(std::string_view text, const JsonKeptMember& kept) {
   std::size_t consumed = 0;
-  TreeBuilder builder(text, consumed);
+  TreeBuilder builder(text, consumed, kept);
   const bool ok = json::sax_parse(CountingIterator(text.data(), &consumed),
                                   CountingIterator(text.data() + text.size(), &consumed), &builder);
   if (ok && builder.root()) return {std::move(builder.root()), {}, 0};

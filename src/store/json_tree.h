@@ -3,6 +3,7 @@
 // the text every key and value was read, so errors can name a line and column.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,13 @@ struct JsonRead {
   std::size_t error_at = 0;
 };
 
-// Reads one JSON value (no comments, no trailing commas). May throw std::bad_alloc.
-JsonRead read_json_tree(std::string_view text);
+// Whether a member is built into the tree, given the keys from the root to it
+// (array items add no key). The value of a member left out is read and checked
+// but costs no memory, so a large value under a key nobody reads stays cheap.
+using JsonKeptMember = std::function<bool(const std::vector<std::string_view>& keys)>;
+
+// Reads one JSON value (no comments, no trailing commas), with every member or
+// only those `kept` says. May throw std::bad_alloc.
+JsonRead read_json_tree(std::string_view text, const JsonKeptMember& kept = {});
 
 }  // namespace brivan
