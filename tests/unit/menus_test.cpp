@@ -22,35 +22,71 @@ std::vector<Command> commands(const std::vector<MenuItem>& items) {
   return out;
 }
 
-TEST(AccountMenu, OrderAndStatesFollowTheSessionThePictureAndTheFlags) {
-  struct Case {
-    bool session, picture, muted, autostart;
-    const char* first_label;
-    Command first;
-  };
-  for (const Case c : {Case{false, false, false, true, "Mở Zalo", C::Open},
-                       Case{true, true, true, false, "Khởi động lại", C::Restart},
-                       Case{true, false, false, false, "Khởi động lại", C::Restart},
-                       Case{false, true, true, true, "Mở Zalo", C::Open}}) {
-    SCOPED_TRACE(c.first_label + std::string(c.picture ? " picture" : "") + (c.muted ? " muted" : ""));
-    const auto items = account_menu_items({"a", "An", 0, c.autostart, c.muted}, {c.session, c.picture});
+TEST(AccountMenu, OrderAndFirstEntryFollowTheSession) {
+  for (const bool session : {false, true}) {
+    SCOPED_TRACE(session ? "running" : "stopped");
+    const auto items = account_menu_items({"a", "An"}, {.has_session = session});
+    const Command first = session ? C::Restart : C::Open;
     EXPECT_THAT(commands(items),
-                ::testing::ElementsAre(c.first, C::Stop, C::None, C::Rename, C::MoveUp, C::MoveDown, C::ChangePicture,
+                ::testing::ElementsAre(first, C::Stop, C::None, C::Rename, C::MoveUp, C::MoveDown, C::ChangePicture,
                                        C::ResetPicture, C::ToggleMuted, C::SnoozeMenu, C::ToggleAutostart,
                                        C::OpenAccountFolder, C::None, C::Delete));
-    EXPECT_EQ(items[0].label, c.first_label);
-    EXPECT_EQ(find(items, Command::Stop)->enabled, c.session);
-    EXPECT_EQ(find(items, Command::ResetPicture)->enabled, c.picture);
-    EXPECT_EQ(find(items, Command::ToggleMuted)->checked, c.muted);
-    EXPECT_EQ(find(items, Command::ToggleAutostart)->checked, c.autostart);
-    for (Command command : {c.first, C::Rename, C::ChangePicture, C::ToggleMuted, C::ToggleAutostart,
-                            C::OpenAccountFolder, C::Delete}) {
-      EXPECT_TRUE(find(items, command)->enabled) << static_cast<int>(command);
-    }
+    EXPECT_EQ(items[0].label, session ? "Khởi động lại" : "Mở Zalo");
   }
   const auto items = account_menu_items({"a", "An"}, {});
   EXPECT_EQ(find(items, Command::Delete)->label, "Xóa tài khoản…");
   EXPECT_EQ(find(items, Command::ResetPicture)->label, "Dùng lại chữ viết tắt");
+}
+
+// Each entry greyed and checked as the account and its session say: one row per
+// entry and state that matters, the rest of the menu in the state it names.
+TEST(AccountMenu, EachEntryIsEnabledAndCheckedAsTheAccountSays) {
+  struct Case {
+    const char* state;
+    Account account;
+    AccountMenuState menu;
+    Command command;
+    bool enabled, checked;
+  };
+  const Account plain{"a", "An", 0, false, false}, muted{"a", "An", 0, false, true}, autostart{"a", "An", 0, true, false};
+  const AccountMenuState stopped{}, running{.has_session = true}, with_picture{.has_picture = true},
+      no_folder{.has_session = false, .has_picture = true, .has_folder = false}, snoozed{.snoozed = true};
+  const Case cases[] = {
+      {"stopped", plain, stopped, C::Open, true, false},
+      {"stopped", plain, stopped, C::Stop, false, false},
+      {"running", plain, running, C::Restart, true, false},
+      {"running", plain, running, C::Stop, true, false},
+      {"no picture", plain, stopped, C::ResetPicture, false, false},
+      {"a picture", plain, with_picture, C::ResetPicture, true, false},
+      {"a picture", plain, with_picture, C::ChangePicture, true, false},
+      {"not muted", plain, stopped, C::ToggleMuted, true, false},
+      {"muted", muted, stopped, C::ToggleMuted, true, true},
+      {"no autostart", plain, stopped, C::ToggleAutostart, true, false},
+      {"autostart", autostart, stopped, C::ToggleAutostart, true, true},
+      {"not snoozed", plain, stopped, C::SnoozeMenu, true, false},
+      {"snoozed", plain, snoozed, C::SnoozeMenu, true, true},
+      {"stopped", plain, stopped, C::ChangePicture, true, false},
+      {"stopped", plain, stopped, C::Rename, true, false},
+      {"stopped", plain, stopped, C::OpenAccountFolder, true, false},
+      {"stopped", plain, stopped, C::Delete, true, false},
+      // An id that cannot name a folder keeps only what stays off the disk.
+      {"no folder", plain, no_folder, C::ChangePicture, false, false},
+      {"no folder", plain, no_folder, C::ResetPicture, false, false},
+      {"no folder", plain, no_folder, C::OpenAccountFolder, false, false},
+      {"no folder", plain, no_folder, C::Open, true, false},
+      {"no folder", plain, no_folder, C::Rename, true, false},
+      {"no folder", plain, no_folder, C::ToggleMuted, true, false},
+      {"no folder", plain, no_folder, C::ToggleAutostart, true, false},
+      {"no folder", plain, no_folder, C::Delete, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << ", command " << static_cast<int>(c.command));
+    const auto items = account_menu_items(c.account, c.menu);
+    const MenuItem* item = find(items, c.command);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->enabled, c.enabled);
+    EXPECT_EQ(item->checked, c.checked);
+  }
 }
 
 TEST(AccountMenu, TheSnoozeSubmenuOffersAnEndOnlyWhileSnoozed) {
@@ -58,28 +94,15 @@ TEST(AccountMenu, TheSnoozeSubmenuOffersAnEndOnlyWhileSnoozed) {
   const MenuItem* snooze = find(plain, Command::SnoozeMenu);
   ASSERT_NE(snooze, nullptr);
   EXPECT_EQ(snooze->label, "Tạm tắt báo");
-  EXPECT_FALSE(snooze->checked);
   EXPECT_EQ(snooze->submenu, (std::vector<MenuItem>{{"1 giờ", Command::SnoozeHour},
                                                     {"4 giờ", Command::SnoozeFourHours},
                                                     {"Đến 8 giờ sáng mai", Command::SnoozeUntilMorning}}));
 
   const auto snoozed = account_menu_items({"a", "An"}, {.snoozed = true});
   snooze = find(snoozed, Command::SnoozeMenu);
-  EXPECT_TRUE(snooze->checked);
   EXPECT_THAT(commands(snooze->submenu),
               ::testing::ElementsAre(C::SnoozeHour, C::SnoozeFourHours, C::SnoozeUntilMorning, C::None, C::SnoozeEnd));
   EXPECT_EQ(find(snooze->submenu, Command::SnoozeEnd)->label, "Bật báo lại ngay");
-}
-
-TEST(AccountMenu, AnAccountWithoutItsOwnFolderKeepsOnlyWhatStaysOffTheDisk) {
-  const auto items =
-      account_menu_items({"acc1.", "An"}, {.has_session = false, .has_picture = true, .has_folder = false});
-  for (Command command : {C::ChangePicture, C::ResetPicture, C::OpenAccountFolder}) {
-    EXPECT_FALSE(find(items, command)->enabled) << static_cast<int>(command);
-  }
-  for (Command command : {C::Open, C::Rename, C::ToggleMuted, C::ToggleAutostart, C::Delete}) {
-    EXPECT_TRUE(find(items, command)->enabled) << static_cast<int>(command);
-  }
 }
 
 TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {

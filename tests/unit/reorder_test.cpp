@@ -25,23 +25,33 @@ class RowDragTest : public ::testing::Test {
 };
 
 TEST_F(RowDragTest, APressBecomesADragOnlyPastFiveUnits) {
-  begin_row_drag(core, 1, 100, 146);
-  EXPECT_FALSE(move_row_drag(core, 104, 150));  // 4 units either way: still a click
-  EXPECT_FALSE(core.drag->moving);
-  EXPECT_FALSE(finish_row_drag(core).dragged);
-  EXPECT_FALSE(core.drag);
+  struct Case {
+    unsigned dpi;
+    int dx, dy;
+    bool drags;
+  };
+  const Case cases[] = {
+      {96, 4, 4, false},    // 4 units either way: still a click
+      {96, -4, -4, false},  // upwards and to the left alike
+      {96, 0, 5, true},     {96, 5, 0, true}, {96, 0, -5, true},
+      {192, 9, 0, false},   // at 192 DPI the threshold is ten pixels
+      {192, 10, 0, true},   {192, 0, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " DPI, moved " << c.dx << ", " << c.dy);
+    core.dpi = c.dpi;
+    begin_row_drag(core, 1, 100, 146);
+    EXPECT_EQ(move_row_drag(core, 100 + c.dx, 146 + c.dy), c.drags);  // a drag repaints
+    EXPECT_EQ(core.drag->moving, c.drags);
+    EXPECT_EQ(finish_row_drag(core).dragged, c.drags);
+    EXPECT_FALSE(core.drag);
+  }
 
+  core.dpi = 96;
   begin_row_drag(core, 1, 100, 146);
-  EXPECT_TRUE(move_row_drag(core, 100, 151));
-  EXPECT_TRUE(core.drag->moving);
+  ASSERT_TRUE(move_row_drag(core, 100, 151));
   EXPECT_FALSE(move_row_drag(core, 140, 151));  // the same height: nothing to repaint
-  EXPECT_TRUE(finish_row_drag(core).dragged);
-
-  // At 192 DPI the threshold is ten pixels.
-  core.dpi = 192;
-  begin_row_drag(core, 1, 100, 146);
-  EXPECT_FALSE(move_row_drag(core, 109, 146));
-  EXPECT_TRUE(move_row_drag(core, 110, 146));
+  EXPECT_TRUE(move_row_drag(core, 140, 152));
 }
 
 // Both forms lay the rows out at the same pitch from the list's top; the form
