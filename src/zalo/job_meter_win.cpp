@@ -14,20 +14,18 @@ std::optional<JobSample> sample_job(HANDLE job, const std::vector<std::uint32_t>
   }
   // The job counts the time of processes that have already ended too, so the
   // share between two samples includes a helper that lived only between them.
-  JobSample sample;
-  sample.cpu_time_100ns =
-      static_cast<std::uint64_t>(accounting.TotalUserTime.QuadPart + accounting.TotalKernelTime.QuadPart);
+  std::vector<std::optional<std::uint64_t>> commits;
   for (const std::uint32_t pid : pids) {
     const unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     // PagefileUsage is the commit charge: the process's private bytes (what
-    // Task Manager calls "Commit size"); a process that just ended reads nothing.
-    if (process && GetProcessMemoryInfo(process.get(), &counters, sizeof counters)) {
-      sample.memory_bytes += counters.PagefileUsage;
-    }
+    // Task Manager calls "Commit size").
+    const bool read = process && GetProcessMemoryInfo(process.get(), &counters, sizeof counters);
+    commits.push_back(read ? std::optional<std::uint64_t>(counters.PagefileUsage) : std::nullopt);
   }
-  return sample;
+  return job_sample(static_cast<std::uint64_t>(accounting.TotalUserTime.QuadPart),
+                    static_cast<std::uint64_t>(accounting.TotalKernelTime.QuadPart), commits);
 }
 
 unsigned processor_count() {

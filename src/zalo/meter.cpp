@@ -4,6 +4,14 @@
 
 namespace brivan {
 
+JobSample job_sample(std::uint64_t user_100ns, std::uint64_t kernel_100ns,
+                     const std::vector<std::optional<std::uint64_t>>& commits) {
+  JobSample sample;
+  sample.cpu_time_100ns = user_100ns + kernel_100ns;
+  for (const auto& commit : commits) sample.memory_bytes += commit.value_or(0);
+  return sample;
+}
+
 unsigned cpu_share_percent(std::uint64_t cpu_100ns, std::chrono::nanoseconds wall, unsigned processors) {
   if (wall.count() <= 0 || processors == 0) return 0;
   // Processor time in ns over the capacity of every processor in the same span.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brivan {
 
@@ -16,6 +17,12 @@ struct JobSample {
   std::uint64_t memory_bytes = 0;
   std::uint64_t cpu_time_100ns = 0;
 };
+
+// A job's reading from its accounting (user and kernel time of every process it
+// ever held) and the commit charge of each process still in it; a process that
+// could not be read (it just ended) adds nothing.
+JobSample job_sample(std::uint64_t user_100ns, std::uint64_t kernel_100ns,
+                     const std::vector<std::optional<std::uint64_t>>& commits);
 
 inline constexpr std::chrono::seconds kMeterPeriod{2};
 // Above this for kHeavyAfter, an account is pointed out as using much memory.

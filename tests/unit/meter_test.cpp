@@ -65,6 +65,31 @@ TEST(Meter, TextAfterOneAndTwoSamples) {
   EXPECT_EQ(meter_text(m), "1,0 GB · 0 % CPU");
 }
 
+// A job's readings as Windows would give them, two seconds apart on two
+// processors: processes start and end, one cannot be read, and the job's time
+// includes the processes that ended.
+TEST(Meter, ScriptedReadingsOfAJobGiveItsText) {
+  struct Reading {
+    std::uint64_t user_100ns, kernel_100ns;
+    std::vector<std::optional<std::uint64_t>> commits;
+    const char* text;
+  };
+  const Reading readings[] = {
+      {1'000'000, 500'000, {300 * MiB, 100 * MiB}, "400 MB"},
+      {3'000'000, 1'500'000, {300 * MiB, 100 * MiB, 50 * MiB}, "450 MB · 8 % CPU"},  // 0.3 s of 4
+      {3'000'000, 1'500'000, {300 * MiB, std::nullopt, 50 * MiB}, "350 MB · 0 % CPU"},  // one just ended
+      {23'000'000, 1'500'000, {GiB, GiB / 5}, "1,2 GB · 50 % CPU"},  // one processor all the time
+      {63'000'000, 41'500'000, {GiB}, "1,0 GB · 100 % CPU"},  // more than the machine has
+  };
+  const MonotonicTime t0(100h);
+  Meter m;
+  for (std::size_t i = 0; i < std::size(readings); ++i) {
+    const Reading& r = readings[i];
+    record_sample(m, job_sample(r.user_100ns, r.kernel_100ns, r.commits), t0 + i * 2s, 2);
+    EXPECT_EQ(meter_text(m), r.text) << "reading " << i;
+  }
+}
+
 // Heavy after ten minutes of samples all above 1.5 GB; one sample below starts over.
 TEST(Meter, HeavyAfterTenMinutesAboveTheLimitUntilItFalls) {
   const MonotonicTime t0(100h);
