@@ -130,6 +130,7 @@ add_executable(win_tests
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp
   tests/win/tray_win_test.cpp
+  tests/win/taskbar_badge_win_test.cpp
   tests/win/avatar_win_test.cpp
   tests/win/settings_win_test.cpp
   tests/win/account_dialog_win_test.cpp

@@ -74,18 +74,31 @@ unique_hicon make_badge_icon(const std::string& text, int side) {
   return unique_hicon(CreateIconIndirect(&icon));
 }
 
+com_ptr<ITaskbarList3> shell_taskbar() {
+  com_ptr<ITaskbarList3> list;
+  if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3, list.put_void())) ||
+      FAILED(list->HrInit())) {
+    list.reset();
+  }
+  return list;
+}
+
 bool TaskbarBadge::ready() {
   if (list_) return true;
   if (unavailable_) return false;
-  const HRESULT made =
-      CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3, list_.put_void());
-  if (FAILED(made) || FAILED(list_->HrInit())) {
-    list_.reset();
+  list_ = make_();
+  if (!list_) {
     unavailable_ = true;
-    log_line("Thanh tác vụ không nhận số tin chờ (không có ITaskbarList3), bỏ qua");
+    if (!missing_logged_) log_line("Thanh tác vụ không nhận số tin chờ (không có ITaskbarList3), bỏ qua");
+    missing_logged_ = true;
     return false;
   }
   return true;
+}
+
+void TaskbarBadge::reapply(HWND window) {
+  unavailable_ = false;
+  show(window, std::string(text_));
 }
 
 void TaskbarBadge::show(HWND window, const std::string& text) {
