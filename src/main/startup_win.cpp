@@ -18,6 +18,7 @@
 #include "store/accounts.h"
 #include "store/app_messages_win.h"
 #include "store/config_store_win.h"
+#include "store/data_dir_win.h"
 #include "store/log_win.h"
 #include "store/product.h"
 #include "store/program_icon_win.h"
@@ -96,6 +97,10 @@ int run(HINSTANCE instance) {
   }
 
   log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");
+  if (data_dir_is_temporary()) {
+    log_line("Không tìm thấy thư mục AppData\\Local của người dùng, dữ liệu nằm trong thư mục tạm: " +
+             from_wide(data_dir().wstring()));
+  }
   // An installer or Windows Update that restarts the computer brings Brivan back,
   // in the tray; a crash or a hang does not restart it this way.
   RegisterApplicationRestart(L"--tray", RESTART_NO_CRASH | RESTART_NO_HANG);

@@ -1,7 +1,9 @@
 #include "store/data_dir_win.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
+#include <optional>
 #include <system_error>
 
 #include "base/file_win.h"
@@ -20,13 +22,28 @@ std::filesystem::path temp_dir() {
   return std::filesystem::path(std::wstring(buffer, n > MAX_PATH ? 0 : n));
 }
 
+// The user's local application data folder as the profile names it, whether or
+// not the environment says so.
+std::optional<std::filesystem::path> known_local_app_data() {
+  PWSTR path = nullptr;
+  std::optional<std::filesystem::path> found;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path && *path) {
+    found = std::filesystem::path(path);
+  }
+  CoTaskMemFree(path);
+  return found;
+}
+
 DWORD attributes(const std::filesystem::path& p) { return GetFileAttributesW(p.c_str()); }
 
 }  // namespace
 
-std::filesystem::path data_dir_base() {
-  if (auto local = environment_variable(L"LOCALAPPDATA")) return *local;
-  return temp_dir();
+DataDirBase data_dir_base() {
+  if (auto local = environment_variable(L"LOCALAPPDATA")) return {*local, false};
+  // A program started with a trimmed environment still has a profile; the
+  // temporary folder, which Windows' storage clean-up may empty, is the last resort.
+  if (auto known = known_local_app_data()) return {*known, false};
+  return {temp_dir(), true};
 }
 
 std::filesystem::path resolve_data_dir(const std::filesystem::path& base) {
@@ -47,8 +64,13 @@ std::filesystem::path resolve_data_dir(const std::filesystem::path& base) {
 
 const std::filesystem::path& data_dir() {
   // Never destroyed: the detached watcher thread may log while the process exits.
-  static const std::filesystem::path* const dir = new std::filesystem::path(resolve_data_dir(data_dir_base()));
+  static const std::filesystem::path* const dir = new std::filesystem::path(resolve_data_dir(data_dir_base().folder));
   return *dir;
+}
+
+bool data_dir_is_temporary() {
+  static const bool temporary = data_dir_base().temporary;
+  return temporary;
 }
 
 std::filesystem::path profiles_dir() { return data_dir() / L"profiles"; }

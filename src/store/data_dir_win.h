@@ -13,13 +13,20 @@ std::filesystem::path profiles_dir();
 std::filesystem::path account_dir(const std::string& id);
 std::filesystem::path avatar_path(const std::string& id);
 
-// One resolution from the given base folder (LOCALAPPDATA, or the temporary
-// folder when that is unset): takes over the folder of the program's earlier
+// One resolution from the given base folder: takes over the folder of the program's earlier
 // name, "Quintab", when there is no "Brivan" yet; uses it in place when it
 // cannot be renamed.
 std::filesystem::path resolve_data_dir(const std::filesystem::path& base);
 
-// LOCALAPPDATA when set, else the user's temporary folder.
-std::filesystem::path data_dir_base();
+struct DataDirBase {
+  std::filesystem::path folder;
+  bool temporary = false;  // no local application data folder was found
+};
+
+// LOCALAPPDATA when set, else the profile's local application data folder, and
+// only without one the user's temporary folder.
+DataDirBase data_dir_base();
+// Whether data_dir() is in the temporary folder, for the log to say so.
+bool data_dir_is_temporary();
 
 }  // namespace brivan

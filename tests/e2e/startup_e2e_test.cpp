@@ -1,6 +1,7 @@
 // Brivan.exe started as a user would start it, observed from outside.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <fstream>
 #include <vector>
@@ -187,13 +188,22 @@ TEST(Startup, TakesOverTheOldDataFolder) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
-TEST(Startup, WithoutLocalAppDataTheDataFolderIsInTheTemporaryFolder) {
+// The profile still names its local application data folder when the
+// environment does not; the temporary folder, which Windows' storage clean-up
+// may empty, is not used.
+TEST(Startup, WithoutLocalAppDataTheDataFolderIsTheProfilesLocalFolder) {
+  PWSTR known = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known)));
+  const fs::path log = fs::path(known) / L"Brivan" / L"log.txt";
+  CoTaskMemFree(known);
+  const auto starts = [&] { return test::count(test::read_text(log), kStartLine); };
+  const std::size_t before = starts();
   TempDir temp;
   test::Process brivan(
       test::brivan_exe(), L"",
       {{L"LOCALAPPDATA", std::nullopt}, {L"TMP", temp.path().wstring()}, {L"TEMP", temp.path().wstring()}});
-  const fs::path log = temp.path() / L"Brivan" / L"log.txt";
-  ASSERT_TRUE(test::wait_until([&] { return test::read_text(log).find("Zalo.exe:") != std::string::npos; }));
+  ASSERT_TRUE(test::wait_until([&] { return starts() == before + 1; })) << test::read_text(log);
+  EXPECT_FALSE(fs::exists(temp.path() / L"Brivan"));
   EXPECT_EQ(test::quit(brivan), 0u);
 }
 
