@@ -58,12 +58,15 @@ class WindowsDesktop : public SessionDesktop {
                                                      std::optional<WindowId> exclude) override {
     return brivan::find_session_window(pids, allow_hidden_titled, exclude);
   }
-  bool window_exists(WindowId w) override { return IsWindow(to_hwnd(w)); }
-  bool window_visible(WindowId w) override { return IsWindowVisible(to_hwnd(w)); }
+  std::optional<WindowLook> look_at_window(WindowId w) override {
+    const HWND window = to_hwnd(w);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    if (!style && !IsWindow(window)) return std::nullopt;
+    return WindowLook{(style & WS_VISIBLE) != 0, (style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0};
+  }
   bool window_hung(WindowId w) override { return IsHungAppWindow(to_hwnd(w)); }
   void ask_window(WindowId w) override { brivan::ask_window(to_hwnd(w)); }
   void unhide_window(WindowId w) override { ShowWindow(to_hwnd(w), SW_SHOW); }
-  bool window_minimised_or_maximised(WindowId w) override { return IsIconic(to_hwnd(w)) || IsZoomed(to_hwnd(w)); }
   bool window_off_pane(WindowId w) override {
     RECT window{}, pane{};
     GetWindowRect(to_hwnd(w), &window);

@@ -36,10 +36,10 @@ bool candidate_answered(Session& s, const WindowCandidate& c, SessionDesktop& de
 }
 
 // What Zalo did to an adopted window on its own, put right.
-void correct_window(const std::string& id, Session& s, bool selected, const TickView& view,
+void correct_window(const std::string& id, Session& s, bool selected, const TickView& view, const WindowLook& look,
                     const std::vector<std::uint32_t>& pids, SessionDesktop& desktop,
                     std::optional<std::string>& switch_to) {
-  const bool visible = desktop.window_visible(s.window);
+  const bool visible = look.visible;
   if (selected && !visible && desktop.main_window_visible()) {
     ++s.hidden_ticks;
     if (auto other = desktop.find_session_window(pids, false, s.window)) {
@@ -55,7 +55,7 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
     }
   } else if (selected) {
     s.hidden_ticks = 0;
-    if (desktop.window_minimised_or_maximised(s.window)) {
+    if (look.minimised_or_maximised) {
       desktop.log(id + ": Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung");
       desktop.restore_window(s.window);
       desktop.show_hosted_window(s.window);
@@ -105,7 +105,10 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
   }
   if (view.meter_processors) meter_session(id, s, pids, view.meter_processors, desktop, now);
 
-  if (s.window && !desktop.window_exists(s.window)) {
+  // Each window is looked at once a tick: under Wine every look is a round trip
+  // to the server, and ten accounts make it add up.
+  std::optional<WindowLook> look;
+  if (s.window && !(look = desktop.look_at_window(s.window))) {
     desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
     s.window = 0;
     s.host.reset();  // empty, it would cover the pane's notice
@@ -133,9 +136,12 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
         desktop.rehost_window(s);
         s.placement_skipped = true;  // placed again below
       }
-      if (change || s.placement_skipped) selected ? desktop.show_hosted_window(s.window) : desktop.park_hosted_window(s.window);
+      if (change || s.placement_skipped) {
+        selected ? desktop.show_hosted_window(s.window) : desktop.park_hosted_window(s.window);
+        look = desktop.look_at_window(s.window);  // as placed
+      }
       s.placement_skipped = false;
-      correct_window(id, s, selected, view, pids, desktop, switch_to);
+      if (look) correct_window(id, s, selected, view, *look, pids, desktop, switch_to);
     }
   }
   if (s.window) {

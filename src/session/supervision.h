@@ -19,6 +19,13 @@ inline constexpr char kEarlyExitMessage[] =
     "Zalo đã tự thoát ngay sau khi mở. Có thể Zalo không cho chạy nhiều phiên cùng lúc trên máy này. "
     "Bạn thử bấm \"Thử lại\"; nếu vẫn lỗi, hãy cập nhật Zalo PC lên bản mới nhất.";
 
+// What a window's style says of it: shown itself (whatever its parent is), and
+// minimised or maximised by Zalo.
+struct WindowLook {
+  bool visible = false;
+  bool minimised_or_maximised = false;
+};
+
 // What the tick asks of the desktop and of the rest of the program, the
 // notification duties included. Brivan.exe passes the Win32 adapter; tests pass a fake.
 class SessionDesktop : public NotificationSink {
@@ -38,8 +45,8 @@ class SessionDesktop : public NotificationSink {
   virtual std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids,
                                                              bool allow_hidden_titled,
                                                              std::optional<WindowId> exclude) = 0;
-  virtual bool window_exists(WindowId window) = 0;
-  virtual bool window_visible(WindowId window) = 0;
+  // One read of the window's style: nothing for a window that is gone.
+  virtual std::optional<WindowLook> look_at_window(WindowId window) = 0;
   // Whether Windows counts the window's thread hung (no messages taken for 5 s).
   virtual bool window_hung(WindowId window) = 0;
   // Asks the window's thread a question without waiting for the answer, which
@@ -47,7 +54,6 @@ class SessionDesktop : public NotificationSink {
   virtual void ask_window(WindowId window) = 0;
   // Shows a hidden window that has answered, for "Gắn lại cửa sổ".
   virtual void unhide_window(WindowId window) = 0;
-  virtual bool window_minimised_or_maximised(WindowId window) = 0;
   // Whether the window's screen rectangle differs from the pane's on any edge.
   virtual bool window_off_pane(WindowId window) = 0;
   virtual bool main_window_visible() = 0;

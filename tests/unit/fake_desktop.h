@@ -68,8 +68,13 @@ class FakeDesktop : public SessionDesktop {
     }
     return pick_session_window(all, pids, allow_hidden, exclude);
   }
-  bool window_exists(WindowId w) override { return windows.count(w) > 0; }
-  bool window_visible(WindowId w) override { return windows.at(w).visible; }
+  std::optional<WindowLook> look_at_window(WindowId w) override {
+    ++looks[w];
+    const auto it = windows.find(w);
+    if (it == windows.end()) return std::nullopt;
+    return WindowLook{it->second.visible, it->second.minimised};
+  }
+  std::map<WindowId, int> looks;  // each window's style reads
   bool window_hung(WindowId w) override { return !windows.at(w).responding; }
   void ask_window(WindowId w) override { asked.push_back(w); }
   std::vector<WindowId> asked;  // questions not answered yet
@@ -88,7 +93,6 @@ class FakeDesktop : public SessionDesktop {
       return true;
     });
   }
-  bool window_minimised_or_maximised(WindowId w) override { return windows.at(w).minimised; }
   bool window_off_pane(WindowId w) override { return windows.at(w).off_pane; }
   bool main_window_visible() override { return main_visible; }
   bool main_window_minimised() override { return main_minimised; }

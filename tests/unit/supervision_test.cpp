@@ -89,6 +89,26 @@ TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
   EXPECT_TRUE(core.sessions.at("b").had_window);
 }
 
+// Every look at a window is a round trip to the server under Wine: a tick reads
+// each window once, and once more only after placing it.
+TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
+  add_session("a", 1, t0);
+  add_session("b", 2, t0);
+  desktop.windows[100] = {1};
+  desktop.windows[200] = {2};
+  tick_to_adopt(t0);
+  desktop.looks.clear();
+  tick(t0 + 2s);
+  EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 1}}));
+
+  // Passed by while it did not answer, a window is placed when it does, and its
+  // corrections read it as placed.
+  core.sessions.at("b").placement_skipped = true;
+  desktop.looks.clear();
+  tick(t0 + 3s);
+  EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 2}}));
+}
+
 TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
