@@ -17,6 +17,23 @@ struct Ended {
   std::optional<std::string> message;
 };
 
+// The job's processes, read from the job the first time a tick needs them: a
+// session whose window exists is alive (a process's windows go with it), so a
+// tick without metering or searching reads no list.
+class JobProcesses {
+ public:
+  JobProcesses(Session& s, SessionDesktop& desktop) : session_(s), desktop_(desktop) {}
+  const std::vector<std::uint32_t>& get() {
+    if (!pids_) pids_ = desktop_.job_process_ids(session_);
+    return *pids_;
+  }
+
+ private:
+  Session& session_;
+  SessionDesktop& desktop_;
+  std::optional<std::vector<std::uint32_t>> pids_;
+};
+
 struct TickView {
   std::optional<std::string> selected;
   bool embed;
@@ -37,12 +54,11 @@ bool candidate_answered(Session& s, const WindowCandidate& c, SessionDesktop& de
 
 // What Zalo did to an adopted window on its own, put right.
 void correct_window(const std::string& id, Session& s, bool selected, const TickView& view, const WindowLook& look,
-                    const std::vector<std::uint32_t>& pids, SessionDesktop& desktop,
-                    std::optional<std::string>& switch_to) {
+                    JobProcesses& pids, SessionDesktop& desktop, std::optional<std::string>& switch_to) {
   const bool visible = look.visible;
   if (selected && !visible && desktop.main_window_visible()) {
     ++s.hidden_ticks;
-    if (auto other = desktop.find_session_window(pids, false, s.window)) {
+    if (auto other = desktop.find_session_window(pids.get(), false, s.window)) {
       if (candidate_answered(s, *other, desktop)) {
         desktop.log(id + ": cửa sổ chính bị ẩn, chuyển sang cửa sổ mới '" + other->title + "'");
         desktop.release_window(s);
@@ -91,8 +107,11 @@ void meter_session(const std::string& id, Session& s, const std::vector<std::uin
 void supervise(const std::string& id, Session& s, const TickView& view, SessionDesktop& desktop, MonotonicTime now,
                std::vector<Ended>& ended, std::optional<std::string>& switch_to) {
   const bool selected = view.selected == id;
-  const std::vector<std::uint32_t> pids = desktop.job_process_ids(s);
-  if (pids.empty()) {
+  // Each window is looked at once a tick: under Wine every look is a round trip
+  // to the server, and ten accounts make it add up.
+  std::optional<WindowLook> look = s.window ? desktop.look_at_window(s.window) : std::nullopt;
+  JobProcesses pids(s, desktop);
+  if (!look && pids.get().empty()) {
     const long long seconds = session_seconds(s, now);
     std::optional<std::string> message;
     // A Zalo that refuses to run beside another copy ends at once without a window.
@@ -103,12 +122,9 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     ended.push_back({id, std::move(message)});
     return;
   }
-  if (view.meter_processors) meter_session(id, s, pids, view.meter_processors, desktop, now);
+  if (view.meter_processors) meter_session(id, s, pids.get(), view.meter_processors, desktop, now);
 
-  // Each window is looked at once a tick: under Wine every look is a round trip
-  // to the server, and ten accounts make it add up.
-  std::optional<WindowLook> look;
-  if (s.window && !(look = desktop.look_at_window(s.window))) {
+  if (s.window && !look) {
     desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
     s.window = 0;
     s.host.reset();  // empty, it would cover the pane's notice
@@ -119,7 +135,7 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
 
   if (!s.window) {
     // "Gắn lại cửa sổ" also takes a hidden window with a title, and shows it.
-    auto candidate = desktop.find_session_window(pids, s.reattaching, std::nullopt);
+    auto candidate = desktop.find_session_window(pids.get(), s.reattaching, std::nullopt);
     if (candidate && candidate_answered(s, *candidate, desktop)) {
       if (!candidate->visible) desktop.unhide_window(candidate->window);
       s.reattaching = false;

@@ -36,7 +36,11 @@ class FakeDesktop : public SessionDesktop {
   bool main_visible = true, main_minimised = false, button_down = false, embed = true;
   std::vector<std::string> calls, logs;
 
-  std::vector<std::uint32_t> job_process_ids(Session& s) override { return jobs[s.pid]; }
+  std::vector<std::uint32_t> job_process_ids(Session& s) override {
+    ++job_reads;
+    return jobs[s.pid];
+  }
+  int job_reads = 0;
   void end_zalo_processes(Session& s) override { calls.push_back("end zalo " + std::to_string(s.pid)); }
   std::map<std::uint32_t, std::vector<std::string>> others;  // session pid → programs a chat opened
   std::vector<std::string> keep_other_programs(Session& s) override {

@@ -89,8 +89,9 @@ TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
   EXPECT_TRUE(core.sessions.at("b").had_window);
 }
 
-// Every look at a window is a round trip to the server under Wine: a tick reads
-// each window once, and once more only after placing it.
+// Every look at a window or a job is a round trip to the server under Wine: a
+// tick reads each window once, and once more only after placing it, and reads a
+// job's process list only when it meters or the window is gone.
 TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);
@@ -98,14 +99,18 @@ TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
   desktop.windows[200] = {2};
   tick_to_adopt(t0);
   desktop.looks.clear();
-  tick(t0 + 2s);
+  desktop.job_reads = 0;
+  tick(t0 + 800ms);  // metered at t0, not due again
   EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 1}}));
+  EXPECT_EQ(desktop.job_reads, 0);
+  tick(t0 + 2s);  // metering
+  EXPECT_EQ(desktop.job_reads, 2);
 
   // Passed by while it did not answer, a window is placed when it does, and its
   // corrections read it as placed.
   core.sessions.at("b").placement_skipped = true;
   desktop.looks.clear();
-  tick(t0 + 3s);
+  tick(t0 + 2400ms);
   EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 2}}));
 }
 
