@@ -85,39 +85,67 @@ TEST_F(AvatarImport, WidePhotoAndTallImageGiveTheirCentredSquareAt96) {
   EXPECT_EQ(loaded->width, 96u);
 }
 
-// A phone's portrait photo: stored on its side with orientation 6 ("turn a
-// quarter clockwise"). Stored with red above blue, it shows blue left of red.
-TEST_F(AvatarImport, APhotoTaggedWithOrientationSixIsImportedUpright) {
-  const fs::path plain = image(L"side.jpg", 200, 200, {0, 100, 200, 100}, kJpeg);
-  std::string bytes = *read_file(plain);
-  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xD8");
-  // APP1 with one IFD entry: tag 0x0112, SHORT, count 1, value 6.
-  const std::string exif(
-      "\xFF\xE1\x00\x22"
-      "Exif\0\0"
-      "MM\x00\x2A\x00\x00\x00\x08"
-      "\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
-      "\x00\x00\x00\x00",
-      36);
-  bytes.insert(2, exif);
-  const fs::path tagged = folder.path() / L"portrait.jpg";
-  ASSERT_TRUE(write_file(tagged, bytes, false));
-
-  ASSERT_EQ(import_avatar(id, tagged), std::nullopt);
-  Gdiplus::Bitmap stored(avatar_path(id).c_str());
-  ASSERT_EQ(stored.GetLastStatus(), Gdiplus::Ok);
-  const auto colour_at = [&](int x, int y) {
-    Gdiplus::Color c;
-    stored.GetPixel(x, y, &c);
-    return c;
-  };
-  for (auto [x, y] : {std::pair{20, 20}, {20, 75}}) {
-    EXPECT_GT(colour_at(x, y).GetB(), 150) << "left half is blue at " << x << "," << y;
-    EXPECT_LT(colour_at(x, y).GetR(), 80) << x << "," << y;
+// Photos stored turned, with the EXIF orientation that says how to show them:
+// 3 (half a turn), 6 (a quarter clockwise, a phone's portrait) and 8 (a quarter
+// anticlockwise). Stored 300 × 200 with red above blue between green ends, the
+// turned picture's centred square shows no green, and its halves lie where the
+// turn puts them; a square fixture would hide a width and height left unswapped.
+TEST_F(AvatarImport, PhotosTaggedWithEachTurnAreImportedUpright) {
+  const fs::path file = folder.path() / L"stored.jpg";
+  {
+    Gdiplus::Bitmap bitmap(300, 200, PixelFormat24bppRGB);
+    Gdiplus::Graphics g(&bitmap);
+    Gdiplus::SolidBrush red(kRed), blue(kBlue), green(kGreen);
+    g.FillRectangle(&green, 0, 0, 300, 200);
+    g.FillRectangle(&red, 50, 0, 200, 100);
+    g.FillRectangle(&blue, 50, 100, 200, 100);
+    ASSERT_EQ(bitmap.Save(file.c_str(), &kJpeg, nullptr), Gdiplus::Ok);
   }
-  for (auto [x, y] : {std::pair{75, 20}, {75, 75}}) {
-    EXPECT_GT(colour_at(x, y).GetR(), 150) << "right half is red at " << x << "," << y;
-    EXPECT_LT(colour_at(x, y).GetB(), 80) << x << "," << y;
+  const std::string plain = *read_file(file);
+  ASSERT_EQ(plain.substr(0, 2), "\xFF\xD8");
+
+  enum Colour { Red, Blue };
+  struct Case {
+    char orientation;
+    Colour top_left, top_right, bottom_left, bottom_right;
+  };
+  const Case cases[] = {
+      {3, Blue, Blue, Red, Red},   // upside down: blue above red
+      {6, Blue, Red, Blue, Red},   // the top turned to the right
+      {8, Red, Blue, Red, Blue},   // the top turned to the left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation));
+    // APP1 with one IFD entry: tag 0x0112, SHORT, count 1, the orientation.
+    std::string exif(
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0"
+        "MM\x00\x2A\x00\x00\x00\x08"
+        "\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+        "\x00\x00\x00\x00",
+        36);
+    exif[29] = c.orientation;
+    std::string bytes = plain;
+    bytes.insert(2, exif);
+    const fs::path tagged = folder.path() / L"tagged.jpg";
+    ASSERT_TRUE(write_file(tagged, bytes, false));
+
+    ASSERT_EQ(import_avatar(id, tagged), std::nullopt);
+    Gdiplus::Bitmap stored(avatar_path(id).c_str());
+    ASSERT_EQ(stored.GetLastStatus(), Gdiplus::Ok);
+    const struct {
+      int x, y;
+      Colour expected;
+    } points[] = {{20, 20, c.top_left}, {75, 20, c.top_right}, {20, 75, c.bottom_left}, {75, 75, c.bottom_right},
+                  {4, 4, c.top_left}, {91, 91, c.bottom_right}};
+    for (const auto& p : points) {
+      Gdiplus::Color got;
+      stored.GetPixel(p.x, p.y, &got);
+      const Gdiplus::Color want = p.expected == Red ? kRed : kBlue;
+      EXPECT_NEAR(got.GetR(), want.GetR(), 80) << p.x << "," << p.y << " argb " << std::hex << got.GetValue();
+      EXPECT_NEAR(got.GetB(), want.GetB(), 80) << p.x << "," << p.y << " argb " << std::hex << got.GetValue();
+      EXPECT_LT(got.GetG(), 100) << "green from outside the centred square at " << p.x << "," << p.y;
+    }
   }
 }
 
