@@ -28,7 +28,12 @@ work=build/package-test
 rm -rf "$work"
 mkdir -p "$work"
 old_msi=$work/Brivan-0.0.1-x64.msi
-packaging/build_msi.sh 0.0.1 build/win/bin/Brivan.exe build/win/res/brivan.ico "$old_msi" || exit 1
+# The older package's program differs in its bytes (a trailer after the image,
+# which Windows does not load), so an upgrade that kept the old file shows.
+old_exe=$work/old/Brivan.exe
+mkdir -p "$work/old"
+cp build/win/bin/Brivan.exe "$old_exe" && printf 'Brivan 0.0.1 package test' >>"$old_exe"
+packaging/build_msi.sh 0.0.1 "$old_exe" build/win/res/brivan.ico "$old_msi" || exit 1
 
 # The zip: exactly the program and the notes, the program unchanged.
 check "the zip holds Brivan.exe and \"Đọc tôi.txt\" and nothing else" python3 - "$zip" <<'PY'
@@ -65,10 +70,11 @@ installed_versions() {
 
 msiexec /i "$(winepath -w "$old_msi")"
 check "the older package installs" test "$(installed_versions)" = "0.0.1"
+check "the older package's program is installed" cmp -s "$program" "$old_exe"
 msiexec /i "$(winepath -w "$new_msi")"
 check "installing the newer package leaves one installed copy, of the newer version" \
   test "$(installed_versions)" = "$version"
-check "the program is under %LOCALAPPDATA%\\Programs\\Brivan" cmp -s "$program" build/win/bin/Brivan.exe
+check "the upgrade replaced the program under %LOCALAPPDATA%\\Programs\\Brivan" cmp -s "$program" build/win/bin/Brivan.exe
 check "the Start-menu shortcut \"Brivan\" exists" test -f "$shortcut"
 check "the entry names the publisher" bash -c "for h in HKCU HKLM; do wine reg query \"\$h\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\" /s 2>/dev/null; done | tr -d '\r' | grep -q 'Publisher    REG_SZ    Mirtel Software'"
 check "the install folder is kept under HKCU" bash -c "wine reg query 'HKCU\\Software\\Mirtel Software\\Brivan' /v InstallDir 2>/dev/null | grep -qi 'Programs.Brivan'"
@@ -86,6 +92,7 @@ printf '{\n  "accounts": [\n    {\n      "id": "acc1",\n      "name": "Bán hàn
 head -c 4096 /dev/urandom >"$data/profiles/acc1/AppData/Roaming/ZaloData/login.db"
 before=$(cd "$data" && find . -type f -exec sha256sum {} + | sort)
 win reg add "$run_key" /v Brivan /t REG_SZ /d "\"$install_dir\\Brivan.exe\" --tray" /f >/dev/null
+check "the start-up entry is there before removal" bash -c "wine reg query '$run_key' /v Brivan >/dev/null 2>&1"
 
 msiexec /x "$(winepath -w "$new_msi")"
 check "removal leaves no installed copy" test -z "$(installed_versions)"
