@@ -71,6 +71,15 @@ installed_versions() {
 msiexec /i "$(winepath -w "$old_msi")"
 check "the older package installs" test "$(installed_versions)" = "0.0.1"
 check "the older package's program is installed" cmp -s "$program" "$old_exe"
+# "Khởi động cùng Windows" was turned on in the older version: an upgrade keeps
+# it. An upgrade removes the older product with UPGRADINGPRODUCTCODE set, which
+# Wine 8's RemoveExistingProducts leaves out (it drops the entry), so the older
+# product's removal is run here as Windows Installer runs it, then put back.
+win reg add "$run_key" /v Brivan /t REG_SZ /d "\"$install_dir\\Brivan.exe\" --tray" /f >/dev/null
+msiexec /x "$(winepath -w "$old_msi")" 'UPGRADINGPRODUCTCODE={00000000-0000-0000-0000-000000000001}'
+check "the older product's removal within an upgrade keeps the start-up entry" \
+  bash -c "wine reg query '$run_key' /v Brivan >/dev/null 2>&1"
+msiexec /i "$(winepath -w "$old_msi")"
 msiexec /i "$(winepath -w "$new_msi")"
 check "installing the newer package leaves one installed copy, of the newer version" \
   test "$(installed_versions)" = "$version"
@@ -110,6 +119,12 @@ wine msiexec /i "$(winepath -w "$old_msi")" /qn >/dev/null 2>&1
 code=$?  # Windows Installer's 1603 arrives as 67, its low byte
 check "an older package over a newer one is refused (exit code $code)" test "$code" -ne 0
 check "the newer version stays installed" test "$(installed_versions)" = "$version"
+# The start-up entry names the portable copy from the zip: removing the
+# installed one leaves it to that copy.
+portable='C:\Tools\Brivan\Brivan.exe'
+win reg add "$run_key" /v Brivan /t REG_SZ /d "\"$portable\" --tray" /f >/dev/null
 msiexec /x "$(winepath -w "$new_msi")"
+check "removal keeps a start-up entry that names another copy" \
+  bash -c "wine reg query '$run_key' /v Brivan 2>/dev/null | tr -d '\r' | grep -qF '$portable'"
 
 exit $status
