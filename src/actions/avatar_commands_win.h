@@ -1,13 +1,19 @@
 #pragma once
 // The account menu's picture commands. Both run on the UI thread without the
 // state held: the file dialog and the message boxes run their own loops.
+#include <windows.h>
+
 #include <string>
 
 namespace brivan {
 
-// Asks for a picture and imports it; an error is logged and shown, and leaves
-// the previous picture as it was.
+// Asks for a picture and imports it on a thread of its own: decoding, turning
+// and scaling a large photo takes a while, and Brivan answers meanwhile.
 void change_avatar(const std::string& id);
+
+// The import's end, on the UI thread: the new picture is shown, or the error is
+// logged and shown and the previous picture stays. Takes the result `lparam` owns.
+LRESULT on_avatar_imported(LPARAM lparam);
 
 // Deletes the picture; the sidebar shows the initials again.
 void reset_avatar(const std::string& id);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "actions/avatar_commands_win.h"
 #include "actions/tray_menu_win.h"
 #include "main/crash_win.h"
 #include "main/lifecycle_win.h"
@@ -338,6 +339,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_APP_TRAY: return on_tray_event(wparam, lparam);
     case WM_APP_COMMAND: run_waiting_commands(); return 0;
     case WM_APP_QUIT: quit_app(); return 0;
+    case WM_APP_AVATAR_IMPORTED: return on_avatar_imported(lparam);
     case WM_APP_WATCHER: return on_watcher_events();
     case WM_APP_SHOW_MAIN: return on_show_request();
   }

@@ -16,6 +16,8 @@ inline constexpr UINT WM_APP_QUIT = WM_APP + 13;
 // Commands that open a window of their own wait for this, to run from the
 // message loop without the state held.
 inline constexpr UINT WM_APP_COMMAND = WM_APP + 14;
+// A picture import that ran on a thread of its own has ended; lParam owns its result.
+inline constexpr UINT WM_APP_AVATAR_IMPORTED = WM_APP + 15;
 inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
 
 inline constexpr UINT_PTR TICK_TIMER = 1;

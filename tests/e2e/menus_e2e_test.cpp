@@ -3,7 +3,12 @@
 // shows as the wrong effect. Entries are counted without separators.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <gdiplus.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -171,6 +176,57 @@ TEST_F(MenusE2e, EachTrayEntryReachesItsOwnEffect) {
   EXPECT_TRUE(test::wait_until([&] { return !config().notify; }));
   tray(2);  // "Thoát Brivan"
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid()); }));
+}
+
+// A picture of nearly the largest size taken: while it is decoded, turned and
+// scaled, a click on a row is handled; the picture then appears in the sidebar.
+TEST_F(MenusE2e, APictureIsImportedWhileBrivanGoesOnAnswering) {
+  const std::filesystem::path picture = local.path() / L"large.png";
+  {
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    {
+      Gdiplus::Bitmap bitmap(8000, 6000, PixelFormat24bppRGB);
+      Gdiplus::Graphics g(&bitmap);
+      Gdiplus::SolidBrush green(Gdiplus::Color(255, 0, 200, 0));
+      g.FillRectangle(&green, 0, 0, 8000, 6000);
+      const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+      ASSERT_EQ(bitmap.Save(picture.c_str(), &png, nullptr), Gdiplus::Ok);
+    }
+    Gdiplus::GdiplusShutdown(token);
+  }
+  const std::filesystem::path stored = local.path() / L"Brivan" / L"profiles" / L"a1" / L"avatar.png";
+
+  account(5);  // "Đổi ảnh đại diện…"
+  HWND dialog = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (dialog = visible(L"#32770")) != nullptr; }));
+  ASSERT_TRUE(test::wait_until([&] {
+    SetDlgItemTextW(dialog, 1148, picture.c_str());  // the file name box
+    return GetDlgItemTextW(dialog, 1148, std::array<wchar_t, 8>{}.data(), 8) > 0;
+  }));
+  const auto chosen = std::chrono::steady_clock::now();
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindow(dialog) && IsWindowEnabled(main); }));
+  // The third row, clicked while the picture is being made.
+  const LPARAM third_row = MAKELPARAM(120, 90 + 2 * 56 + 26);
+  PostMessageW(main, WM_MOUSEMOVE, 0, third_row);
+  PostMessageW(main, WM_LBUTTONUP, 0, third_row);
+  ASSERT_TRUE(test::wait_until(
+      [&] { return test::screen_pixel(main, 15, 90 + 2 * 56 + 28) == RGB(0xEE, 0xF0, 0xFF); }, 5s));
+  const auto clicked = std::chrono::steady_clock::now();
+  EXPECT_FALSE(std::filesystem::exists(stored)) << "the click waited for the import";
+  ASSERT_TRUE(test::wait_until([&] { return std::filesystem::exists(stored); }, 60s)) << brivan->log();
+  std::printf("a 48-megapixel picture: the click handled after %lld ms, the picture stored after %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(clicked - chosen).count()),
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - chosen)
+                                         .count()));
+  // The second row's avatar shows the picture's green.
+  EXPECT_TRUE(test::wait_until([&] {
+    const COLORREF c = test::screen_pixel(main, 40, 90 + 56 + 28);
+    return GetGValue(c) > 150 && GetRValue(c) < 80;
+  })) << std::hex << test::screen_pixel(main, 40, 90 + 56 + 28);
 }
 
 }  // namespace
