@@ -142,6 +142,62 @@ TEST_F(KeyboardE2e, TheSidebarWalksByArrowsAndEnterOpensTheSelectedAccount) {
   EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; }));
 }
 
+// The sidebar's own keys on the selected account: Delete asks about deleting it
+// (answered No, nothing goes), F2 opens the rename dialog with its name, and
+// Shift+F10 and the menu key open its menu.
+TEST_F(KeyboardE2e, DeleteF2AndTheMenuKeysActOnTheSelectedAccount) {
+  const DWORD pid = brivan->process().pid();
+  const auto shown = [&](const wchar_t* window_class) {
+    HWND found = nullptr;
+    return test::wait_until([&] { return (found = test::find_process_window(pid, window_class, true)) != nullptr; })
+               ? found
+               : nullptr;
+  };
+  const auto gone = [&](const wchar_t* window_class) {
+    return test::wait_until([&] { return !test::find_process_window(pid, window_class, true) && IsWindowEnabled(main); });
+  };
+  bring_brivan_forward();
+  test::press_keys({VK_DOWN});
+  ASSERT_TRUE(becomes_selected("banhang"));
+
+  test::press_keys({VK_DELETE});
+  HWND box = shown(L"#32770");
+  ASSERT_NE(box, nullptr);
+  std::string text;
+  EXPECT_TRUE(test::wait_until([&] { return (text = test::window_texts(box)).find("Bán hàng") != std::string::npos; }))
+      << text;
+  EXPECT_THAT(text, ::testing::HasSubstr("Xóa tài khoản \"Bán hàng\""));
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+  ASSERT_TRUE(gone(L"#32770"));
+  const auto config = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->accounts.size(), 3u);
+
+  bring_brivan_forward();
+  test::press_keys({VK_F2});
+  HWND dialog = shown(L"BrivanDialog");
+  ASSERT_NE(dialog, nullptr);
+  HWND name = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+  EXPECT_TRUE(test::wait_until([&] {
+    wchar_t written[64] = {};
+    SendMessageW(name, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(written));
+    return std::wstring(written) == L"Bán hàng";
+  }));
+  PostMessageW(name, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(gone(L"BrivanDialog"));
+
+  for (const bool shift_f10 : {true, false}) {
+    SCOPED_TRACE(shift_f10 ? "Shift+F10" : "the menu key");
+    bring_brivan_forward();
+    shift_f10 ? test::press_keys({VK_SHIFT, VK_F10}) : test::press_keys({VK_APPS});
+    HWND menu = shown(L"#32768");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::wait_for_menu_tracking(menu));
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(gone(L"#32768"));
+  }
+}
+
 TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
   bring_brivan_forward();
   HWND other = create_other_window();
