@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "base/wall_time_win.h"
@@ -58,6 +59,82 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
   EXPECT_THAT(text, HasSubstr("\"snooze_until\": 4102444800000\n"));
   EXPECT_TRUE(text.ends_with(quiet_block)) << text;
   EXPECT_TRUE(brivan.wait_for_log("Tạm tắt báo Tài khoản a0: Tắt báo đến "));
+}
+
+// The snooze submenu's other entries, each chosen from the first account's menu
+// and seen in config.json: four hours ahead, tomorrow at 8 in the morning (local
+// time), and back on at once, which only a snoozed account offers.
+TEST(QuietE2e, EachSnoozeEntryReachesItsOwnMoment) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0"});
+  config.accounts[0].autostart = false;
+  test::write_config(local.path(), config);
+  test::Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  const auto file = local.path() / L"Brivan" / L"config.json";
+  const auto snoozed_until = [&] {
+    const auto c = parse_config(test::read_text(file)).config;
+    return c ? c->accounts.at(0).snooze_until : std::nullopt;
+  };
+  const DWORD pid = brivan.process().pid();
+  const auto visible_menus = [&] {
+    int n = 0;
+    for (const test::TopWindow& w : test::top_level_windows()) {
+      if (w.pid == pid && w.window_class == L"#32768" && IsWindowVisible(w.window)) ++n;
+    }
+    return n;
+  };
+  // "Tạm tắt báo" is the fourth entry from the menu's foot; in its submenu the
+  // entry `downs` below the first is chosen, separators skipped.
+  const auto snooze = [&](int downs, const std::function<bool()>& saved) {
+    return test::wait_until([&] {
+      PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
+      HWND menu = nullptr;
+      if (!test::wait_until([&] { return (menu = test::find_process_window(pid, L"#32768", true)); }, 2s)) return false;
+      if (!test::wait_for_menu_tracking(menu)) return false;
+      PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
+      for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+      PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
+      if (!test::wait_until([&] { return visible_menus() == 2; }, 2s)) return false;
+      for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+      return test::wait_until(saved, 3s);
+    });
+  };
+
+  std::int64_t before = wall_now().utc_ms;
+  ASSERT_TRUE(snooze(1, [&] { return snoozed_until().has_value(); }));  // "4 giờ"
+  std::int64_t after = wall_now().utc_ms;
+  std::int64_t until = static_cast<std::int64_t>(*snoozed_until());
+  EXPECT_GE(until, before + 4 * 3'600'000);
+  EXPECT_LE(until, after + 4 * 3'600'000);
+
+  // The coming morning at 08:00 on this computer's clock, worked out here from
+  // Windows' own local time: before 4 in the night that is still today's.
+  SYSTEMTIME local_now{};
+  GetLocalTime(&local_now);
+  FILETIME local_file{};
+  SystemTimeToFileTime(&local_now, &local_file);
+  ULARGE_INTEGER t{};
+  t.LowPart = local_file.dwLowDateTime;
+  t.HighPart = local_file.dwHighDateTime;
+  if (local_now.wHour >= 4) t.QuadPart += 24ull * 3600 * 10'000'000;  // the same time tomorrow
+  local_file = {t.LowPart, t.HighPart};
+  SYSTEMTIME tomorrow{}, morning_utc{};
+  FileTimeToSystemTime(&local_file, &tomorrow);
+  tomorrow.wHour = 8;
+  tomorrow.wMinute = tomorrow.wSecond = tomorrow.wMilliseconds = 0;
+  ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &tomorrow, &morning_utc));
+  FILETIME morning_file{};
+  SystemTimeToFileTime(&morning_utc, &morning_file);
+  t.LowPart = morning_file.dwLowDateTime;
+  t.HighPart = morning_file.dwHighDateTime;
+  const std::int64_t morning = static_cast<std::int64_t>(t.QuadPart / 10'000) - 11'644'473'600'000;
+  ASSERT_TRUE(snooze(2, [&] { return snoozed_until() && *snoozed_until() != static_cast<std::uint64_t>(until); }));
+  EXPECT_EQ(static_cast<std::int64_t>(*snoozed_until()), morning);  // "Đến 8 giờ sáng mai"
+
+  ASSERT_TRUE(snooze(3, [&] { return !snoozed_until(); }));  // "Bật báo lại ngay"
 }
 
 }  // namespace
