@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness/harness_win.h"
 
 namespace brivan {
@@ -116,6 +118,36 @@ TEST_F(SidebarE2e, ASmallMoveIsAClickAndEscapeCancelsADrag) {
   click(120, 90 + 26);
   ASSERT_TRUE(test::wait_until([&] { return config().find("\"selected\": \"a0\"") != std::string::npos; }));
   EXPECT_EQ(parse_config(config()).config->accounts, parse_config(before).config->accounts);
+}
+
+// A drag is given up when Windows takes the mouse capture from Brivan (another
+// window popped up) and when the pointer leaves the window; the release that
+// follows changes nothing.
+TEST_F(SidebarE2e, LosingTheCaptureOrLeavingTheWindowGivesADragUp) {
+  start(3, false, "a2");  // each click below then saves a new selection
+  const int from = 90 + 2 * 56 + 26;
+  const std::string before = config();
+  struct Way {
+    const char* what;
+    std::function<void()> give_up;
+  };
+  const Way ways[] = {
+      {"capture lost", [&] { PostMessageW(main, WM_CAPTURECHANGED, 0, 0); }},
+      {"left the window", [&] { PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-30, 95)); }},
+  };
+  const char* selected[] = {"a0", "a1"};
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    SCOPED_TRACE(ways[i].what);
+    PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, from));
+    PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 95));
+    ways[i].give_up();
+    PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(120, 95));
+    // A click on another row afterwards: once it is saved, a reorder would show.
+    click(120, 90 + static_cast<int>(i) * 56 + 26);
+    const std::string saved = std::string("\"selected\": \"") + selected[i] + "\"";
+    ASSERT_TRUE(test::wait_until([&] { return config().find(saved) != std::string::npos; }));
+    EXPECT_EQ(parse_config(config()).config->accounts, parse_config(before).config->accounts);
+  }
 }
 
 TEST_F(SidebarE2e, WheelScrollsOneRowPerMessage) {
