@@ -121,6 +121,52 @@ TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
   EXPECT_TRUE(test::wait_until([&] { return !IsWindow(popup); }));
 }
 
+// Backspace edits the query, Escape and a click outside close the switcher
+// without a choice, and Enter on a stopped account selects and opens it.
+TEST_F(KeyboardE2e, TheQuickSwitcherEditsClosesAndOpensAStoppedAccount) {
+  const auto open_switcher = [&] {
+    HWND popup = nullptr;
+    bring_brivan_forward();
+    test::press_keys({VK_CONTROL, 'K'});
+    EXPECT_TRUE(test::wait_until([&] {
+      popup = test::find_process_window(brivan->process().pid(), L"BrivanSwitcher");
+      return popup && IsWindowVisible(popup) && GetForegroundWindow() == popup;
+    }));
+    return popup;
+  };
+  const auto closed = [&](HWND popup) { return test::wait_until([&] { return !IsWindow(popup) || !IsWindowVisible(popup); }); };
+
+  HWND popup = open_switcher();
+  ASSERT_NE(popup, nullptr);
+  test::press_keys({VK_ESCAPE});
+  EXPECT_TRUE(closed(popup));
+
+  popup = open_switcher();
+  ASSERT_NE(popup, nullptr);
+  // A real click on the main window, in the pane's lower right corner.
+  RECT pane{};
+  GetWindowRect(main, &pane);
+  SetCursorPos(pane.right - 30, pane.bottom - 30);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  EXPECT_TRUE(closed(popup));
+  EXPECT_EQ(selected(), std::optional<std::string>("kho"));  // neither closing chose anything
+
+  popup = open_switcher();
+  ASSERT_NE(popup, nullptr);
+  // "banx" matches nothing; one Backspace leaves "ban", "Bán hàng" alone.
+  for (WORD k : {'B', 'A', 'N', 'X'}) test::press_keys({k});
+  test::press_keys({VK_BACK});
+  pump_for(300ms);
+  test::press_keys({VK_RETURN});
+  EXPECT_TRUE(becomes_selected("banhang"));
+  EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; })) << brivan->log();
+  EXPECT_TRUE(brivan->wait_for_log("profiles\\banhang"));
+}
+
 // With every account stopped the main window keeps the focus: the arrows walk
 // the sidebar without starting anything, and Enter opens the selected account.
 TEST_F(KeyboardE2e, TheSidebarWalksByArrowsAndEnterOpensTheSelectedAccount) {
