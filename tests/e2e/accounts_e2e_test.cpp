@@ -52,7 +52,7 @@ class AccountsE2e : public ::testing::Test {
     return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
   }
   Config config() {
-    auto parsed = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    auto parsed = test::saved_config(local.path());
     return parsed ? *parsed : Config{};
   }
 

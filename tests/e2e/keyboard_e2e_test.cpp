@@ -82,8 +82,7 @@ class KeyboardE2e : public ::testing::Test {
     pump_for(600ms);  // the tick registers the shortcuts within 400 ms
   }
   std::optional<std::string> selected() {
-    const auto c = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
-    return c ? c->selected : std::nullopt;
+    return test::saved_selection(local.path());
   }
   bool becomes_selected(const char* id) {
     return test::wait_until([&] { return selected() == std::optional<std::string>(id); }, 5s);
@@ -215,7 +214,7 @@ TEST_F(KeyboardE2e, DeleteF2AndTheMenuKeysActOnTheSelectedAccount) {
   EXPECT_THAT(text, ::testing::HasSubstr("Xóa tài khoản \"Bán hàng\""));
   PostMessageW(box, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(gone(L"#32770"));
-  const auto config = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+  const auto config = test::saved_config(local.path());
   ASSERT_TRUE(config);
   EXPECT_EQ(config->accounts.size(), 3u);
 

@@ -73,7 +73,7 @@ class Lifecycle : public ::testing::Test {
     PostMessageW(main, WM_LBUTTONUP, 0, at);
   }
   std::optional<std::string> saved_selection() {
-    const auto config = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+    const auto config = test::saved_config(local.path());
     return config ? config->selected : std::nullopt;
   }
 
@@ -198,7 +198,7 @@ TEST_F(Lifecycle, WindowsEndingTheSessionEndsBrivanAndItsZalosWithoutAsking) {
   PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
   EXPECT_EQ(brivan->process().wait_exit(5s), 0u);
   for (const DWORD pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
-  const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
+  const auto saved = test::saved_config(local.path());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->accounts.size(), 2u);
   EXPECT_THAT(brivan->log(), ::testing::HasSubstr("Windows kết thúc phiên, Brivan thoát"));
@@ -264,8 +264,7 @@ TEST(LifecycleAttached, AZaloThatShowsItsOwnWindowGetsItsTabSelected) {
   test::write_standin_script(local.path(), "b", "window Zalo\nshow\n");
   EXPECT_TRUE(brivan.wait_for_log("b: Zalo tự hiện cửa sổ, chuyển tab"));
   EXPECT_TRUE(test::wait_until([&] {
-    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
-    return saved && saved->selected == std::optional<std::string>("b");
+    return test::saved_selection(local.path()) == "b";
   }));
 }
 

@@ -80,7 +80,7 @@ class MenusE2e : public ::testing::Test {
     return text;
   }
   Config config() {
-    return parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config.value_or(Config{});
+    return test::saved_config(local.path()).value_or(Config{});
   }
   bool logged(const std::string& text) { return brivan->wait_for_log(text); }
   std::vector<std::string> order() {

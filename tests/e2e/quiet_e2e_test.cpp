@@ -29,7 +29,7 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
   const auto file = local.path() / L"Brivan" / L"config.json";
-  const auto saved = [&] { return parse_config(test::read_text(file)).config.value_or(Config{}); };
+  const auto saved = [&] { return test::saved_config(local.path()).value_or(Config{}); };
 
   const std::int64_t before = wall_now().utc_ms;
   // The first account's menu; End goes to its foot whatever the pointer selected,
@@ -72,9 +72,8 @@ TEST(QuietE2e, EachSnoozeEntryReachesItsOwnMoment) {
   test::Brivan brivan(local.path());
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  const auto file = local.path() / L"Brivan" / L"config.json";
   const auto snoozed_until = [&] {
-    const auto c = parse_config(test::read_text(file)).config;
+    const auto c = test::saved_config(local.path());
     return c ? c->accounts.at(0).snooze_until : std::nullopt;
   };
   const DWORD pid = brivan.process().pid();

@@ -265,8 +265,7 @@ TEST_P(AccountsOpening, QuietlyBehindBrivanWhichKeepsTheForegroundAndItsKeys) {
 
   test::press_keys({VK_CONTROL, '2'});
   EXPECT_TRUE(test::wait_until([&] {
-    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
-    return saved && saved->selected == "b";
+    return test::saved_selection(local.path()) == "b";
   }, 5s)) << brivan.log();
   // b started minimised like the others and is shown at its full size in the pane.
   HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr), b = nullptr;

@@ -59,8 +59,7 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
   ASSERT_TRUE(test::wait_until([&] {
     PostMessageW(main, WM_MOUSEMOVE, 0, second_row);
     PostMessageW(main, WM_LBUTTONUP, 0, second_row);
-    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
-    return saved && saved->selected == std::optional<std::string>(config.accounts[1].id);
+    return test::saved_selection(local.path()) == config.accounts[1].id;
   }));
   EXPECT_TRUE(brivan.process().running());
   for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::process_alive(pid));
@@ -142,8 +141,7 @@ TEST(Tray, ClickingTheBalloonOpensTheWindowOnItsAccount) {
   PostMessageW(main, kTrayMessage, 0, NIN_BALLOONUSERCLICK);
   EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
   EXPECT_TRUE(test::wait_until([&] {
-    const auto saved = parse_config(test::read_text(local.path() / L"Brivan" / L"config.json")).config;
-    return saved && saved->selected == std::optional<std::string>("b");
+    return test::saved_selection(local.path()) == "b";
   }));
   EXPECT_EQ(brivan.close(), 0u);
 }

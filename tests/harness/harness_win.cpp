@@ -223,6 +223,15 @@ void write_config(const std::filesystem::path& local_app_data, const Config& con
   save_config_to(local_app_data / L"Brivan", config);
 }
 
+std::optional<Config> saved_config(const std::filesystem::path& local_app_data) {
+  return parse_config(read_text(local_app_data / L"Brivan" / L"config.json")).config;
+}
+
+std::optional<std::string> saved_selection(const std::filesystem::path& local_app_data) {
+  const auto config = saved_config(local_app_data);
+  return config ? config->selected : std::nullopt;
+}
+
 std::filesystem::path profile_of(const std::filesystem::path& local_app_data, const std::string& account_id) {
   return local_app_data / L"Brivan" / L"profiles" / std::filesystem::u8path(account_id);
 }

@@ -115,6 +115,11 @@ std::string read_text(const std::filesystem::path& path);
 // A config.json for Brivan under local_app_data\Brivan, with accounts that use
 // the stand-in messenger as their Zalo.exe.
 void write_config(const std::filesystem::path& local_app_data, const Config& config);
+// config.json as Brivan last wrote it under the given LOCALAPPDATA; nothing while
+// it is missing or does not read as a configuration.
+std::optional<Config> saved_config(const std::filesystem::path& local_app_data);
+// The selected account's id in it, as a wait compares it.
+std::optional<std::string> saved_selection(const std::filesystem::path& local_app_data);
 
 // A configuration whose accounts, named "Tài khoản " and their id, run the
 // stand-in messenger as their Zalo.exe.

@@ -18,7 +18,7 @@ std::vector<std::string> g_overlays;
 HRESULT g_overlay_answer = S_OK;
 int g_made = 0, g_missing_times = 0;
 
-class FakeTaskbar : public ITaskbarList3 {
+class FakeTaskbar final : public ITaskbarList3 {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
     *out = nullptr;
