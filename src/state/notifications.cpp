@@ -152,7 +152,8 @@ void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime n
 }
 
 void end_quiet_hours(AppCore& core, NotificationSink& sink) {
-  const bool quiet = in_quiet_hours(core.config, sink.wall_now());
+  const WallTime now = sink.wall_now();
+  const bool quiet = in_quiet_hours(core.config, now);
   const bool ended = core.quiet_hours_held && !quiet;
   core.quiet_hours_held = quiet;
   if (!ended) return;
@@ -163,8 +164,9 @@ void end_quiet_hours(AppCore& core, NotificationSink& sink) {
   std::optional<std::string> first;
   for (const QuietTally& t : tally) {
     const Account* account = find_account(core, t.account_id);
-    // What the user has looked at meanwhile needs no summing up.
-    if (!account || !core.unread_accounts.count(t.account_id)) continue;
+    // What the user has looked at meanwhile needs no summing up, nor an account
+    // silenced since its messages were counted.
+    if (!account || !core.unread_accounts.count(t.account_id) || silenced(core, *account, now)) continue;
     if (!first) first = t.account_id;
     messages += t.count;
     names.push_back(account->name);

@@ -202,6 +202,23 @@ TEST_F(Notify, QuietHoursKeepBalloonsAndFlashesForOneSummaryWhenTheyEnd) {
   EXPECT_EQ(sink.balloons.back(), (Balloon{"Chi · Tú", "6"}));
 }
 
+// Messages counted in the night for accounts muted or snoozed before morning:
+// the summary leaves those accounts out.
+TEST_F(Notify, TheQuietSummaryLeavesOutAccountsSilencedAfterTheirMessagesWereCounted) {
+  core.config.accounts.push_back({"chi", "Chi"});
+  core.config.quiet_hours = QuietHours{true, "22:00", "07:00"};
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 23, 0);
+  end_quiet_hours(core, sink);
+  message("an", "Hà", "1", t0);
+  message("binh", "Lan", "2", t0 + 1s);
+  message("chi", "Tú", "3", t0 + 2s);
+  core.config.accounts[1].muted = true;                                              // binh
+  core.config.accounts[2].snooze_until = FakeSink::local_ms(2026, 12, 17, 9, 0);  // chi
+  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 17, 7, 0);
+  end_quiet_hours(core, sink);
+  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Trong giờ yên lặng: 1 tin mới ở 1 tài khoản", "An"}));
+}
+
 TEST_F(Notify, QuietHoursThatEndOnNothingShowNoSummary) {
   core.config.quiet_hours = QuietHours{true, "13:00", "14:00"};
   core.config.accounts[1].muted = true;
