@@ -256,10 +256,13 @@ TEST(LifecycleAttached, AZaloThatShowsItsOwnWindowGetsItsTabSelected) {
   ASSERT_NE(brivan.wait_for_main_window(), nullptr);
   ASSERT_TRUE(test::wait_until([&] { return test::launched_pids(brivan.log()).size() == 2; }));
   const DWORD pid_b = test::launched_pids(brivan.log())[1];
+  // The unselected one is taken and put away. (A window also starts hidden, before
+  // its first showing: only the adoption tells the two apart.)
+  ASSERT_TRUE(brivan.wait_for_log("Gắn cửa sổ pid=" + std::to_string(pid_b))) << brivan.log();
   HWND zalo_b = nullptr;
   ASSERT_TRUE(test::wait_until([&] {
     zalo_b = test::zalo_window(pid_b);
-    return zalo_b && !IsWindowVisible(zalo_b);  // the unselected one is put away
+    return zalo_b && !IsWindowVisible(zalo_b);
   }));
   test::write_standin_script(local.path(), "b", "window Zalo\nshow\n");
   EXPECT_TRUE(brivan.wait_for_log("b: Zalo tự hiện cửa sổ, chuyển tab"));
