@@ -62,16 +62,23 @@ std::filesystem::path resolve_data_dir(const std::filesystem::path& base) {
   return current;
 }
 
-const std::filesystem::path& data_dir() {
+namespace {
+
+// The base folder, looked up once for the whole process.
+const DataDirBase& process_base() {
   // Never destroyed: the detached watcher thread may log while the process exits.
-  static const std::filesystem::path* const dir = new std::filesystem::path(resolve_data_dir(data_dir_base().folder));
+  static const DataDirBase* const base = new DataDirBase(data_dir_base());
+  return *base;
+}
+
+}  // namespace
+
+const std::filesystem::path& data_dir() {
+  static const std::filesystem::path* const dir = new std::filesystem::path(resolve_data_dir(process_base().folder));
   return *dir;
 }
 
-bool data_dir_is_temporary() {
-  static const bool temporary = data_dir_base().temporary;
-  return temporary;
-}
+bool data_dir_is_temporary() { return process_base().temporary; }
 
 std::filesystem::path profiles_dir() { return data_dir() / L"profiles"; }
 
