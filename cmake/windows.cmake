@@ -158,8 +158,12 @@ add_executable(e2e_tests
   tests/e2e/crash_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
-# minimal_window stands for a program a chat opens.
-add_dependencies(e2e_tests Brivan standin minimal_window)
+# minimal_window stands for a program a chat opens, record_open for the browser
+# and the file manager.
+add_executable(record_open WIN32 tests/e2e/record_open_win.cpp)
+target_link_libraries(record_open PRIVATE brivan_portable shell32)
+target_link_options(record_open PRIVATE -municode)
+add_dependencies(e2e_tests Brivan standin minimal_window record_open)
 add_test(NAME e2e_tests COMMAND e2e_tests)
 # Brivan is single-instance per Wine prefix, so end-to-end runs never overlap.
 set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)

@@ -79,7 +79,24 @@ class KeyboardE2e : public ::testing::Test {
       SetForegroundWindow(main);
       return GetForegroundWindow() == main;
     }));
-    pump_for(600ms);  // the tick registers the shortcuts within 400 ms
+  }
+  // Brivan takes its shortcuts when it comes to the front, a moment after: the
+  // keys are pressed again until their effect shows (they change nothing twice).
+  bool press_until(std::initializer_list<WORD> keys, const std::function<bool()>& effect) {
+    return test::wait_until([&] {
+      test::press_keys(keys);
+      return test::wait_until(effect, 2s);
+    });
+  }
+  // Ctrl+K until the quick switcher is in front; null when it never comes.
+  HWND open_switcher() {
+    HWND popup = nullptr;
+    bring_brivan_forward();
+    const bool shown = press_until({VK_CONTROL, 'K'}, [&] {
+      popup = test::find_process_window(brivan->process().pid(), L"BrivanSwitcher");
+      return popup && IsWindowVisible(popup) && GetForegroundWindow() == popup;
+    });
+    return shown ? popup : nullptr;
   }
   std::optional<std::string> selected() {
     return test::saved_selection(local.path());
@@ -95,8 +112,7 @@ class KeyboardE2e : public ::testing::Test {
 
 TEST_F(KeyboardE2e, CtrlNumbersAndCtrlTabSelectAccountsWithBrivanInFront) {
   bring_brivan_forward();
-  test::press_keys({VK_CONTROL, '2'});
-  EXPECT_TRUE(becomes_selected("banhang"));
+  EXPECT_TRUE(press_until({VK_CONTROL, '2'}, [&] { return selected() == std::optional<std::string>("banhang"); }));
   test::press_keys({VK_CONTROL, '3'});
   EXPECT_TRUE(becomes_selected("canhan"));
   test::press_keys({VK_CONTROL, VK_TAB});  // from the last round to the first
@@ -106,13 +122,8 @@ TEST_F(KeyboardE2e, CtrlNumbersAndCtrlTabSelectAccountsWithBrivanInFront) {
 }
 
 TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
-  bring_brivan_forward();
-  test::press_keys({VK_CONTROL, 'K'});
-  HWND popup = nullptr;
-  ASSERT_TRUE(test::wait_until([&] {
-    popup = test::find_process_window(brivan->process().pid(), L"BrivanSwitcher");
-    return popup && IsWindowVisible(popup) && GetForegroundWindow() == popup;
-  }));
+  HWND popup = open_switcher();
+  ASSERT_NE(popup, nullptr);
   for (WORD k : {'B', 'A', 'N'}) test::press_keys({k});
   pump_for(300ms);
   test::press_keys({VK_RETURN});
@@ -123,16 +134,6 @@ TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
 // Backspace edits the query, Escape and a click outside close the switcher
 // without a choice, and Enter on a stopped account selects and opens it.
 TEST_F(KeyboardE2e, TheQuickSwitcherEditsClosesAndOpensAStoppedAccount) {
-  const auto open_switcher = [&] {
-    HWND popup = nullptr;
-    bring_brivan_forward();
-    test::press_keys({VK_CONTROL, 'K'});
-    EXPECT_TRUE(test::wait_until([&] {
-      popup = test::find_process_window(brivan->process().pid(), L"BrivanSwitcher");
-      return popup && IsWindowVisible(popup) && GetForegroundWindow() == popup;
-    }));
-    return popup;
-  };
   const auto closed = [&](HWND popup) { return test::wait_until([&] { return !IsWindow(popup) || !IsWindowVisible(popup); }); };
 
   HWND popup = open_switcher();
@@ -245,17 +246,24 @@ TEST_F(KeyboardE2e, DeleteF2AndTheMenuKeysActOnTheSelectedAccount) {
 
 TEST_F(KeyboardE2e, WithAnotherWindowInFrontTheKeysAreNotBrivans) {
   bring_brivan_forward();
+  // Brivan holds its shortcuts: Ctrl+2 selects the second account.
+  ASSERT_TRUE(press_until({VK_CONTROL, '2'}, [&] { return selected() == std::optional<std::string>("banhang"); }));
   HWND other = create_other_window();
   bring_forward(other);
-  pump_for(800ms);  // longer than a tick: Brivan has let its shortcuts go
+  // Brivan lets its shortcuts go once it is no longer in front.
+  ASSERT_TRUE(test::wait_until([] {
+    return key_is_free(MOD_CONTROL, '1') && key_is_free(MOD_CONTROL, VK_TAB) && key_is_free(MOD_CONTROL, 'K');
+  }));
   other_window_keys.clear();
-  test::press_keys({VK_CONTROL, '2'});
+  test::press_keys({VK_CONTROL, '1'});
   test::press_keys({VK_CONTROL, VK_TAB});
   test::press_keys({VK_CONTROL, 'K'});
-  pump_for(1500ms);
-  EXPECT_EQ(selected(), "kho");
+  // Every key reaches the other window, so none was Brivan's.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (other_window_keys.size() < 3 && std::chrono::steady_clock::now() < deadline) pump_for(50ms);
+  EXPECT_EQ(selected(), "banhang");
   EXPECT_EQ(test::find_process_window(brivan->process().pid(), L"BrivanSwitcher"), nullptr);
-  EXPECT_THAT(other_window_keys, ::testing::IsSupersetOf({WPARAM{'2'}, WPARAM{VK_TAB}, WPARAM{'K'}}));
+  EXPECT_THAT(other_window_keys, ::testing::IsSupersetOf({WPARAM{'1'}, WPARAM{VK_TAB}, WPARAM{'K'}}));
   DestroyWindow(other);
 }
 
@@ -271,8 +279,7 @@ TEST_F(KeyboardE2e, AKeyAnotherProgramHoldsIsLoggedAndTheOthersWork) {
   EXPECT_TRUE(becomes_selected("banhang"));
   bring_forward(other);
   bring_brivan_forward();
-  test::press_keys({VK_CONTROL, '3'});
-  EXPECT_TRUE(becomes_selected("canhan"));
+  EXPECT_TRUE(press_until({VK_CONTROL, '3'}, [&] { return selected() == std::optional<std::string>("canhan"); }));
   EXPECT_EQ(test::count(brivan->log(), "Phím tắt Ctrl+K đang được"), 1u);
   DestroyWindow(other);
   UnregisterHotKey(nullptr, 1);
@@ -320,8 +327,7 @@ TEST_F(KeyboardInZaloE2e, TheShortcutsWorkWhileTheEmbeddedZaloWindowHasTheFocus)
   info.cbSize = sizeof info;
   ASSERT_TRUE(test::wait_until(
       [&] { return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) && info.hwndFocus == zalo; }));
-  test::press_keys({VK_CONTROL, '2'});
-  EXPECT_TRUE(becomes_selected("banhang"));
+  EXPECT_TRUE(press_until({VK_CONTROL, '2'}, [&] { return selected() == std::optional<std::string>("banhang"); }));
 }
 
 }  // namespace

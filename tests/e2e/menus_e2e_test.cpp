@@ -14,12 +14,68 @@
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
+#include "links.h"
 
 namespace brivan {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+
+// Points the shell's handlers for web addresses, Windows' settings pages and
+// folders at record_open.exe for the life of a test, so an entry's address can be
+// read back without starting a browser that outlives the test; puts back what
+// the prefix had.
+class RecordedShell {
+ public:
+  explicit RecordedShell(const std::filesystem::path& record) {
+    const std::wstring command =
+        L"\"" + (test::bin_dir() / L"record_open.exe").wstring() + L"\" \"" + record.wstring() + L"\" \"%1\"";
+    for (const wchar_t* kind : {L"http", L"https", L"ms-settings", L"Folder", L"Directory"}) {
+      Kept kept{kind, false, std::nullopt};
+      HKEY key = nullptr;
+      kept.existed = RegOpenKeyExW(HKEY_CLASSES_ROOT, kind, 0, KEY_READ, &key) == ERROR_SUCCESS;
+      if (key) RegCloseKey(key);
+      kept.command = read_command(kept.kind);
+      set_command(kept.kind, command);
+      kept_.push_back(std::move(kept));
+    }
+  }
+  ~RecordedShell() {
+    for (const Kept& k : kept_) {
+      if (!k.existed) {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, k.kind.c_str());
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, k.kind.c_str());
+      } else if (k.command) {
+        set_command(k.kind, *k.command);
+      }
+    }
+  }
+  RecordedShell(const RecordedShell&) = delete;
+  RecordedShell& operator=(const RecordedShell&) = delete;
+
+ private:
+  struct Kept {
+    std::wstring kind;
+    bool existed;
+    std::optional<std::wstring> command;
+  };
+  static std::wstring key_of(const std::wstring& kind) { return kind + L"\\shell\\open\\command"; }
+  static std::optional<std::wstring> read_command(const std::wstring& kind) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key_of(kind).c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
+      return std::nullopt;
+    return std::wstring(value);
+  }
+  static void set_command(const std::wstring& kind, const std::wstring& command) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key_of(kind).c_str(), nullptr, REG_SZ, command.c_str(),
+                              static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  std::vector<Kept> kept_;
+};
 
 class MenusE2e : public ::testing::Test {
  protected:
@@ -117,10 +173,7 @@ TEST_F(MenusE2e, EachSettingsEntryReachesItsOwnEffect) {
   settings(4);
   EXPECT_TRUE(test::wait_until([&] { return !run_value(); }));
 
-  // Entry 5 ("Tắt thông báo trùng của Zalo gốc…"), 10 (the data folder) and 11 to
-  // 13 (the update, home and donation pages) hand an address to the shell, which
-  // under Wine starts a browser or a file manager that outlives the test and holds
-  // ctest's output open; they are left out.
+  // Entries 5 and 10 to 13 hand an address to the shell: see the test below.
   settings(6);  // "Phím tắt…"
   EXPECT_THAT(answer(IDOK), HasSubstr("Ctrl+K"));
   settings(8);  // "Hiển thị: cửa sổ Zalo gắn kèm"
@@ -155,7 +208,7 @@ TEST_F(MenusE2e, EachAccountEntryReachesItsOwnEffect) {
   ASSERT_TRUE(test::wait_until([&] { return visible(L"BrivanDialog") == nullptr && IsWindowEnabled(main); }));
   account(5);  // "Đổi ảnh đại diện…"
   EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn ảnh đại diện"));
-  // Entry 10 opens the account's folder in the shell, left out as above.
+  // Entry 10 opens the account's folder in the shell: see the test below.
   account(11);  // "Xóa tài khoản…", answered No
   EXPECT_THAT(answer(IDNO), HasSubstr("Xóa tài khoản \"Tài khoản a1\""));
   account(0);  // "Mở Zalo"
@@ -176,6 +229,58 @@ TEST_F(MenusE2e, EachTrayEntryReachesItsOwnEffect) {
   EXPECT_TRUE(test::wait_until([&] { return !config().notify; }));
   tray(2);  // "Thoát Brivan"
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid()); }));
+}
+
+// The entries that open a page or a folder say so in the log and hand the
+// shell their own address: Windows' notification settings after the hint, the
+// data folder, the update, home and donation pages, and an account's folder.
+TEST_F(MenusE2e, EntriesThatOpenAPageOrAFolderHandTheShellTheirOwnAddress) {
+  const std::filesystem::path record = local.path() / L"opened.txt";
+  RecordedShell shell(record);
+  // The last line record_open wrote, once there is a line more than `before`.
+  std::size_t before = 0;
+  const auto next_opened = [&] {
+    std::string text;
+    if (!test::wait_until([&] { return test::count(text = test::read_text(record), "\n") > before; })) return text;
+    ++before;
+    text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+  };
+  const auto same_folder = [](const std::string& opened, const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::equivalent(to_wide(opened), folder, error);
+  };
+
+  settings(5);  // "Tắt thông báo trùng của Zalo gốc…": a hint, then the settings page
+  EXPECT_THAT(answer(IDOK), HasSubstr("Zalo"));
+  EXPECT_EQ(next_opened(), "ms-settings:notifications");
+  EXPECT_TRUE(logged("Mở ms-settings:notifications"));
+
+  settings(10);  // "Mở thư mục dữ liệu"
+  const std::string data_folder = next_opened();
+  EXPECT_TRUE(same_folder(data_folder, local.path() / L"Brivan")) << data_folder;
+  EXPECT_TRUE(logged("Mở thư mục " + data_folder));
+
+  const std::pair<int, const char*> pages[] = {
+      {11, BRIVAN_UPDATE_URL},  // "Kiểm tra phiên bản mới…"
+      {12, BRIVAN_HOME_URL},    // "Trang chủ …"
+      {13, BRIVAN_DONATE_URL},  // "Mời Brivan ly cà phê…"
+  };
+  for (const auto& [position, address] : pages) {
+    SCOPED_TRACE(position);
+    const std::string line = std::string("  Mở ") + address + "\r\n";
+    const std::size_t seen = test::count(brivan->log(), line);
+    settings(position);
+    EXPECT_EQ(next_opened(), address);
+    EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), line) == seen + 1; })) << brivan->log();
+  }
+
+  const std::filesystem::path account_folder = local.path() / L"Brivan" / L"profiles" / L"a1";
+  std::filesystem::create_directories(account_folder);
+  account(10);  // "Mở thư mục dữ liệu của tài khoản" of a1
+  const std::string opened = next_opened();
+  EXPECT_TRUE(same_folder(opened, account_folder)) << opened;
+  EXPECT_TRUE(logged("Mở thư mục " + opened));
 }
 
 // A picture of nearly the largest size taken: while it is decoded, turned and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include "base/unique_handle_win.h"
@@ -288,6 +289,43 @@ std::vector<DWORD> opened_programs() {
     if (w.window_class == L"MinimalWindow") pids.push_back(w.pid);
   }
   return pids;
+}
+
+// The meter reads the memory of the account's Zalo: a Zalo holding 300 MB shows
+// at least that in the collapsed sidebar's tooltip, which is where the narrow
+// sidebar tells the megabytes the expanded row would show.
+TEST(Sessions, TheCollapsedRowsTooltipShowsTheMemoryZaloHolds) {
+  TempDir local;
+  Config config = test::standin_config({"a"});
+  config.sidebar_collapsed = true;
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "a", "window Zalo\nhold 300\n");
+  SetCursorPos(0, 0);  // Wine's own moves at the real pointer stay away from the row
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(brivan.wait_for_log("Nhúng xong"));
+  HWND tooltip = test::find_process_window(brivan.process().pid(), L"tooltips_class32");
+  ASSERT_NE(tooltip, nullptr);
+  // The text is taken when the pointer comes onto the row: away and back again
+  // until a reading of the meter that counts the held memory has been shown.
+  std::string text;
+  long megabytes = 0;
+  const bool held = test::wait_until([&] {
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
+    if (!test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 2s)) return false;
+    wchar_t buffer[256] = {};
+    SendMessageW(tooltip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+    text = from_wide(buffer);
+    std::smatch number;
+    megabytes = std::regex_search(text, number, std::regex(R"(· (\d+) MB)")) ? std::stol(number[1]) : 0;
+    return megabytes >= 300;
+  });
+  EXPECT_TRUE(held) << text;
+  EXPECT_THAT(text, ::testing::StartsWith("Tài khoản a — ")) << text;
+  EXPECT_LT(megabytes, 1000) << text;  // the stand-in's own, not a whole machine's
+  EXPECT_EQ(brivan.close(), 0u);
 }
 
 class ProgramsAChatOpened : public ::testing::TestWithParam<const char*> {};
