@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "base/file_win.h"
 #include "base/wide_win.h"
@@ -42,10 +41,6 @@ class AccountsE2e : public ::testing::Test {
     return dialog;
   }
   DWORD pid() { return brivan->process().pid(); }
-  HWND menu_window() {
-    HWND menu = test::find_process_window(pid(), L"#32768");
-    return menu && IsWindowVisible(menu) ? menu : nullptr;
-  }
   // The dialog once it is shown: its window exists before its field and buttons do.
   HWND dialog_window() {
     HWND dialog = test::find_process_window(pid(), L"BrivanDialog");
@@ -109,13 +104,9 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
   const auto delete_first_account = [&](int answer) {
     HWND box = nullptr;
     test::wait_until([&] {
-      PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
-      HWND menu = nullptr;
-      if (!test::wait_until([&] { return (menu = menu_window()) != nullptr; }, 2s)) return false;
-      if (!test::wait_for_menu_tracking(menu)) return false;  // the keys go to a tracking menu
-      PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
-      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-      return test::wait_until([&] { return (box = test::find_process_window(pid(), L"#32770")) != nullptr; }, 2s);
+      return test::choose_from_menu(
+                 pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); }, {VK_END, VK_RETURN}) &&
+             test::wait_until([&] { return (box = test::find_process_window(pid(), L"#32770")) != nullptr; }, 2s);
     });
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(test::wait_until([&] {

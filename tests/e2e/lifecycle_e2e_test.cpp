@@ -155,17 +155,9 @@ TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsO
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo không phản hồi"), 1u);
 
   // "Tắt" from the account menu of the hung account (its second entry).
-  HWND menu = nullptr;
-  ASSERT_TRUE(test::wait_until([&] {
-    PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
-    return test::wait_until(
-        [&] { return (menu = test::find_process_window(brivan->process().pid(), L"#32768")) && IsWindowVisible(menu); },
-        1s);
-  }));
-  ASSERT_TRUE(test::wait_for_menu_tracking(menu));  // the keys go to a tracking menu
-  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(test::choose_from_menu(
+      brivan->process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
+      {VK_HOME, VK_DOWN, VK_RETURN}));
   ASSERT_TRUE(brivan->wait_for_log("Đã tắt phiên a"));
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 3500ms));
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo phản hồi lại"), 0u);

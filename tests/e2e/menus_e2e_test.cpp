@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -90,17 +89,12 @@ class MenusE2e : public ::testing::Test {
   }
   DWORD pid() { return brivan->process().pid(); }
   HWND visible(const wchar_t* window_class) { return test::find_process_window(pid(), window_class, true); }
-  // Opens a menu by `open` until it shows, then picks the entry at `position`.
+  // Opens a menu by `open`, then picks the entry at `position`.
   void choose(const std::function<void()>& open, int position) {
-    HWND menu = nullptr;
-    ASSERT_TRUE(test::wait_until([&] {
-      open();
-      return test::wait_until([&] { return (menu = visible(L"#32768")) != nullptr; }, 2s);
-    }));
-    ASSERT_TRUE(test::wait_for_menu_tracking(menu));  // the keys go to a tracking menu
-    PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0);
-    for (int i = 0; i < position; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    std::vector<WPARAM> keys{VK_HOME};
+    keys.insert(keys.end(), position, VK_DOWN);
+    keys.push_back(VK_RETURN);
+    ASSERT_TRUE(test::choose_from_menu(pid(), open, keys));
     ASSERT_TRUE(test::wait_until([&] { return visible(L"#32768") == nullptr; }));
   }
   void settings(int position) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "base/wall_time_win.h"
 #include "harness/harness_win.h"
@@ -36,17 +35,10 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
   // then up past "Mở thư mục…" and "Tự mở…" to "Tạm tắt báo", and into its
   // submenu, whose first entry is "1 giờ".
   ASSERT_TRUE(test::wait_until([&] {
-    PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
-    HWND menu = nullptr;
-    if (!test::wait_until([&] { return (menu = test::find_process_window(brivan.process().pid(), L"#32768")); }, 2s))
-      return false;
-    if (!test::wait_for_menu_tracking(menu)) return false;  // the keys go to a tracking menu
-    PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
-    for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
-    std::this_thread::sleep_for(300ms);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    return test::wait_until([&] { return saved().accounts[0].snooze_until.has_value(); }, 3s);
+    return test::choose_from_menu(
+               brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
+               {VK_END, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_RETURN}) &&
+           test::wait_until([&] { return saved().accounts[0].snooze_until.has_value(); }, 3s);
   }));
   const std::int64_t after = wall_now().utc_ms;
 
@@ -77,28 +69,16 @@ TEST(QuietE2e, EachSnoozeEntryReachesItsOwnMoment) {
     return c ? c->accounts.at(0).snooze_until : std::nullopt;
   };
   const DWORD pid = brivan.process().pid();
-  const auto visible_menus = [&] {
-    int n = 0;
-    for (const test::TopWindow& w : test::top_level_windows()) {
-      if (w.pid == pid && w.window_class == L"#32768" && IsWindowVisible(w.window)) ++n;
-    }
-    return n;
-  };
   // "Tạm tắt báo" is the fourth entry from the menu's foot; in its submenu the
   // entry `downs` below the first is chosen, separators skipped.
   const auto snooze = [&](int downs, const std::function<bool()>& saved) {
+    std::vector<WPARAM> keys{VK_END, VK_UP, VK_UP, VK_UP, VK_RIGHT};
+    keys.insert(keys.end(), downs, VK_DOWN);
+    keys.push_back(VK_RETURN);
     return test::wait_until([&] {
-      PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26));
-      HWND menu = nullptr;
-      if (!test::wait_until([&] { return (menu = test::find_process_window(pid, L"#32768", true)); }, 2s)) return false;
-      if (!test::wait_for_menu_tracking(menu)) return false;
-      PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
-      for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
-      PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
-      if (!test::wait_until([&] { return visible_menus() == 2; }, 2s)) return false;
-      for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-      return test::wait_until(saved, 3s);
+      return test::choose_from_menu(
+                 pid, [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); }, keys) &&
+             test::wait_until(saved, 3s);
     });
   };
 

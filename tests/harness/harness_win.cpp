@@ -169,6 +169,28 @@ bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit) {
       limit);
 }
 
+bool choose_from_menu(DWORD pid, const std::function<void()>& open, const std::vector<WPARAM>& keys) {
+  SetCursorPos(0, 0);
+  const auto menus_shown = [pid] {
+    int n = 0;
+    for (const TopWindow& w : top_level_windows()) n += w.pid == pid && w.window_class == L"#32768" && IsWindowVisible(w.window);
+    return n;
+  };
+  HWND menu = nullptr;
+  const bool opened = wait_until([&] {
+    open();
+    return wait_until([&] { return (menu = find_process_window(pid, L"#32768", true)) != nullptr; }, 2s) &&
+           wait_for_menu_tracking(menu);
+  });
+  if (!opened) return false;
+  for (const WPARAM key : keys) {
+    const int shown = menus_shown();
+    PostMessageW(menu, WM_KEYDOWN, key, 0);
+    if (key == VK_RIGHT && !wait_until([&] { return menus_shown() > shown; }, 2s)) return false;
+  }
+  return true;
+}
+
 std::optional<DWORD> quit(Process& brivan) {
   HWND main = nullptr;
   wait_until([&] { return (main = find_process_window(brivan.pid(), L"BrivanMain")) != nullptr; });

@@ -81,6 +81,13 @@ HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_on
 // mode, with the capture), so that keys posted to it are read by the menu.
 bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit = 2s);
 
+// Chooses from a popup menu of the process by the keyboard, as a user would:
+// the real pointer goes to the screen's corner (where it highlights nothing),
+// `open` is done again until a menu shows, the keys go once it is tracking, and
+// after a Right into a submenu the next key waits for the submenu. False when no
+// menu came or the submenu did not open.
+bool choose_from_menu(DWORD pid, const std::function<void()>& open, const std::vector<WPARAM>& keys);
+
 // Quits a running Brivan.exe as a user would: closes the main window, and when
 // that only hides it in the tray, chooses "Thoát Brivan" from the tray menu;
 // answers yes to the question about running sessions. The exit code.
