@@ -119,12 +119,7 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
   delete_first_account(IDNO);
   // A click on the second account, handled after the answer: once its selection
   // is saved, a deletion that went on regardless would show in the file.
-  const LPARAM second_row = MAKELPARAM(120, 90 + 56 + 26);
-  ASSERT_TRUE(test::wait_until([&] {
-    PostMessageW(main, WM_MOUSEMOVE, 0, second_row);
-    PostMessageW(main, WM_LBUTTONUP, 0, second_row);
-    return config().selected == std::optional<std::string>("a1");
-  }));
+  ASSERT_TRUE(test::select_row_until_saved(main, local.path(), 1, "a1"));
   EXPECT_EQ(config().accounts.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(folder / L"AppData"));
 
@@ -141,19 +136,11 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
 // list as it was and is copied aside.
 TEST_F(AccountsE2e, HandEditsWhileRunningAreTakenAndABrokenOneIsKeptAside) {
   const auto dir = local.path() / L"Brivan";
-  const auto click_row_until_saved = [&](int row, const char* id) {
-    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
-    return test::wait_until([&] {
-      PostMessageW(main, WM_MOUSEMOVE, 0, at);
-      PostMessageW(main, WM_LBUTTONUP, 0, at);
-      return test::wait_until([&] { return config().selected == std::optional<std::string>(id); }, 2s);
-    });
-  };
   Config edited = config();
   edited.accounts.push_back({"a2", "Thêm tay"});
   test::write_config(local.path(), edited);
   ASSERT_TRUE(brivan->wait_for_log("Đọc lại config.json (sửa từ bên ngoài)")) << brivan->log();
-  ASSERT_TRUE(click_row_until_saved(2, "a2"));
+  ASSERT_TRUE(test::select_row_until_saved(main, local.path(), 2, "a2"));
   EXPECT_EQ(config().accounts, edited.accounts);
 
   const std::string broken = "{\"accounts\": [";
@@ -167,7 +154,7 @@ TEST_F(AccountsE2e, HandEditsWhileRunningAreTakenAndABrokenOneIsKeptAside) {
   }
   EXPECT_TRUE(kept);
   // The running list, three accounts, is what the next save writes.
-  ASSERT_TRUE(click_row_until_saved(0, "a0"));
+  ASSERT_TRUE(test::select_row_until_saved(main, local.path(), 0, "a0"));
   EXPECT_EQ(config().accounts, edited.accounts);
   EXPECT_EQ(test::count(brivan->log(), "Đọc lại config.json"), 1u);
 }

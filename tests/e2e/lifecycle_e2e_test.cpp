@@ -72,10 +72,6 @@ class Lifecycle : public ::testing::Test {
     PostMessageW(main, WM_MOUSEMOVE, 0, at);
     PostMessageW(main, WM_LBUTTONUP, 0, at);
   }
-  std::optional<std::string> saved_selection() {
-    const auto config = test::saved_config(local.path());
-    return config ? config->selected : std::nullopt;
-  }
 
   test::TempDir local;
   std::optional<test::Brivan> brivan;
@@ -151,7 +147,7 @@ TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsO
         << brivan->log();
   }
   // The last selection reaches config.json once the clicks stop.
-  EXPECT_TRUE(test::wait_until([&] { return saved_selection() == "a"; }));
+  EXPECT_TRUE(test::wait_until([&] { return test::saved_selection(local.path()) == "a"; }));
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo không phản hồi"), 1u);
 
   // "Tắt" from the account menu of the hung account (its second entry).

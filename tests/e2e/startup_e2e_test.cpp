@@ -99,10 +99,8 @@ TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindowAsTheTrayWould)
   HWND zalo_a = nullptr, zalo_b = nullptr;
   ASSERT_TRUE(
       test::wait_until([&] { return (zalo_a = test::zalo_window(pids[0])) && (zalo_b = test::zalo_window(pids[1])); }));
-  // Wine does not deliver shell hooks: post what the shell would.
-  const UINT shellhook = RegisterWindowMessageW(L"SHELLHOOK");
-  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_a));
-  PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
+  test::post_flash(main, zalo_a);
+  test::post_flash(main, zalo_b);
   ASSERT_TRUE(first.wait_for_log("Tin mới ở Tài khoản b"));
   EXPECT_EQ(test::count(first.log(), "Tin mới ở Tài khoản a"), 0u) << first.log();
   EXPECT_EQ(first.close(), 0u);

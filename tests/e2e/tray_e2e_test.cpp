@@ -55,12 +55,7 @@ TEST(Tray, QuittingWithTwoSessionsAsksFirstAndNoKeepsThemRunning) {
   ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
   // A click on the second account, handled after the answer: once its selection
   // is saved, a quit that went on regardless would have ended Brivan.
-  const LPARAM second_row = MAKELPARAM(120, 90 + 56 + 26);
-  ASSERT_TRUE(test::wait_until([&] {
-    PostMessageW(main, WM_MOUSEMOVE, 0, second_row);
-    PostMessageW(main, WM_LBUTTONUP, 0, second_row);
-    return test::saved_selection(local.path()) == config.accounts[1].id;
-  }));
+  ASSERT_TRUE(test::select_row_until_saved(main, local.path(), 1, config.accounts[1].id));
   EXPECT_TRUE(brivan.process().running());
   for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_TRUE(test::process_alive(pid));
 
@@ -102,9 +97,7 @@ TEST(Tray, AZaloTaskbarFlashWithoutAWatcherEventMarksTheAccountOnce) {
   }));
   SetForegroundWindow(main);
   ASSERT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }));
-  // Wine does not deliver shell hooks: post what the shell would.
-  const UINT shellhook = RegisterWindowMessageW(L"SHELLHOOK");
-  const auto flash = [&](int i) { PostMessageW(main, shellhook, HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo[i])); };
+  const auto flash = [&](int i) { test::post_flash(main, zalo[i]); };
 
   flash(1);
   ASSERT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b (không rõ hội thoại)"));
@@ -135,7 +128,7 @@ TEST(Tray, ClickingTheBalloonOpensTheWindowOnItsAccount) {
   ASSERT_TRUE(test::wait_until([&] { return (zalo_b = test::zalo_window(test::launched_pids(brivan.log()).at(1))); }));
   PostMessageW(main, WM_CLOSE, 0, 0);  // hidden in the tray
   ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
-  PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo_b));
+  test::post_flash(main, zalo_b);
   ASSERT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản b"));
 
   PostMessageW(main, kTrayMessage, 0, NIN_BALLOONUSERCLICK);

@@ -254,6 +254,20 @@ std::optional<std::string> saved_selection(const std::filesystem::path& local_ap
   return config ? config->selected : std::nullopt;
 }
 
+bool select_row_until_saved(HWND main, const std::filesystem::path& local_app_data, int position,
+                            const std::string& id) {
+  const LPARAM at = MAKELPARAM(120, 90 + 56 * position + 26);
+  return wait_until([&] {
+    PostMessageW(main, WM_MOUSEMOVE, 0, at);
+    PostMessageW(main, WM_LBUTTONUP, 0, at);
+    return wait_until([&] { return saved_selection(local_app_data) == id; }, 2s);
+  });
+}
+
+void post_flash(HWND main, HWND zalo) {
+  PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo));
+}
+
 std::filesystem::path profile_of(const std::filesystem::path& local_app_data, const std::string& account_id) {
   return local_app_data / L"Brivan" / L"profiles" / std::filesystem::u8path(account_id);
 }

@@ -127,6 +127,13 @@ void write_config(const std::filesystem::path& local_app_data, const Config& con
 std::optional<Config> saved_config(const std::filesystem::path& local_app_data);
 // The selected account's id in it, as a wait compares it.
 std::optional<std::string> saved_selection(const std::filesystem::path& local_app_data);
+// Clicks the expanded sidebar's row at `position` (rows 56 px apart from y 90)
+// again until config.json under local_app_data says account `id` is selected.
+bool select_row_until_saved(HWND main, const std::filesystem::path& local_app_data, int position,
+                            const std::string& id);
+// What the shell sends Brivan when a Zalo window flashes on the taskbar; Wine
+// delivers no shell hooks, so the tests post it.
+void post_flash(HWND main, HWND zalo);
 
 // A configuration whose accounts, named "Tài khoản " and their id, run the
 // stand-in messenger as their Zalo.exe.

@@ -116,7 +116,7 @@ void flash_second_account(Brivan& brivan, HWND main) {
   const std::vector<DWORD> pids = launched_pids(brivan.log());
   HWND zalo = pids.size() < 2 ? nullptr : zalo_window(pids[1]);
   if (!zalo) return;
-  PostMessageW(main, RegisterWindowMessageW(L"SHELLHOOK"), HSHELL_FLASH, reinterpret_cast<LPARAM>(zalo));
+  post_flash(main, zalo);
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 }
 
