@@ -47,6 +47,7 @@ void record_flash(HWND flashing) {
     if (selected_account_id(*state) == id && app_in_view(*state)) return;
     if (state->unread_accounts.count(id) || state->flash_pending_since.count(id)) return;
     state->flash_pending_since[id] = std::chrono::steady_clock::now();
+    watcher_shared().wake(id);  // the watcher may name the conversation before the fallback
     return;
   }
 }

@@ -175,6 +175,7 @@ int run(HINSTANCE instance) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  stop_watcher();
   log_line(std::string(kProductName) + " đã thoát");
   return 0;
 }

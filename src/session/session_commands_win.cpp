@@ -102,6 +102,7 @@ class WindowsDesktop : public SessionDesktop {
 
   void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
   void remove_account_folder(const std::string& id) override { brivan::remove_account_folder(id); }
+  void wake_watcher(const std::string& account_id) override { watcher_shared().wake(account_id); }
   void publish_watch_list(std::vector<WatchEntry> list) override {
     watcher_shared().publish_watch_list(std::move(list));
   }

@@ -161,7 +161,11 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
     }
   }
   if (s.window) {
-    s.unread_count = desktop.title_unread_count(s.window);
+    // A count that rises is a new message: its conversation is read at once, so
+    // the balloon can name it.
+    const std::uint32_t count = desktop.title_unread_count(s.window);
+    if (count > s.unread_count) desktop.wake_watcher(id);
+    s.unread_count = count;
     // Asked again once the last question is answered; the answer comes through
     // the message loop, and nothing waits for it.
     if (!s.probe_sent) {

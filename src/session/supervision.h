@@ -73,6 +73,8 @@ class SessionDesktop : public NotificationSink {
 
   // Replaces the watcher's list of windows to read.
   virtual void publish_watch_list(std::vector<WatchEntry> list) = 0;
+  // Has the watcher read the account's list now rather than in its turn.
+  virtual void wake_watcher(const std::string& account_id) = 0;
   virtual void launch_session(const std::string& account_id) = 0;
   // Removes a deleted account's data folder, its Zalo gone.
   virtual void remove_account_folder(const std::string& account_id) = 0;

@@ -55,6 +55,41 @@ std::vector<NewMessageEvent> WatcherShared::take_events() {
   return std::exchange(events_, {});
 }
 
+void WatcherShared::wake(const std::string& account_id) {
+  {
+    std::lock_guard lock(mutex_);
+    woken_.insert(account_id);
+  }
+  changed_.notify_all();
+}
+
+void WatcherShared::request_stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+}
+
+WatchWork WatcherShared::wait_for_work(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_until(lock, deadline, [&] { return stop_ || !woken_.empty(); });
+  return {stop_, std::exchange(woken_, {})};
+}
+
+void WatcherShared::mark_finished() {
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool WatcherShared::wait_finished(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return finished_; });
+}
+
 std::vector<NewMessageEvent> Detector::pass(const std::vector<WatchEntry>& list, WindowReader& reader) {
   std::erase_if(snapshots_, [&](const auto& kv) {
     return std::none_of(list.begin(), list.end(), [&](const WatchEntry& e) { return e.account_id == kv.first; });

@@ -1,6 +1,8 @@
 #pragma once
 // Telling a new incoming message apart from a first read, a reload, a window the
 // user is looking at and the user's own replies; one event per account and pass.
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,8 +29,15 @@ struct NewMessageEvent {
   bool operator==(const NewMessageEvent&) const = default;
 };
 
+// What wakes the watcher thread before its time: accounts to read at once, or
+// the request to stop.
+struct WatchWork {
+  bool stop = false;
+  std::set<std::string> woken;
+};
+
 // The one record the watcher thread shares with the UI thread. The lock is held
-// only to copy, replace, append or take.
+// only to copy, replace, append or take; the watcher waits for work without it.
 class WatcherShared {
  public:
   void publish_watch_list(std::vector<WatchEntry> list);
@@ -36,10 +45,23 @@ class WatcherShared {
   void append_events(std::vector<NewMessageEvent> events);
   std::vector<NewMessageEvent> take_events();
 
+  // The UI thread has a reason to think the account has a new message.
+  void wake(const std::string& account_id);
+  void request_stop();
+  // Waits until `deadline`, an account is woken or a stop is asked for; takes the woken accounts.
+  WatchWork wait_for_work(std::chrono::steady_clock::time_point deadline);
+  // The watcher thread has let go of everything and is about to end.
+  void mark_finished();
+  bool wait_finished(std::chrono::milliseconds limit);
+
  private:
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::vector<WatchEntry> watch_list_;
   std::vector<NewMessageEvent> events_;
+  std::set<std::string> woken_;
+  bool stop_ = false;
+  bool finished_ = false;
 };
 
 // One read of one window: the rows, or what went wrong.

@@ -10,6 +10,7 @@
 #include "base/com_ptr_win.h"
 #include "store/app_messages_win.h"
 #include "store/log_win.h"
+#include "watcher/read_turns.h"
 #include "watcher/uia_reader_win.h"
 #include "zalo/window_id_win.h"
 
@@ -70,44 +71,82 @@ class AutomationReader : public WindowReader {
   std::set<std::string> logged_;
 };
 
-void run_watcher(HWND main_window) {
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  com_ptr<IUIAutomation> automation;
-  const HRESULT hr =
-      CoCreateInstance(kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation, automation.put_void());
-  if (FAILED(hr) || !automation) {
-    log_line("Không khởi tạo được UI Automation: " + com_error_text(FAILED(hr) ? hr : 0));
-    return;
-  }
-  shorten_timeouts(automation.get());
-  log_line("Bắt đầu theo dõi tin nhắn mới (UI Automation)");
-  AutomationReader reader(automation.get());
+// Reads the watched windows in their turns until asked to stop.
+void watch(IUIAutomation* automation, HWND main_window) {
+  AutomationReader reader(automation);
+  ReadTurns turns(reader);
   Detector detector;
+  WatcherShared& shared = watcher_shared();
+  // The first pass comes a period after the start, as each later one does.
+  auto next = std::chrono::steady_clock::now() + kReadPeriod;
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    std::vector<NewMessageEvent> events = detector.pass(watcher_shared().copy_watch_list(), reader);
+    const WatchWork work = shared.wait_for_work(next);
+    if (work.stop) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next && work.woken.empty()) continue;  // woken early with nothing to do
+    const std::vector<WatchEntry> list = shared.copy_watch_list();
+    turns.begin_pass(list, now, work.woken);
+    std::vector<NewMessageEvent> events = detector.pass(list, turns);
+    next = turns.next_turn(std::chrono::steady_clock::now());
     if (events.empty()) continue;
-    watcher_shared().append_events(std::move(events));
+    shared.append_events(std::move(events));
     PostMessageW(main_window, WM_APP_WATCHER, 0, 0);
   }
+}
+
+void run_watcher(HWND main_window) {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  {
+    com_ptr<IUIAutomation> automation;
+    const HRESULT hr =
+        CoCreateInstance(kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation, automation.put_void());
+    if (FAILED(hr) || !automation) {
+      log_line("Không khởi tạo được UI Automation: " + com_error_text(FAILED(hr) ? hr : 0));
+    } else {
+      shorten_timeouts(automation.get());
+      log_line("Bắt đầu theo dõi tin nhắn mới (UI Automation)");
+      watch(automation.get(), main_window);
+    }
+  }
+  CoUninitialize();
+  watcher_shared().mark_finished();
+}
+
+// The watcher thread while it runs; only the UI thread starts and stops it.
+std::thread& watcher_thread() {
+  static std::thread thread;
+  return thread;
 }
 
 }  // namespace
 
 WatcherShared& watcher_shared() {
-  // Never destroyed: the watcher thread is detached and may still use it while
-  // the process runs its exit.
+  // Never destroyed: a watcher thread left to end with the process (its read
+  // held up at quit) may still use it while the process runs its exit.
   static WatcherShared* const shared = new WatcherShared;
   return *shared;
 }
 
 void start_watcher(HWND main_window) {
   try {
-    std::thread(run_watcher, main_window).detach();
+    watcher_thread() = std::thread(run_watcher, main_window);
   } catch (const std::system_error&) {
     // Without the thread there is no message watching; the taskbar-flash fallback
     // still marks new messages.
     log_line("Không khởi động được luồng theo dõi tin nhắn");
+  }
+}
+
+void stop_watcher() {
+  std::thread& thread = watcher_thread();
+  if (!thread.joinable()) return;
+  watcher_shared().request_stop();
+  // A read that is under way ends within UI Automation's shortened timeout; a
+  // thread still held past this is left to end with the process.
+  if (watcher_shared().wait_finished(std::chrono::milliseconds(3000))) {
+    thread.join();
+  } else {
+    thread.detach();
   }
 }
 

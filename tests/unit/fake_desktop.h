@@ -131,6 +131,8 @@ class FakeDesktop : public SessionDesktop {
   void remove_account_folder(const std::string& id) override { calls.push_back("remove folder " + id); }
   void publish_watch_list(std::vector<WatchEntry> list) override { published = std::move(list); }
   std::vector<WatchEntry> published;
+  void wake_watcher(const std::string& id) override { woken.push_back(id); }
+  std::vector<std::string> woken;
   void select_account_by_id(const std::string& id) override { calls.push_back("select " + id); }
   void repaint() override { calls.push_back("repaint"); }
   void log(const std::string& line) override { logs.push_back(line); }

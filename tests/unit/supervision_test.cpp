@@ -396,6 +396,24 @@ TEST_F(Tick, ReadsZalosUnreadNumberFromTheTitle) {
   EXPECT_EQ(s.unread_count, 0u);
 }
 
+// A count that rises has the watcher read the account at once; one that stays or
+// falls does not.
+TEST_F(Tick, ARisingTitleCountWakesTheWatcherForItsAccount) {
+  add_session("a", 1, t0);
+  desktop.windows[100] = {1, true, false, false, "Zalo"};
+  tick_to_adopt(t0);
+  const std::pair<const char*, std::size_t> titles[] = {
+      {"(2) Zalo", 1}, {"(2) Zalo", 1}, {"(1) Zalo", 1}, {"(3) Zalo", 2}, {"Zalo", 2}, {"(1) Zalo", 3},
+  };
+  auto at = t0;
+  for (const auto& [title, wakes] : titles) {
+    desktop.windows[100].title = title;
+    tick(at += 1s);
+    EXPECT_EQ(desktop.woken.size(), wakes) << title;
+  }
+  EXPECT_THAT(desktop.woken, ::testing::Each("a"));
+}
+
 TEST_F(Tick, PublishesTheWindowsToWatch) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);

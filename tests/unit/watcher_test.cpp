@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/unicode.h"
 #include "watcher/detection.h"
+#include "watcher/read_turns.h"
 #include "watcher/rows.h"
 
 namespace brivan {
@@ -97,8 +101,12 @@ class FakeReader : public WindowReader {
   std::map<std::string, RowsRead> reads;
   std::set<WindowId> gone;
   std::vector<std::string> logs;
+  std::vector<std::string> asked;  // the accounts read, in order
   bool window_exists(WindowId w) override { return !gone.count(w); }
-  RowsRead read(const WatchEntry& e) override { return reads[e.account_id]; }
+  RowsRead read(const WatchEntry& e) override {
+    asked.push_back(e.account_id);
+    return reads[e.account_id];
+  }
   void log(const std::string& line) override { logs.push_back(line); }
 };
 
@@ -243,6 +251,119 @@ TEST(WatcherSharedRecord, EventsAreTakenWholeInOrder) {
   EXPECT_THAT(shared.take_events(), ElementsAre(NewMessageEvent{"a", "t", "x"}, NewMessageEvent{"b", "", "y"},
                                                 NewMessageEvent{"a", "u", "z"}));
   EXPECT_THAT(shared.take_events(), IsEmpty());
+}
+
+// The UI thread's wake-up and stop reach a watcher waiting far from its deadline
+// (a wait that ignored them would outlast the test's time limit).
+TEST(WatcherSharedRecord, AWaitingWatcherIsWokenWithItsAccountsAndStopped) {
+  WatcherShared shared;
+  const auto far = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  std::thread ui([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shared.wake("b");
+    shared.wake("a");
+  });
+  WatchWork work = shared.wait_for_work(far);
+  ui.join();
+  work.woken.merge(shared.wait_for_work(std::chrono::steady_clock::now()).woken);  // a second wake may come after
+  EXPECT_FALSE(work.stop);
+  EXPECT_EQ(work.woken, (std::set<std::string>{"a", "b"}));
+  EXPECT_TRUE(shared.wait_for_work(std::chrono::steady_clock::now()).woken.empty());  // taken
+
+  std::thread quit([&] { shared.request_stop(); });
+  EXPECT_TRUE(shared.wait_for_work(far).stop);
+  quit.join();
+  EXPECT_FALSE(shared.wait_finished(std::chrono::milliseconds(0)));
+  shared.mark_finished();
+  EXPECT_TRUE(shared.wait_finished(std::chrono::milliseconds(0)));
+}
+
+// Passes every 2.5 s: an account whose reads fail pauses 5, 10, 20, 40 s and then
+// a minute between reads, logged when the pause starts and when a read works
+// again; the other account is read in every pass all along.
+TEST(ReadTurnsTest, FailedReadsPauseTheirAccountOnlyAndGrowToAMinute) {
+  struct Case {
+    int failures;                   // the first reads of "a" that fail
+    std::vector<double> a_read_at;  // seconds; after a read that works, every pass through 150 s
+  };
+  const Case cases[] = {
+      {0, {0}},
+      {1, {0, 5}},
+      {3, {0, 5, 15, 35}},
+      {5, {0, 5, 15, 35, 75, 135}},
+      {7, {0, 5, 15, 35, 75, 135}},  // a minute apart once the pause has grown to it; the next at 195 s
+  };
+  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failures);
+    FakeReader reader;
+    ReadTurns turns(reader);
+    Detector detector;
+    const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}};
+    reader.reads["b"] = rows({row("Chị Lan", 100)});
+    std::vector<double> a_read_at;
+    int b_reads = 0, passes = 0;
+    for (int tenth = 0; tenth <= 1500; tenth += 25, ++passes) {
+      const int a_reads = static_cast<int>(a_read_at.size());
+      reader.reads["a"] = a_reads < c.failures ? RowsRead{} : rows({row("Anh Tú", 100)});
+      reader.asked.clear();
+      turns.begin_pass(list, t0 + std::chrono::milliseconds(tenth * 100), {});
+      detector.pass(list, turns);
+      for (const std::string& id : reader.asked) id == "a" ? a_read_at.push_back(tenth / 10.0) : void(++b_reads);
+    }
+    EXPECT_EQ(b_reads, passes);
+    std::vector<double> reads = c.a_read_at;
+    const bool recovers = static_cast<int>(reads.size()) > c.failures;
+    for (double t = reads.back() + 2.5; recovers && t <= 150; t += 2.5) reads.push_back(t);
+    EXPECT_EQ(a_read_at, reads);
+    std::vector<std::string> pauses;
+    for (const std::string& line : reader.logs) {
+      if (line.find("giao diện") != std::string::npos) pauses.push_back(line);
+    }
+    std::vector<std::string> expected;
+    if (c.failures > 0) expected.push_back("a: tạm dừng đọc giao diện, thử lại sau 5, 10, 20, 40 giây rồi mỗi phút một lần");
+    if (c.failures > 0 && recovers) {
+      expected.push_back("a: đọc được giao diện trở lại sau " + std::to_string(c.failures) + " lần lỗi");
+    }
+    EXPECT_EQ(pauses, expected);
+  }
+}
+
+// An account woken by the UI thread is read in the pass that follows, before its
+// turn; one that is pausing after a failure is not; the next turn is when the
+// soonest account is due.
+TEST(ReadTurnsTest, WokenAccountsAreReadAtOnceUnlessPausing) {
+  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  using std::chrono::milliseconds;
+  FakeReader reader;
+  ReadTurns turns(reader);
+  Detector detector;
+  const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}, {"c", 3, false}};
+  reader.reads["a"] = reader.reads["b"] = rows({row("Chị Lan", 100)});
+  reader.reads["c"] = RowsRead{};  // fails: pauses 5 s
+  turns.begin_pass(list, t0, {});
+  detector.pass(list, turns);
+  EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
+  EXPECT_EQ(turns.next_turn(t0), t0 + milliseconds(2500));
+
+  reader.asked.clear();
+  turns.begin_pass(list, t0 + milliseconds(800), {"b", "c"});
+  detector.pass(list, turns);
+  EXPECT_THAT(reader.asked, ElementsAre("b"));
+  // a is due at 2.5 s, b at 3.3 s, c at 5 s.
+  EXPECT_EQ(turns.next_turn(t0 + milliseconds(800)), t0 + milliseconds(2500));
+  reader.asked.clear();
+  turns.begin_pass(list, t0 + milliseconds(2500), {});
+  detector.pass(list, turns);
+  EXPECT_THAT(reader.asked, ElementsAre("a"));
+  EXPECT_EQ(turns.next_turn(t0 + milliseconds(2500)), t0 + milliseconds(3300));
+
+  // An account that leaves the list is forgotten: back, it is read at once.
+  turns.begin_pass({{"a", 1, false}}, t0 + milliseconds(2600), {});
+  reader.asked.clear();
+  turns.begin_pass(list, t0 + milliseconds(2700), {});
+  detector.pass(list, turns);
+  EXPECT_THAT(reader.asked, ElementsAre("b", "c"));
 }
 
 }  // namespace
