@@ -49,6 +49,7 @@ add_library(brivan_win STATIC
   src/zalo/zalo_processes_win.cpp
   src/zalo/locate_zalo_win.cpp
   src/zalo/window_search_win.cpp
+  src/watcher/automation_reader_win.cpp
   src/watcher/uia_reader_win.cpp
   src/watcher/watcher_win.cpp
   src/tray/taskbar_badge_win.cpp
@@ -129,6 +130,8 @@ add_executable(win_tests
   tests/win/job_meter_win_test.cpp
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp
+  tests/win/fake_automation_win.cpp
+  tests/win/automation_reader_win_test.cpp
   tests/win/tray_win_test.cpp
   tests/win/taskbar_badge_win_test.cpp
   tests/win/avatar_win_test.cpp
@@ -192,6 +195,9 @@ add_dependencies(session_bench Brivan standin)
 add_executable(resize_bench bench/resize_bench_win.cpp)
 target_link_libraries(resize_bench PRIVATE test_harness)
 add_dependencies(resize_bench Brivan standin)
+add_executable(watcher_glue_bench bench/watcher_glue_bench_win.cpp tests/win/fake_automation_win.cpp)
+target_link_libraries(watcher_glue_bench PRIVATE brivan_win)
+target_include_directories(watcher_glue_bench PRIVATE tests/win)
 add_executable(meter_bench bench/meter_bench_win.cpp)
 target_link_libraries(meter_bench PRIVATE test_harness)
 add_dependencies(meter_bench standin)

@@ -9,13 +9,19 @@ std::chrono::seconds read_pause_after(int failures) {
   return std::chrono::seconds(5 << std::max(failures - 1, 0));
 }
 
-void ReadTurns::begin_pass(const std::vector<WatchEntry>& list, MonotonicTime now,
-                           const std::set<std::string>& woken) {
+std::vector<NewMessageEvent> ReadTurns::pass(Detector& detector, const std::vector<WatchEntry>& list,
+                                             MonotonicTime now, const std::set<std::string>& woken) {
   std::erase_if(turns_, [&](const auto& kv) {
     return std::none_of(list.begin(), list.end(), [&](const WatchEntry& e) { return e.account_id == kv.first; });
   });
   now_ = now;
   woken_ = woken;
+  std::vector<WatchEntry> ordered = list;
+  std::stable_partition(ordered.begin(), ordered.end(), [&](const WatchEntry& e) {
+    const auto turn = turns_.find(e.account_id);
+    return turn == turns_.end() || turn->second.failures == 0;
+  });
+  return detector.pass(ordered, *this);
 }
 
 MonotonicTime ReadTurns::next_turn(MonotonicTime now) const {
@@ -27,7 +33,10 @@ MonotonicTime ReadTurns::next_turn(MonotonicTime now) const {
 RowsRead ReadTurns::read(const WatchEntry& entry) {
   Turn& turn = turns_[entry.account_id];
   const bool woken = woken_.count(entry.account_id) && turn.failures == 0;
-  if (now_ < turn.due && !woken) return {};
+  // An account due a moment after the pass began is read in it, rather than
+  // in a pass of its own just after: the turns of accounts read in one pass stay
+  // together, and an account read last after a time-out keeps nobody waiting.
+  if (now_ + kReadPeriod / 10 < turn.due && !woken) return {};
   RowsRead read = reader_.read(entry);
   const std::string& id = entry.account_id;
   if (read.ok) {

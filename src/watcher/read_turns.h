@@ -27,9 +27,12 @@ class ReadTurns : public WindowReader {
  public:
   explicit ReadTurns(WindowReader& reader) : reader_(reader) {}
 
-  // Starts a pass at `now` over the watch list; `woken` accounts are read in it
-  // unless they are pausing after failures. Accounts gone from the list are forgotten.
-  void begin_pass(const std::vector<WatchEntry>& list, MonotonicTime now, const std::set<std::string>& woken);
+  // One pass of the detector at `now` over the watch list, reading the accounts
+  // whose turn has come and the `woken` ones (unless they are pausing after
+  // failures); those whose last read failed come last, so a read that times out
+  // delays nobody else's turn. Accounts gone from the list are forgotten.
+  std::vector<NewMessageEvent> pass(Detector& detector, const std::vector<WatchEntry>& list, MonotonicTime now,
+                                    const std::set<std::string>& woken);
   // When the next account's turn comes (a period from now when nobody waits).
   MonotonicTime next_turn(MonotonicTime now) const;
 

@@ -31,6 +31,32 @@ void replace_all(std::string& s, const std::string& what, const std::string& wit
   }
 }
 
+// The list's column and top edge in the window, at its DPI.
+struct ListBounds {
+  std::int32_t margin;
+  std::int32_t max_centre;
+};
+
+ListBounds list_bounds(const WindowGeometry& w) {
+  const float scale = static_cast<float>(w.dpi <= 96 ? 96 : w.dpi) / 96.0f;
+  const float width = static_cast<float>(std::int64_t{w.right} - w.left);
+  float centre_limit = std::min(480.0f * scale, 0.55f * width);
+  if (std::isnan(centre_limit)) centre_limit = 480.0f * scale;
+  return {to_int(56.0f * scale), to_int(centre_limit)};
+}
+
+std::optional<ConversationRow> accept_row(const RawElement& e, const WindowGeometry& w, const ListBounds& list) {
+  std::string text = trim_unicode(e.name);
+  if (text.empty() || !e.has_rect || e.right <= e.left || e.bottom <= e.top) return std::nullopt;
+  const std::int64_t centre = (std::int64_t{e.left} + e.right) / 2 - w.left;
+  if (centre < list.margin || centre > list.max_centre) return std::nullopt;
+  const std::int64_t top = std::int64_t{e.top} - w.top;
+  if (top < list.margin || e.bottom > w.bottom) return std::nullopt;
+  std::string norm = normalize_row_text(text);
+  if (utf8_to_utf32(norm).size() < 2) return std::nullopt;
+  return ConversationRow{std::move(text), std::move(norm), saturate(top), saturate(std::int64_t{e.left} - w.left)};
+}
+
 }  // namespace
 
 std::string normalize_row_text(const std::string& text) {
@@ -58,25 +84,33 @@ std::string normalize_row_text(const std::string& text) {
   return utf32_to_utf8(out);
 }
 
-std::vector<ConversationRow> accept_rows(const std::vector<RawElement>& elements, const WindowGeometry& w) {
-  const float scale = static_cast<float>(w.dpi <= 96 ? 96 : w.dpi) / 96.0f;
-  const float width = static_cast<float>(std::int64_t{w.right} - w.left);
-  const std::int32_t margin = to_int(56.0f * scale);
-  float centre_limit = std::min(480.0f * scale, 0.55f * width);
-  if (std::isnan(centre_limit)) centre_limit = 480.0f * scale;
-  const std::int32_t max_centre = to_int(centre_limit);
+std::vector<std::size_t> accepted_indices(const std::vector<RawElement>& elements, const WindowGeometry& window) {
+  const ListBounds list = list_bounds(window);
+  std::vector<std::size_t> indices;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (accept_row(elements[i], window, list)) indices.push_back(i);
+  }
+  return indices;
+}
 
+std::optional<std::size_t> enclosing_ancestor(const std::vector<RawElement>& ancestors,
+                                              const std::vector<RawElement>& rows) {
+  for (std::size_t i = 0; i < ancestors.size(); ++i) {
+    const RawElement& a = ancestors[i];
+    if (!a.has_rect) continue;
+    const bool holds_all = std::all_of(rows.begin(), rows.end(), [&](const RawElement& r) {
+      return r.has_rect && r.left >= a.left && r.top >= a.top && r.right <= a.right && r.bottom <= a.bottom;
+    });
+    if (holds_all) return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<ConversationRow> accept_rows(const std::vector<RawElement>& elements, const WindowGeometry& w) {
+  const ListBounds list = list_bounds(w);
   std::vector<ConversationRow> rows;
   for (const RawElement& e : elements) {
-    std::string text = trim_unicode(e.name);
-    if (text.empty() || !e.has_rect || e.right <= e.left || e.bottom <= e.top) continue;
-    const std::int64_t centre = (std::int64_t{e.left} + e.right) / 2 - w.left;
-    if (centre < margin || centre > max_centre) continue;
-    const std::int64_t top = std::int64_t{e.top} - w.top;
-    if (top < margin || e.bottom > w.bottom) continue;
-    std::string norm = normalize_row_text(text);
-    if (utf8_to_utf32(norm).size() < 2) continue;
-    rows.push_back({std::move(text), std::move(norm), saturate(top), saturate(std::int64_t{e.left} - w.left)});
+    if (auto row = accept_row(e, w, list)) rows.push_back(std::move(*row));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const ConversationRow& a, const ConversationRow& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;

@@ -2,7 +2,9 @@
 // From the Text elements of a Zalo window to the rows of its conversation list:
 // only elements in the list's column and below the title bar count, and time
 // stamps are taken out of each row's identity.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,5 +37,12 @@ std::string normalize_row_text(const std::string& text);
 // The accepted rows, sorted by top and then left, keeping UI Automation's order
 // among equals.
 std::vector<ConversationRow> accept_rows(const std::vector<RawElement>& elements, const WindowGeometry& window);
+// The positions in `elements` of those that give a row.
+std::vector<std::size_t> accepted_indices(const std::vector<RawElement>& elements, const WindowGeometry& window);
+
+// The conversation list: of a row's ancestors (the nearest first), the first
+// whose rectangle holds every row; none when none does.
+std::optional<std::size_t> enclosing_ancestor(const std::vector<RawElement>& ancestors,
+                                              const std::vector<RawElement>& rows);
 
 }  // namespace brivan

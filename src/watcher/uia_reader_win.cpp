@@ -14,11 +14,15 @@ constexpr PROPERTYID kControlTypeProperty = 30003;   // UIA_ControlTypePropertyI
 constexpr PROPERTYID kNameProperty = 30005;          // UIA_NamePropertyId
 constexpr PROPERTYID kBoundingRectProperty = 30001;  // UIA_BoundingRectanglePropertyId
 constexpr CONTROLTYPEID kTextControlType = 50020;    // UIA_TextControlTypeId
+constexpr HRESULT kTimeout = static_cast<HRESULT>(0x80131505);  // UIA_E_TIMEOUT
 
-// A call that reports success without an object counts as a failure with code 0.
+// How a call that should give an object went wrong: its code when it failed, 0
+// when it reported success without the object; nothing when it gave it.
 template <class T>
-HRESULT check_object(HRESULT hr, const com_ptr<T>& object) {
-  return FAILED(hr) ? hr : object ? S_OK : HRESULT(0);
+std::optional<HRESULT> failure(HRESULT hr, const com_ptr<T>& object) {
+  if (FAILED(hr)) return hr;
+  if (!object) return HRESULT(0);
+  return std::nullopt;
 }
 
 // A failure that is passed over leaves its error object with the thread, where
@@ -68,45 +72,89 @@ std::string com_error_text(HRESULT hr) {
   return error_text(message, static_cast<std::uint32_t>(hr));
 }
 
-ElementsRead read_text_elements(IUIAutomation* automation, HWND window) {
-  const auto fail = [](HRESULT hr) { return ElementsRead{std::nullopt, com_error_text(hr)}; };
+std::optional<HRESULT> window_element(IUIAutomation* automation, HWND window,
+                                      com_ptr<IUIAutomationElement>& element) {
   forget_com_error();
-  com_ptr<IUIAutomationElement> root;
-  if (HRESULT hr = check_object(automation->ElementFromHandle(window, root.put()), root); hr != S_OK) return fail(hr);
+  return failure(automation->ElementFromHandle(window, element.put()), element);
+}
+
+ElementsRead read_text_elements(IUIAutomation* automation, IUIAutomationElement* from, bool keep_objects) {
+  const auto fail = [](HRESULT hr) { return ElementsRead{std::nullopt, com_error_text(hr), hr, {}}; };
+  forget_com_error();
 
   VARIANT text_type;
   VariantInit(&text_type);
   text_type.vt = VT_I4;
   text_type.lVal = kTextControlType;
   com_ptr<IUIAutomationCondition> condition;
-  HRESULT hr =
-      check_object(automation->CreatePropertyCondition(kControlTypeProperty, text_type, condition.put()), condition);
+  const auto no_condition =
+      failure(automation->CreatePropertyCondition(kControlTypeProperty, text_type, condition.put()), condition);
   VariantClear(&text_type);
-  if (hr != S_OK) return fail(hr);
+  if (no_condition) return fail(*no_condition);
   com_ptr<IUIAutomationCacheRequest> cache;
-  if (hr = check_object(automation->CreateCacheRequest(cache.put()), cache); hr != S_OK) return fail(hr);
+  if (auto f = failure(automation->CreateCacheRequest(cache.put()), cache)) return fail(*f);
+  HRESULT hr = S_OK;
   if (hr = cache->AddProperty(kNameProperty); FAILED(hr)) return fail(hr);
   if (hr = cache->AddProperty(kBoundingRectProperty); FAILED(hr)) return fail(hr);
+  if (!keep_objects) {
+    if (hr = cache->put_AutomationElementMode(AutomationElementMode_None); FAILED(hr)) return fail(hr);
+  }
 
-  // Names and rectangles come with the search itself; reading them one by one is the fallback.
+  // Names and rectangles come with the search itself; reading them one by one is
+  // the fallback, but not after a time-out: a Zalo that did not answer is not
+  // asked again in the same read.
   com_ptr<IUIAutomationElementArray> found;
-  bool cached =
-      SUCCEEDED(root->FindAllBuildCache(TreeScope_Descendants, condition.get(), cache.get(), found.put())) && found;
+  hr = from->FindAllBuildCache(TreeScope_Descendants, condition.get(), cache.get(), found.put());
+  if (hr == kTimeout) return fail(hr);
+  const bool cached = SUCCEEDED(hr) && found;
   if (!cached) {
     forget_com_error();
-    if (hr = check_object(root->FindAll(TreeScope_Descendants, condition.get(), found.put()), found); hr != S_OK) {
-      return fail(hr);
-    }
+    if (auto f = failure(from->FindAll(TreeScope_Descendants, condition.get(), found.put()), found)) return fail(*f);
   }
   int length = 0;
   if (hr = found->get_Length(&length); FAILED(hr)) return fail(hr);
-  std::vector<RawElement> elements;
+  ElementsRead read{std::vector<RawElement>{}, {}, S_OK, {}};
   for (int i = 0; i < length; ++i) {
     com_ptr<IUIAutomationElement> element;
-    if (hr = check_object(found->GetElement(i, element.put()), element); hr != S_OK) return fail(hr);
-    elements.push_back(read_element(element.get(), cached));
+    if (auto f = failure(found->GetElement(i, element.put()), element)) return fail(*f);
+    read.elements->push_back(read_element(element.get(), cached));
+    if (keep_objects) read.objects.push_back(std::move(element));
   }
-  return {std::move(elements), {}};
+  return read;
+}
+
+com_ptr<IUIAutomationElement> find_list_element(IUIAutomation* automation, const ElementsRead& read,
+                                                const WindowGeometry& window) {
+  if (!read.elements || read.objects.size() != read.elements->size()) return {};
+  const std::vector<std::size_t> accepted = accepted_indices(*read.elements, window);
+  if (accepted.empty()) return {};
+  std::vector<RawElement> rows;
+  for (std::size_t i : accepted) rows.push_back((*read.elements)[i]);
+
+  com_ptr<IUIAutomationTreeWalker> walker;
+  if (failure(automation->get_ControlViewWalker(walker.put()), walker)) {
+    forget_com_error();
+    return {};
+  }
+  // Up from the first row, as far as the first element as large as the window.
+  std::vector<com_ptr<IUIAutomationElement>> chain;
+  std::vector<RawElement> rects;
+  IUIAutomationElement* at = read.objects[accepted.front()].get();
+  for (int depth = 0; depth < 64; ++depth) {
+    com_ptr<IUIAutomationElement> parent;
+    RECT r{};
+    if (failure(walker->GetParentElement(at, parent.put()), parent) ||
+        FAILED(parent->get_CurrentBoundingRectangle(&r)) ||
+        (r.left <= window.left && r.top <= window.top && r.right >= window.right && r.bottom >= window.bottom)) {
+      break;
+    }
+    rects.push_back({{}, true, r.left, r.top, r.right, r.bottom});
+    at = parent.get();
+    chain.push_back(std::move(parent));
+  }
+  forget_com_error();
+  const std::optional<std::size_t> list = enclosing_ancestor(rects, rows);
+  return list ? std::move(chain[*list]) : com_ptr<IUIAutomationElement>{};
 }
 
 }  // namespace brivan

@@ -4,15 +4,14 @@
 #include <uiautomationclient.h>
 
 #include <chrono>
-#include <set>
 #include <thread>
 
 #include "base/com_ptr_win.h"
 #include "store/app_messages_win.h"
 #include "store/log_win.h"
+#include "watcher/automation_reader_win.h"
 #include "watcher/read_turns.h"
 #include "watcher/uia_reader_win.h"
-#include "zalo/window_id_win.h"
 
 namespace brivan {
 namespace {
@@ -34,43 +33,6 @@ void shorten_timeouts(IUIAutomation* automation) {
   second->put_TransactionTimeout(kAutomationTimeoutMs);
 }
 
-// The watcher's view of the windows: UI Automation reads, each distinct error
-// logged once for the life of the thread.
-class AutomationReader : public WindowReader {
- public:
-  explicit AutomationReader(IUIAutomation* automation) : automation_(automation) {}
-
-  bool window_exists(WindowId window) override { return IsWindow(to_hwnd(window)); }
-
-  RowsRead read(const WatchEntry& entry) override {
-    const auto start = std::chrono::steady_clock::now();
-    HWND window = to_hwnd(entry.window);
-    ElementsRead read = read_text_elements(automation_, window);
-    if (!read.elements) {
-      log(entry.account_id + ": đọc giao diện lỗi " + read.error, /*once=*/true);
-      return {};
-    }
-    RECT r{};
-    if (!GetWindowRect(window, &r)) r = RECT{};
-    const WindowGeometry geometry{r.left, r.top, r.right, r.bottom, GetDpiForWindow(window)};
-    RowsRead out{true, accept_rows(*read.elements, geometry), 0};
-    out.milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    return out;
-  }
-
-  void log(const std::string& line) override { log(line, false); }
-
- private:
-  void log(const std::string& line, bool once) {
-    if (once && !logged_.insert(line).second) return;
-    log_line(line);
-  }
-
-  IUIAutomation* automation_;
-  std::set<std::string> logged_;
-};
-
 // Reads the watched windows in their turns until asked to stop.
 void watch(IUIAutomation* automation, HWND main_window) {
   AutomationReader reader(automation);
@@ -84,9 +46,7 @@ void watch(IUIAutomation* automation, HWND main_window) {
     if (work.stop) return;
     const auto now = std::chrono::steady_clock::now();
     if (now < next && work.woken.empty()) continue;  // woken early with nothing to do
-    const std::vector<WatchEntry> list = shared.copy_watch_list();
-    turns.begin_pass(list, now, work.woken);
-    std::vector<NewMessageEvent> events = detector.pass(list, turns);
+    std::vector<NewMessageEvent> events = turns.pass(detector, shared.copy_watch_list(), now, work.woken);
     next = turns.next_turn(std::chrono::steady_clock::now());
     if (events.empty()) continue;
     shared.append_events(std::move(events));

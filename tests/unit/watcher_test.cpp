@@ -95,6 +95,45 @@ TEST(RowFilter, SortsByTopThenLeftKeepingOrderAmongEquals) {
   EXPECT_EQ(rows[1].left, 60);
 }
 
+// The elements that give rows are told by position, in the reader's order, the
+// same as the rows the filter keeps.
+TEST(RowFilter, AcceptedIndicesAreThoseOfTheKeptRows) {
+  const WindowGeometry w{0, 0, 1000, 800, 96};
+  const std::vector<RawElement> elements = {element("Zalo", 10, 8, 100, 24), element("Chị Lan", 80, 100, 280, 116),
+                                            element("12:30", 80, 120, 120, 136), element("Còn hàng", 80, 140, 280, 156),
+                                            element("Nội dung chat", 600, 300, 800, 316)};
+  EXPECT_THAT(accepted_indices(elements, w), ElementsAre(1u, 3u));
+  EXPECT_EQ(accept_rows(elements, w).size(), 2u);
+}
+
+// The list is the nearest ancestor holding every row: a row's own group holds
+// one, an ancestor without a rectangle is passed over.
+TEST(RowFilter, TheListIsTheNearestAncestorThatHoldsEveryRow) {
+  const std::vector<RawElement> rows = {element("Chị Lan", 80, 100, 280, 116), element("Anh Tú", 80, 160, 280, 176)};
+  const RawElement group = element("", 60, 90, 460, 140);
+  const RawElement list = element("", 60, 60, 460, 600);
+  const RawElement pane = element("", 0, 40, 480, 600);
+  const RawElement unknown{"", false};
+  struct Case {
+    const char* what;
+    std::vector<RawElement> ancestors;
+    bool far_row;  // a third row further down
+    std::optional<std::size_t> list;
+  };
+  const Case cases[] = {
+      {"group, list, pane", {group, list, pane}, false, 1},
+      {"an ancestor without a rectangle first", {unknown, list}, false, 1},
+      {"the row's group alone", {group}, false, std::nullopt},
+      {"no ancestor", {}, false, std::nullopt},
+      {"a row outside every ancestor", {group, element("", 60, 60, 460, 170)}, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<RawElement> held = rows;
+    if (c.far_row) held.push_back(element("Xa", 80, 300, 280, 316));
+    EXPECT_EQ(enclosing_ancestor(c.ancestors, held), c.list) << c.what;
+  }
+}
+
 // A reader that serves prepared lists per account.
 class FakeReader : public WindowReader {
  public:
@@ -307,8 +346,7 @@ TEST(ReadTurnsTest, FailedReadsPauseTheirAccountOnlyAndGrowToAMinute) {
       const int a_reads = static_cast<int>(a_read_at.size());
       reader.reads["a"] = a_reads < c.failures ? RowsRead{} : rows({row("Anh Tú", 100)});
       reader.asked.clear();
-      turns.begin_pass(list, t0 + std::chrono::milliseconds(tenth * 100), {});
-      detector.pass(list, turns);
+      turns.pass(detector, list, t0 + std::chrono::milliseconds(tenth * 100), {});
       for (const std::string& id : reader.asked) id == "a" ? a_read_at.push_back(tenth / 10.0) : void(++b_reads);
     }
     EXPECT_EQ(b_reads, passes);
@@ -341,29 +379,66 @@ TEST(ReadTurnsTest, WokenAccountsAreReadAtOnceUnlessPausing) {
   const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}, {"c", 3, false}};
   reader.reads["a"] = reader.reads["b"] = rows({row("Chị Lan", 100)});
   reader.reads["c"] = RowsRead{};  // fails: pauses 5 s
-  turns.begin_pass(list, t0, {});
-  detector.pass(list, turns);
+  turns.pass(detector, list, t0, {});
   EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
   EXPECT_EQ(turns.next_turn(t0), t0 + milliseconds(2500));
 
   reader.asked.clear();
-  turns.begin_pass(list, t0 + milliseconds(800), {"b", "c"});
-  detector.pass(list, turns);
+  turns.pass(detector, list, t0 + milliseconds(800), {"b", "c"});
   EXPECT_THAT(reader.asked, ElementsAre("b"));
   // a is due at 2.5 s, b at 3.3 s, c at 5 s.
   EXPECT_EQ(turns.next_turn(t0 + milliseconds(800)), t0 + milliseconds(2500));
   reader.asked.clear();
-  turns.begin_pass(list, t0 + milliseconds(2500), {});
-  detector.pass(list, turns);
+  turns.pass(detector, list, t0 + milliseconds(2500), {});
   EXPECT_THAT(reader.asked, ElementsAre("a"));
   EXPECT_EQ(turns.next_turn(t0 + milliseconds(2500)), t0 + milliseconds(3300));
 
   // An account that leaves the list is forgotten: back, it is read at once.
-  turns.begin_pass({{"a", 1, false}}, t0 + milliseconds(2600), {});
+  reader.reads["c"] = rows({row("Anh Tú", 100)});
+  turns.pass(detector, {{"a", 1, false}}, t0 + milliseconds(2600), {});
   reader.asked.clear();
-  turns.begin_pass(list, t0 + milliseconds(2700), {});
-  detector.pass(list, turns);
+  turns.pass(detector, list, t0 + milliseconds(2700), {});
   EXPECT_THAT(reader.asked, ElementsAre("b", "c"));
+}
+
+// Passes do not begin to the microsecond: an account due a moment after a pass
+// began is read in it, one due later is not.
+TEST(ReadTurnsTest, AnAccountDueAMomentAfterThePassBeganIsReadInIt) {
+  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  using std::chrono::milliseconds;
+  FakeReader reader;
+  ReadTurns turns(reader);
+  Detector detector;
+  const std::vector<WatchEntry> list = {{"a", 1, false}};
+  reader.reads["a"] = rows({row("Chị Lan", 100)});
+  const std::pair<int, bool> passes[] = {{0, true}, {2200, false}, {2300, true}, {4500, false}, {4600, true}};
+  for (const auto& [at, read] : passes) {
+    reader.asked.clear();
+    turns.pass(detector, list, t0 + milliseconds(at), {});
+    EXPECT_EQ(reader.asked.size(), read ? 1u : 0u) << at;
+  }
+}
+
+// An account whose last read failed is read after the others, so its time-out
+// delays nobody; once it reads again it takes its place in the list.
+TEST(ReadTurnsTest, AnAccountWhoseReadFailedIsReadLast) {
+  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  FakeReader reader;
+  ReadTurns turns(reader);
+  Detector detector;
+  const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}, {"c", 3, false}};
+  reader.reads["b"] = reader.reads["c"] = rows({row("Chị Lan", 100)});
+  turns.pass(detector, list, t0, {});
+  EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
+  reader.asked.clear();
+  turns.pass(detector, list, t0 + std::chrono::seconds(5), {});  // a's pause is over
+  EXPECT_THAT(reader.asked, ElementsAre("b", "c", "a"));
+  reader.reads["a"] = rows({row("Anh Tú", 100)});
+  reader.asked.clear();
+  turns.pass(detector, list, t0 + std::chrono::seconds(15), {});
+  reader.asked.clear();
+  turns.pass(detector, list, t0 + std::chrono::milliseconds(17500), {});
+  EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
 }
 
 }  // namespace

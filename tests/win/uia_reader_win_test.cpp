@@ -34,7 +34,9 @@ TEST(UiaReader, ReadsTheStandInsConversationRows) {
     window = test::find_process_window(standin.pid(), L"Chrome_WidgetWin_1");
     return window && FindWindowExW(window, nullptr, L"STATIC", L"5 phút");
   }));
-  const ElementsRead read = read_text_elements(automation.get(), window);
+  com_ptr<IUIAutomationElement> root;
+  ASSERT_FALSE(window_element(automation.get(), window, root));
+  const ElementsRead read = read_text_elements(automation.get(), root.get(), /*keep_objects=*/false);
   ASSERT_TRUE(read.elements) << read.error;
   RECT r;
   GetWindowRect(window, &r);
