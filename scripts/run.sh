@@ -8,7 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 scripts/setup.sh
-scripts/build.sh win
+# Only what running needs: the tests and benchmarks are built by scripts/test.sh.
+scripts/build.sh win -- Brivan standin
 
 source scripts/wine-env.sh
 # The display comes first: Wine's desktop binds to the display of the first

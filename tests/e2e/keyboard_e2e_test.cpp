@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "harness/harness_win.h"
+#include "state/config_saving.h"
 
 namespace brivan {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr COLORREF kSelectedRow = RGB(0xEE, 0xF0, 0xFF);
 
 void pump_for(std::chrono::milliseconds time) {
   const auto end = std::chrono::steady_clock::now() + time;
@@ -126,8 +129,16 @@ TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
   ASSERT_NE(popup, nullptr);
   for (WORD k : {'B', 'A', 'N'}) test::press_keys({k});
   pump_for(300ms);
+  // The choice applies at once, as a shortcut's does: the row shows it within a
+  // second (seconds would be a fault), and config.json follows with the save
+  // delay every change has.
+  const auto entered = std::chrono::steady_clock::now();
   test::press_keys({VK_RETURN});
+  EXPECT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 + 28) == kSelectedRow; }, 1s));
   EXPECT_TRUE(becomes_selected("banhang"));
+  const auto saved_after = std::chrono::steady_clock::now() - entered;
+  EXPECT_LT(saved_after, kSaveDelay + 1s)
+      << std::chrono::duration_cast<std::chrono::milliseconds>(saved_after).count() << " ms";
   EXPECT_TRUE(test::wait_until([&] { return !IsWindow(popup); }));
 }
 
