@@ -20,27 +20,16 @@ using namespace brivan::test;
 // Wine reports no times for other processes, so under Wine the Linux process
 // of Brivan.exe is read from /proc (user and system time, in 1/100 s).
 std::optional<double> linux_cpu_seconds() {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<double> seconds;
-  do {
-    const std::wstring dir = std::wstring(L"Z:\\proc\\") + found.cFileName;
-    if (!iswdigit(found.cFileName[0])) continue;
-    if (read_text(dir + L"\\cmdline").find("Brivan.exe") == std::string::npos) continue;
-    const std::string stat = read_text(dir + L"\\stat");
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14 || i == 15) ticks += std::stod(field);
-    }
-    seconds = ticks / 100.0;
-  } while (!seconds && FindNextFileW(search, &found));
-  FindClose(search);
-  return seconds;
+  const std::optional<std::string> stat = linux_proc_file("Brivan.exe", "stat");
+  const auto close = stat ? stat->rfind(')') : std::string::npos;
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat->substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  }
+  return ticks / 100.0;
 }
 
 double cpu_seconds(HANDLE process) {

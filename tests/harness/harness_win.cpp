@@ -169,6 +169,36 @@ bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit) {
       limit);
 }
 
+namespace {
+
+// Files of /proc report no size, so they are read until they end.
+std::string read_to_end(const std::wstring& path) {
+  unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string text;
+  char chunk[4096];
+  DWORD got = 0;
+  while (file && ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> linux_proc_file(const std::string& exe_name, const std::string& file) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::string> text;
+  do {
+    if (!iswdigit(found.cFileName[0])) continue;
+    const std::wstring dir = std::wstring(L"Z:\\proc\\") + found.cFileName;
+    if (read_to_end(dir + L"\\cmdline").find(exe_name) == std::string::npos) continue;
+    text = read_to_end(dir + L"\\" + to_wide(file));
+  } while (!text && FindNextFileW(search, &found));
+  FindClose(search);
+  return text;
+}
+
 bool choose_from_menu(DWORD pid, const std::function<void()>& open, const std::vector<WPARAM>& keys) {
   SetCursorPos(0, 0);
   const auto menus_shown = [pid] {

@@ -119,6 +119,11 @@ class Brivan {
 
 std::string read_text(const std::filesystem::path& path);
 
+// Under Wine, a file of /proc for the Linux process that runs `exe_name` (say
+// "status" or "stat"): Wine reports little of other processes' times and memory.
+// Nothing on Windows, or when no such process runs.
+std::optional<std::string> linux_proc_file(const std::string& exe_name, const std::string& file);
+
 // A config.json for Brivan under local_app_data\Brivan, with accounts that use
 // the stand-in messenger as their Zalo.exe.
 void write_config(const std::filesystem::path& local_app_data, const Config& config);

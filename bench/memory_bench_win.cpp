@@ -1,0 +1,105 @@
+// Brivan's own memory beside a program that only shows one window: private bytes
+// and working set with no account and with 10 running stand-in sessions (their
+// memory is their own and not counted), median of three runs each. Under Wine
+// the Linux process is read (RssAnon for the private bytes, VmRSS for the
+// working set), as Wine reports little of other processes.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+
+namespace {
+
+using namespace brivan;
+using namespace brivan::test;
+
+struct Memory {
+  double private_mb = 0;
+  double working_set_mb = 0;
+};
+
+// A "Name:   1234 kB" line of /proc/…/status, in megabytes.
+double status_mb(const std::string& status, const std::string& name) {
+  const auto at = status.find(name + ":");
+  if (at == std::string::npos) return 0;
+  std::istringstream value(status.substr(at + name.size() + 1));
+  double kb = 0;
+  value >> kb;
+  return kb / 1024;
+}
+
+Memory memory_of(const std::string& exe_name, HANDLE process) {
+  if (const auto status = linux_proc_file(exe_name, "status")) {
+    return {status_mb(*status, "RssAnon"), status_mb(*status, "VmRSS")};
+  }
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return {counters.PrivateUsage / 1048576.0, counters.WorkingSetSize / 1048576.0};
+}
+
+Memory minimal_window() {
+  TempDir local;
+  Process process(bin_dir() / L"minimal_window.exe", L"", {{L"LOCALAPPDATA", local.path().wstring()}});
+  HWND window = nullptr;
+  wait_until([&] { return (window = find_process_window(process.pid(), L"MinimalWindow")) && IsWindowVisible(window); });
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const Memory m = memory_of("minimal_window.exe", process.handle());
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  process.wait_exit(std::chrono::seconds(10));
+  return m;
+}
+
+Memory brivan_with(int sessions) {
+  TempDir local;
+  Config config = standin_config({});
+  for (int i = 0; i < sessions; ++i) config.accounts.push_back({"acc" + std::to_string(i), "Zalo " + std::to_string(i)});
+  write_config(local.path(), config);
+  Brivan brivan(local.path());
+  brivan.wait_for_shown_main_window();
+  if (!wait_until([&] { return count(brivan.log(), "Gắn cửa sổ pid=") == static_cast<std::size_t>(sessions); },
+                  std::chrono::seconds(60))) {
+    std::printf("only %zu of %d sessions got a window\n", count(brivan.log(), "Gắn cửa sổ pid="), sessions);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the first paints, meter readings and avatars done
+  const Memory m = memory_of("Brivan.exe", brivan.process().handle());
+  brivan.close();
+  return m;
+}
+
+Memory median(std::vector<Memory> runs) {
+  std::vector<double> p, w;
+  for (const Memory& m : runs) {
+    p.push_back(m.private_mb);
+    w.push_back(m.working_set_mb);
+  }
+  std::sort(p.begin(), p.end());
+  std::sort(w.begin(), w.end());
+  return {p[p.size() / 2], w[w.size() / 2]};
+}
+
+}  // namespace
+
+int main() {
+  std::vector<Memory> bare, none, ten;
+  for (int i = 0; i < 3; ++i) {
+    bare.push_back(minimal_window());
+    none.push_back(brivan_with(0));
+    ten.push_back(brivan_with(10));
+  }
+  const Memory b = median(bare), n = median(none), t = median(ten);
+  std::printf("memory, median of 3 runs (private bytes / working set):\n");
+  std::printf("  minimal Win32 window:        %6.1f MB / %6.1f MB\n", b.private_mb, b.working_set_mb);
+  std::printf("  Brivan.exe, no account:      %6.1f MB / %6.1f MB (private +%.1f MB over the bare window)\n",
+              n.private_mb, n.working_set_mb, n.private_mb - b.private_mb);
+  std::printf("  Brivan.exe, 10 sessions:     %6.1f MB / %6.1f MB (+%.1f MB over no account)\n", t.private_mb,
+              t.working_set_mb, t.private_mb - n.private_mb);
+  return 0;
+}
