@@ -44,9 +44,8 @@ void watch(IUIAutomation* automation, HWND main_window) {
   for (;;) {
     const WatchWork work = shared.wait_for_work(next);
     if (work.stop) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < next && work.woken.empty()) continue;  // woken early with nothing to do
-    std::vector<NewMessageEvent> events = turns.pass(detector, shared.copy_watch_list(), now, work.woken);
+    std::vector<NewMessageEvent> events =
+        turns.pass(detector, shared.copy_watch_list(), std::chrono::steady_clock::now(), work.woken);
     next = turns.next_turn(std::chrono::steady_clock::now());
     if (events.empty()) continue;
     shared.append_events(std::move(events));

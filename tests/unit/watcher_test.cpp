@@ -317,6 +317,23 @@ TEST(WatcherSharedRecord, AWaitingWatcherIsWokenWithItsAccountsAndStopped) {
   EXPECT_TRUE(shared.wait_finished(std::chrono::milliseconds(0)));
 }
 
+// A reader with the turns in front of it and a detector; a pass at a moment
+// after t0 gives the accounts it read, in order.
+struct Turns {
+  std::vector<std::string> pass_at(const std::vector<WatchEntry>& list, std::chrono::milliseconds at,
+                                   const std::set<std::string>& woken = {}) {
+    reader.asked.clear();
+    turns.pass(detector, list, t0 + at, woken);
+    return reader.asked;
+  }
+  const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  FakeReader reader;
+  ReadTurns turns{reader};
+  Detector detector;
+};
+
+using std::chrono::milliseconds;
+
 // Passes every 2.5 s: an account whose reads fail pauses 5, 10, 20, 40 s and then
 // a minute between reads, logged when the pause starts and when a read works
 // again; the other account is read in every pass all along.
@@ -332,30 +349,27 @@ TEST(ReadTurnsTest, FailedReadsPauseTheirAccountOnlyAndGrowToAMinute) {
       {5, {0, 5, 15, 35, 75, 135}},
       {7, {0, 5, 15, 35, 75, 135}},  // a minute apart once the pause has grown to it; the next at 195 s
   };
-  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failures);
-    FakeReader reader;
-    ReadTurns turns(reader);
-    Detector detector;
+    Turns t;
     const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}};
-    reader.reads["b"] = rows({row("Chị Lan", 100)});
+    t.reader.reads["b"] = rows({row("Chị Lan", 100)});
     std::vector<double> a_read_at;
     int b_reads = 0, passes = 0;
     for (int tenth = 0; tenth <= 1500; tenth += 25, ++passes) {
       const int a_reads = static_cast<int>(a_read_at.size());
-      reader.reads["a"] = a_reads < c.failures ? RowsRead{} : rows({row("Anh Tú", 100)});
-      reader.asked.clear();
-      turns.pass(detector, list, t0 + std::chrono::milliseconds(tenth * 100), {});
-      for (const std::string& id : reader.asked) id == "a" ? a_read_at.push_back(tenth / 10.0) : void(++b_reads);
+      t.reader.reads["a"] = a_reads < c.failures ? RowsRead{} : rows({row("Anh Tú", 100)});
+      for (const std::string& id : t.pass_at(list, milliseconds(tenth * 100))) {
+        id == "a" ? a_read_at.push_back(tenth / 10.0) : void(++b_reads);
+      }
     }
     EXPECT_EQ(b_reads, passes);
     std::vector<double> reads = c.a_read_at;
     const bool recovers = static_cast<int>(reads.size()) > c.failures;
-    for (double t = reads.back() + 2.5; recovers && t <= 150; t += 2.5) reads.push_back(t);
+    for (double at = reads.back() + 2.5; recovers && at <= 150; at += 2.5) reads.push_back(at);
     EXPECT_EQ(a_read_at, reads);
     std::vector<std::string> pauses;
-    for (const std::string& line : reader.logs) {
+    for (const std::string& line : t.reader.logs) {
       if (line.find("giao diện") != std::string::npos) pauses.push_back(line);
     }
     std::vector<std::string> expected;
@@ -371,74 +385,47 @@ TEST(ReadTurnsTest, FailedReadsPauseTheirAccountOnlyAndGrowToAMinute) {
 // turn; one that is pausing after a failure is not; the next turn is when the
 // soonest account is due.
 TEST(ReadTurnsTest, WokenAccountsAreReadAtOnceUnlessPausing) {
-  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-  using std::chrono::milliseconds;
-  FakeReader reader;
-  ReadTurns turns(reader);
-  Detector detector;
+  Turns t;
   const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}, {"c", 3, false}};
-  reader.reads["a"] = reader.reads["b"] = rows({row("Chị Lan", 100)});
-  reader.reads["c"] = RowsRead{};  // fails: pauses 5 s
-  turns.pass(detector, list, t0, {});
-  EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
-  EXPECT_EQ(turns.next_turn(t0), t0 + milliseconds(2500));
+  t.reader.reads["a"] = t.reader.reads["b"] = rows({row("Chị Lan", 100)});
+  t.reader.reads["c"] = RowsRead{};  // fails: pauses 5 s
+  EXPECT_THAT(t.pass_at(list, milliseconds(0)), ElementsAre("a", "b", "c"));
+  EXPECT_EQ(t.turns.next_turn(t.t0), t.t0 + milliseconds(2500));
 
-  reader.asked.clear();
-  turns.pass(detector, list, t0 + milliseconds(800), {"b", "c"});
-  EXPECT_THAT(reader.asked, ElementsAre("b"));
+  EXPECT_THAT(t.pass_at(list, milliseconds(800), {"b", "c"}), ElementsAre("b"));
   // a is due at 2.5 s, b at 3.3 s, c at 5 s.
-  EXPECT_EQ(turns.next_turn(t0 + milliseconds(800)), t0 + milliseconds(2500));
-  reader.asked.clear();
-  turns.pass(detector, list, t0 + milliseconds(2500), {});
-  EXPECT_THAT(reader.asked, ElementsAre("a"));
-  EXPECT_EQ(turns.next_turn(t0 + milliseconds(2500)), t0 + milliseconds(3300));
+  EXPECT_EQ(t.turns.next_turn(t.t0 + milliseconds(800)), t.t0 + milliseconds(2500));
+  EXPECT_THAT(t.pass_at(list, milliseconds(2500)), ElementsAre("a"));
+  EXPECT_EQ(t.turns.next_turn(t.t0 + milliseconds(2500)), t.t0 + milliseconds(3300));
 
   // An account that leaves the list is forgotten: back, it is read at once.
-  reader.reads["c"] = rows({row("Anh Tú", 100)});
-  turns.pass(detector, {{"a", 1, false}}, t0 + milliseconds(2600), {});
-  reader.asked.clear();
-  turns.pass(detector, list, t0 + milliseconds(2700), {});
-  EXPECT_THAT(reader.asked, ElementsAre("b", "c"));
+  t.reader.reads["c"] = rows({row("Anh Tú", 100)});
+  t.pass_at({{"a", 1, false}}, milliseconds(2600));
+  EXPECT_THAT(t.pass_at(list, milliseconds(2700)), ElementsAre("b", "c"));
 }
 
 // Passes do not begin to the microsecond: an account due a moment after a pass
 // began is read in it, one due later is not.
 TEST(ReadTurnsTest, AnAccountDueAMomentAfterThePassBeganIsReadInIt) {
-  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-  using std::chrono::milliseconds;
-  FakeReader reader;
-  ReadTurns turns(reader);
-  Detector detector;
-  const std::vector<WatchEntry> list = {{"a", 1, false}};
-  reader.reads["a"] = rows({row("Chị Lan", 100)});
+  Turns t;
+  t.reader.reads["a"] = rows({row("Chị Lan", 100)});
   const std::pair<int, bool> passes[] = {{0, true}, {2200, false}, {2300, true}, {4500, false}, {4600, true}};
   for (const auto& [at, read] : passes) {
-    reader.asked.clear();
-    turns.pass(detector, list, t0 + milliseconds(at), {});
-    EXPECT_EQ(reader.asked.size(), read ? 1u : 0u) << at;
+    EXPECT_EQ(t.pass_at({{"a", 1, false}}, milliseconds(at)).size(), read ? 1u : 0u) << at;
   }
 }
 
 // An account whose last read failed is read after the others, so its time-out
 // delays nobody; once it reads again it takes its place in the list.
 TEST(ReadTurnsTest, AnAccountWhoseReadFailedIsReadLast) {
-  const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-  FakeReader reader;
-  ReadTurns turns(reader);
-  Detector detector;
+  Turns t;
   const std::vector<WatchEntry> list = {{"a", 1, false}, {"b", 2, false}, {"c", 3, false}};
-  reader.reads["b"] = reader.reads["c"] = rows({row("Chị Lan", 100)});
-  turns.pass(detector, list, t0, {});
-  EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
-  reader.asked.clear();
-  turns.pass(detector, list, t0 + std::chrono::seconds(5), {});  // a's pause is over
-  EXPECT_THAT(reader.asked, ElementsAre("b", "c", "a"));
-  reader.reads["a"] = rows({row("Anh Tú", 100)});
-  reader.asked.clear();
-  turns.pass(detector, list, t0 + std::chrono::seconds(15), {});
-  reader.asked.clear();
-  turns.pass(detector, list, t0 + std::chrono::milliseconds(17500), {});
-  EXPECT_THAT(reader.asked, ElementsAre("a", "b", "c"));
+  t.reader.reads["b"] = t.reader.reads["c"] = rows({row("Chị Lan", 100)});
+  EXPECT_THAT(t.pass_at(list, milliseconds(0)), ElementsAre("a", "b", "c"));
+  EXPECT_THAT(t.pass_at(list, milliseconds(5000)), ElementsAre("b", "c", "a"));  // a's pause is over
+  t.reader.reads["a"] = rows({row("Anh Tú", 100)});
+  t.pass_at(list, milliseconds(15000));
+  EXPECT_THAT(t.pass_at(list, milliseconds(17500)), ElementsAre("a", "b", "c"));
 }
 
 }  // namespace
