@@ -1,7 +1,8 @@
 // What metering costs the 400 ms tick: the tick with 10 running stand-in
 // sessions, run in this process on a state of its own, once with every job read
 // (as on the tick that meters, one in five) and once with none, median of 200
-// ticks each, and the ratio between them.
+// ticks each, and the ratio between them; and the window calls every tick
+// makes, alone, as the floor under Wine.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,11 +39,29 @@ HWND plain_window(const wchar_t* name, DWORD style, HWND parent) {
   return CreateWindowExW(0, name, L"bench", style, 0, 0, 1280, 820, parent, nullptr, nullptr, nullptr);
 }
 
+// Pumps until `done`, for at most 200 ms: the ticks come 400 ms apart, and by
+// the next one the windows have answered the last one's questions.
+template <typename Done>
+void pump_until(Done done) {
+  const auto give_up = Clock::now() + std::chrono::milliseconds(200);
+  do {
+    pump();
+    if (done()) return;
+    Sleep(1);
+  } while (Clock::now() < give_up);
+}
+
+void settle(const AppState& state) {
+  pump_until([&] {
+    return std::none_of(state.sessions.begin(), state.sessions.end(), [](const auto& s) { return s.second.probe_sent; });
+  });
+}
+
 // Median microseconds of one tick; `metered` makes every tick read the jobs.
 double median_tick_us(AppState& state, bool metered) {
   std::vector<double> us;
   for (int i = 0; i < kTicks; ++i) {
-    pump();
+    settle(state);
     state.last_meter_at = metered ? MonotonicTime{} : Clock::now();
     const auto start = Clock::now();
     run_session_tick(state);
@@ -65,6 +84,32 @@ double median_sampling_us(AppState& state) {
     const auto start = Clock::now();
     for (const auto& [job, pids] : jobs) sample_job(job, pids);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
+
+int answers = 0;
+void CALLBACK count_answer(HWND, UINT, ULONG_PTR, LRESULT) { ++answers; }
+
+// Median microseconds of the window calls the tick cannot do without, made
+// bare: each window's style and title read and one question. Under Wine each is
+// a round trip to the server; what the tick costs beyond this is its own.
+double median_window_calls_us(AppState& state) {
+  std::vector<HWND> windows;
+  for (const auto& [id, s] : state.sessions) windows.push_back(reinterpret_cast<HWND>(s.window));
+  std::vector<double> us;
+  for (int i = 0; i < kTicks; ++i) {
+    answers = 0;
+    const auto start = Clock::now();
+    for (HWND w : windows) {
+      wchar_t title[256];
+      GetWindowLongPtrW(w, GWL_STYLE);
+      GetWindowTextW(w, title, 256);
+      SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0);
+    }
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    pump_until([&] { return answers == int(windows.size()); });
   }
   std::sort(us.begin(), us.end());
   return us[us.size() / 2];
@@ -98,20 +143,24 @@ int main() {
   if (!all || state.sessions.size() != kSessions) std::printf("not every session got its window\n");
 
   // Alternating the two halves evens out whatever else the machine does.
-  std::vector<double> plain, metered;
-  for (int round = 0; round < 3; ++round) {
+  std::vector<double> plain, metered, calls;
+  for (int round = 0; round < 5; ++round) {
     plain.push_back(median_tick_us(state, false));
     metered.push_back(median_tick_us(state, true));
+    calls.push_back(median_window_calls_us(state));
   }
   std::sort(plain.begin(), plain.end());
   std::sort(metered.begin(), metered.end());
-  const double u = plain[1], m = metered[1];
-  std::printf("One tick with %d sessions, median of %d ticks, middle of 3 rounds:\n", kSessions, kTicks);
+  std::sort(calls.begin(), calls.end());
+  const double u = plain[2], m = metered[2], floor = calls[2];
+  std::printf("One tick with %d sessions, median of %d ticks, middle of 5 rounds:\n", kSessions, kTicks);
   std::printf("  without reading the jobs: %8.1f us\n", u);
   std::printf("  reading every job:        %8.1f us\n", m);
   std::printf("  ratio:                    %8.2f (the tick that meters, one in five)\n", m / u);
   std::printf("  ratio over five ticks:    %8.2f\n", (4 * u + m) / (5 * u));
   std::printf("  reading the %d jobs alone: %7.1f us\n", kSessions, median_sampling_us(state));
+  std::printf("  the windows' reads and questions alone: %7.1f us, ratio of the tick to them: %.2f\n", floor,
+              u / floor);
   state.sessions.clear();
   app_state_cell().put(nullptr);
   return 0;

@@ -144,7 +144,10 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
   } else {
     // Nothing waits on a window that has not answered; placements made meanwhile
     // passed it by, so it is placed again once it answers.
-    const auto change = note_responding(id, s, !unanswered_too_long(s, desktop.window_hung(s.window), now));
+    // A window that answered since the last tick took messages then: only one
+    // with a question outstanding can be hung, and only it is asked about.
+    const bool hung = s.probe_sent && desktop.window_hung(s.window);
+    const auto change = note_responding(id, s, !unanswered_too_long(s, hung, now));
     if (change) desktop.log(*change);
     if (answering(s)) {
       if (s.rehost_pending) {

@@ -79,7 +79,11 @@ class FakeDesktop : public SessionDesktop {
     return WindowLook{it->second.visible, it->second.minimised};
   }
   std::map<WindowId, int> looks;  // each window's style reads
-  bool window_hung(WindowId w) override { return !windows.at(w).responding; }
+  bool window_hung(WindowId w) override {
+    ++hung_asks[w];
+    return !windows.at(w).responding;
+  }
+  std::map<WindowId, int> hung_asks;
   void ask_window(WindowId w) override { asked.push_back(w); }
   std::vector<WindowId> asked;  // questions not answered yet
   void unhide_window(WindowId w) override {

@@ -114,6 +114,23 @@ TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
   EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 2}}));
 }
 
+// Each question to Windows is a round trip under Wine; one whose answer is
+// known already is not asked.
+TEST_F(Tick, OnlyAWindowThatOwesAnAnswerIsCheckedForBeingHung) {
+  add_session("a", 1, t0);
+  add_session("b", 2, t0);
+  desktop.windows[100] = {1};
+  desktop.windows[200] = {2};
+  tick_to_adopt(t0);
+  desktop.hung_asks.clear();
+  tick(t0 + 800ms);
+  EXPECT_THAT(desktop.hung_asks, IsEmpty());  // both answered after the last tick
+  desktop.windows[200].busy_until = t0 + 4s;
+  tick(t0 + 1200ms);  // b's question stays unanswered
+  tick(t0 + 1600ms);
+  EXPECT_EQ(desktop.hung_asks, (std::map<WindowId, int>{{200, 1}}));
+}
+
 TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
@@ -219,12 +236,15 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
 }
 
 // A hung Zalo holds every call that waits on its window, and Brivan with it.
+// Nothing tells a window that has just stopped from a working one until a
+// question goes unanswered: from then on it is left alone.
 TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
   tick_to_adopt(t0);
   FakeWindow& w = desktop.windows[100];
   w.responding = false;
+  tick(t0 + 400ms);  // its question stays unanswered
   w.minimised = true;  // what would otherwise be restored and shown
   desktop.calls.clear();
   for (int i = 1; i <= 5; ++i) tick(t0 + i * 400ms);
@@ -254,7 +274,9 @@ TEST_F(Tick, AnUnselectedWindowIsParkedWhenItAnswersAgainAndAHungNewWindowWaitsT
   EXPECT_THAT(desktop.actions(), ElementsAre("adopt 200"));
 
   desktop.windows[200].responding = false;
-  tick(t0 + 2s);
+  tick(t0 + 2s);  // asked, and not answered
+  tick(t0 + 2400ms);
+  ASSERT_TRUE(b.not_responding);
   desktop.windows[200].responding = true;
   desktop.calls.clear();
   tick(t0 + 3s);
@@ -314,7 +336,8 @@ TEST_F(Tick, ANewWindowOwesNothingOfTheOldOnesSilence) {
   desktop.windows[100] = {1};
   tick_to_adopt(t0);
   desktop.windows[100].responding = false;
-  tick(t0 + 800ms);
+  tick(t0 + 800ms);  // asked, and not answered
+  tick(t0 + 1000ms);
   ASSERT_TRUE(a.not_responding);
   desktop.windows.erase(100);
   desktop.windows[101] = {1};
