@@ -54,10 +54,13 @@ add_library(brivan_win STATIC
   src/watcher/watcher_win.cpp
   src/tray/taskbar_badge_win.cpp
   src/tray/tray_win.cpp
+  src/storage/disk_win.cpp
+  src/storage/storage_worker_win.cpp
   src/state/app_state_win.cpp
   src/state/notifications_win.cpp
   src/session/config_edits_win.cpp
   src/session/session_commands_win.cpp
+  src/session/storage_commands_win.cpp
   src/dialog/account_dialog_win.cpp
   src/actions/account_menu_win.cpp
   src/actions/add_account_win.cpp
@@ -135,6 +138,7 @@ add_executable(win_tests
   tests/win/tray_win_test.cpp
   tests/win/taskbar_badge_win_test.cpp
   tests/win/avatar_win_test.cpp
+  tests/win/storage_win_test.cpp
   tests/win/settings_win_test.cpp
   tests/win/account_dialog_win_test.cpp
   tests/win/watcher_chain_win_test.cpp

@@ -1,5 +1,7 @@
 #pragma once
-// What the account menu offers for one account, and the deletion question.
+// What the account menu offers for one account, and the questions it asks.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +26,9 @@ struct AccountMenuState {
 std::vector<MenuItem> account_menu_items(const Account& account, const AccountMenuState& state);
 
 std::string delete_account_question(const std::string& name);
+
+// What "Dọn bộ nhớ đệm…" asks: what it frees (as last measured, when it was)
+// and what it keeps, and, for a running account, whether to stop it for that.
+std::string clear_cache_question(const std::string& name, std::optional<std::uint64_t> cache_bytes, bool running);
 
 }  // namespace brivan

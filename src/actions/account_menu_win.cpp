@@ -6,6 +6,7 @@
 #include "base/wall_time_win.h"
 #include "dialog/account_dialog_win.h"
 #include "session/session_commands_win.h"
+#include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
@@ -89,6 +90,25 @@ void confirm_and_delete(const std::string& id) {
     return;
   }
   if (auto state = borrow_state()) delete_account(*state, id);
+}
+
+void confirm_and_clear_cache(const std::string& id) {
+  std::optional<std::uint64_t> cache_bytes;
+  bool running = false;
+  {
+    auto state = borrow_state();
+    if (!state) return;
+    if (const auto it = state->disk_use.find(id); it != state->disk_use.end()) cache_bytes = it->second.cache_bytes;
+    running = state->sessions.count(id) > 0;
+  }
+  const auto found = find_account(id);
+  // Nothing of an account without a folder of its own may touch the disk.
+  if (!found || !found->has_folder) return;
+  if (message_box(found->main_window, clear_cache_question(found->account.name, cache_bytes, running),
+                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return;
+  }
+  if (auto state = borrow_state()) clear_account_cache(*state, id);
 }
 
 }  // namespace brivan

@@ -21,6 +21,8 @@ std::optional<ChosenCommand> account_menu(std::size_t index, int x, int y);
 // Asks for a new name and colour and keeps them.
 void rename_account(const std::string& id);
 void open_account_folder(const std::string& id);
+// Asks first, saying what it frees and keeps; on yes, clears the account's caches.
+void confirm_and_clear_cache(const std::string& id);
 // Asks first; on yes, deletes the account.
 void confirm_and_delete(const std::string& id);
 

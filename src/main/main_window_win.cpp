@@ -10,6 +10,7 @@
 #include "main/crash_win.h"
 #include "main/lifecycle_win.h"
 #include "session/session_commands_win.h"
+#include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
@@ -342,6 +343,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_APP_QUIT: quit_app(); return 0;
     case WM_APP_AVATAR_IMPORTED: return on_avatar_imported(lparam);
     case WM_APP_WATCHER: return on_watcher_events();
+    case WM_APP_STORAGE: return on_storage_results();
     case WM_APP_SHOW_MAIN: return on_show_request();
   }
   return DefWindowProcW(window, message, wparam, lparam);

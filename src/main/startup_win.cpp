@@ -15,6 +15,7 @@
 #include "main/main_window_win.h"
 #include "main/startup_plan.h"
 #include "state/app_state_win.h"
+#include "storage/storage_worker_win.h"
 #include "store/accounts.h"
 #include "store/app_messages_win.h"
 #include "store/config_store_win.h"
@@ -169,6 +170,7 @@ int run(HINSTANCE instance) {
   }
   SetTimer(main, TICK_TIMER, kTickMilliseconds, nullptr);
   start_watcher(main);
+  start_storage_worker(main);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -176,6 +178,7 @@ int run(HINSTANCE instance) {
     DispatchMessageW(&msg);
   }
   stop_watcher();
+  stop_storage_worker();
   log_line(std::string(kProductName) + " đã thoát");
   return 0;
 }

@@ -15,9 +15,11 @@ void leave_other_programs(const std::string& id, Session& s, SessionDesktop& des
 void begin_ending(AppCore& core, const std::string& id, MonotonicTime now) {
   if (auto node = core.sessions.extract(id)) {
     core.ending.insert_or_assign(id, EndingSession{std::move(node.mapped()), now, AfterEnd::Nothing});
-  } else {
-    follow_ending(core, id, AfterEnd::Nothing);
+  } else if (const auto it = core.ending.find(id); it != core.ending.end() && it->second.then != AfterEnd::ClearCache) {
+    it->second.then = AfterEnd::Nothing;
   }
+  // Caches being cleared still are; Zalo no longer opens after them.
+  if (const auto it = core.cleaning.find(id); it != core.cleaning.end()) it->second = false;
 }
 
 bool follow_ending(AppCore& core, const std::string& id, AfterEnd then) {
@@ -46,18 +48,30 @@ void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   }
   for (const auto& [id, then] : finished) {
     const auto& accounts = core.config.accounts;
-    if (then == AfterEnd::Open && account_index(accounts, id)) desktop.launch_session(id);
     // A folder that an account of the list names again is that account's now.
-    if (then == AfterEnd::RemoveFolder && has_own_folder(accounts, id)) desktop.remove_account_folder(id);
+    const bool folder = has_own_folder(accounts, id);
+    if (then == AfterEnd::ClearCache) {
+      folder ? desktop.clear_cache(id) : void(core.cleaning.erase(id));
+      continue;
+    }
+    if (then == AfterEnd::RemoveFolder) {
+      if (folder) desktop.remove_account_folder(id);
+      continue;
+    }
+    // What this Zalo left in its folder is measured, now that nothing writes there.
+    if (folder) desktop.measure_disk_use({id});
+    if (then == AfterEnd::Open && account_index(accounts, id)) desktop.launch_session(id);
   }
 }
 
 void begin_quitting(AppCore& core, MonotonicTime now) {
   core.autostart_queue.clear();
   while (!core.sessions.empty()) begin_ending(core, core.sessions.begin()->first, now);
+  // Nothing starts a Zalo or a clearing that the quit would cut short.
   for (auto& [id, e] : core.ending) {
-    if (e.then == AfterEnd::Open) e.then = AfterEnd::Nothing;
+    if (e.then == AfterEnd::Open || e.then == AfterEnd::ClearCache) e.then = AfterEnd::Nothing;
   }
+  core.cleaning.clear();
 }
 
 }  // namespace brivan

@@ -9,7 +9,9 @@
 #include "session/ending.h"
 #include "session/supervision.h"
 #include "state/app_state_win.h"
+#include "state/disk_state.h"
 #include "state/notifications_win.h"
+#include "storage/storage_worker_win.h"
 #include "store/accounts.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
@@ -102,6 +104,8 @@ class WindowsDesktop : public SessionDesktop {
 
   void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
   void remove_account_folder(const std::string& id) override { brivan::remove_account_folder(id); }
+  void measure_disk_use(const std::vector<std::string>& ids) override { measure_account_folders(ids); }
+  void clear_cache(const std::string& id) override { clear_account_caches(id); }
   void wake_watcher(const std::string& account_id) override { watcher_shared().wake(account_id); }
   void publish_watch_list(std::vector<WatchEntry> list) override {
     watcher_shared().publish_watch_list(std::move(list));
@@ -148,8 +152,9 @@ void run_session_tick(AppState& state) {
 
 void launch_session(AppState& state, const std::string& id) {
   if (state.sessions.count(id)) return;
-  // The old Zalo of a restart still holds the folder: the new one follows it.
-  if (follow_ending(state, id, AfterEnd::Open)) {
+  // The old Zalo of a restart still holds the folder, or its caches are being
+  // cleared: the new one follows.
+  if (open_after_cleaning(state, id) || follow_ending(state, id, AfterEnd::Open)) {
     repaint(state);
     return;
   }
@@ -256,6 +261,8 @@ void delete_account(AppState& state, const std::string& id) {
   // A Zalo still ending holds files in the folder: it goes once the Zalo has.
   if (has_folder && !follow_ending(state, id, AfterEnd::RemoveFolder)) remove_account_folder(id);
   state.avatars.remove(id);
+  state.cleaning.erase(id);
+  state.disk_use.erase(id);
   remove_account_at(state.config, *index);
   // Its folder is already gone: the list on disk follows at once.
   save_config_now(state);

@@ -4,6 +4,8 @@
 
 #include "session/ending.h"
 #include "state/account_view.h"
+#include "state/disk_state.h"
+#include "store/accounts.h"
 #include "state/placement.h"
 #include "state/quiet.h"
 
@@ -193,6 +195,7 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
 
   for (Ended& e : ended) {
     core.sessions.erase(e.id);  // closes the job, ending anything left in it
+    if (has_own_folder(core.config.accounts, e.id)) desktop.measure_disk_use({e.id});
     if (e.message) core.open_errors[e.id] = std::move(*e.message);
     update_tray_tooltip(core, desktop);
   }
@@ -210,6 +213,11 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
     core.autostart_queue.pop_front();
     if (account_index(core.config.accounts, id)) desktop.launch_session(id);
     core.last_autostart = now;
+  }
+
+  if (!core.disk_measured_at || now - *core.disk_measured_at >= kDiskMeasurePeriod) {
+    core.disk_measured_at = now;
+    desktop.measure_disk_use(folder_accounts(core));
   }
 
   update_taskbar_count(core, desktop);

@@ -2,7 +2,8 @@
 // Every 400 ms the tick keeps the program's picture of each running Zalo true:
 // it finishes the sessions told to end, notices ended sessions, adopts new
 // windows, replaces hidden ones, corrects what Zalo did to its window on its own,
-// opens queued accounts one at a time, meters each job every 2 seconds, and asks
+// opens queued accounts one at a time, meters each job every 2 seconds, has the
+// accounts' folders measured every 30 minutes and when a Zalo ends, and asks
 // for a repaint only when the accounts' view has changed.
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,11 @@ class SessionDesktop : public NotificationSink {
   virtual void launch_session(const std::string& account_id) = 0;
   // Removes a deleted account's data folder, its Zalo gone.
   virtual void remove_account_folder(const std::string& account_id) = 0;
+  // Has the storage thread measure these accounts' folders.
+  virtual void measure_disk_use(const std::vector<std::string>& account_ids) = 0;
+  // Has the storage thread clear the account's caches, its Zalo gone; what
+  // follows is in `cleaning`.
+  virtual void clear_cache(const std::string& account_id) = 0;
   virtual void select_account_by_id(const std::string& account_id) = 0;
   virtual void repaint() = 0;
   virtual void log(const std::string& line) = 0;

@@ -4,6 +4,7 @@
 
 #include "draw/draw_kit.h"
 #include "state/app_core.h"
+#include "state/disk_state.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
 #include "store/config_copies.h"
@@ -30,6 +31,7 @@ bool opens_after_ending(const AppCore& core, const std::string& id) {
 }
 
 StatusKind stopped_kind(const AppCore& core, const std::string& id) {
+  if (core.cleaning.count(id)) return StatusKind::Cleaning;
   if (opens_after_ending(core, id)) return StatusKind::Opening;
   if (core.open_errors.count(id)) return StatusKind::Failed;
   const auto& queue = core.autostart_queue;
@@ -54,6 +56,7 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::Running: v.label = "Đang chạy"; break;
     case StatusKind::NotResponding: v.label = "Không phản hồi"; break;
     case StatusKind::Heavy: v.label = "Dùng nhiều bộ nhớ"; break;
+    case StatusKind::Cleaning: v.label = "Đang dọn bộ nhớ đệm…"; break;
   }
   v.text = theme::kMuted;
   switch (v.kind) {
@@ -63,7 +66,8 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::NotResponding:
     case StatusKind::Heavy: v.text = theme::kAmber; [[fallthrough]];
     case StatusKind::Opening:
-    case StatusKind::NoWindow: v.dot = theme::kAmber; break;
+    case StatusKind::NoWindow:
+    case StatusKind::Cleaning: v.dot = theme::kAmber; break;
     case StatusKind::Running: v.dot = theme::kGreen; break;
   }
   // A running account says when it is quiet.
@@ -88,7 +92,11 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
     v.badge = session->second.unread_count;
     v.meter = meter_text(session->second.meter);
   }
-  v.tooltip = v.name + " — " + v.label + (v.meter.empty() ? "" : " · " + v.meter);
+  if (const auto it = core.disk_use.find(account.id); it != core.disk_use.end()) {
+    v.disk = disk_use_text(it->second) + " trên đĩa";
+  }
+  v.usage = v.meter.empty() || v.disk.empty() ? v.meter + v.disk : v.meter + " · " + v.disk;
+  v.tooltip = v.name + " — " + v.label + (v.usage.empty() ? "" : " · " + v.usage);
   return v;
 }
 
@@ -127,6 +135,9 @@ PaneScreen session_pane(const AppCore& core, const Session& s, const AccountView
 
 PaneScreen account_pane(const AppCore& core, const AccountView& v, MonotonicTime now) {
   if (const auto it = core.sessions.find(v.id); it != core.sessions.end()) return session_pane(core, it->second, v, now);
+  if (v.kind == StatusKind::Cleaning) {
+    return {"Đang dọn bộ nhớ đệm cho " + v.name + "…", "Đăng nhập, tin nhắn và tệp đã tải vẫn được giữ nguyên.", {}};
+  }
   if (opens_after_ending(core, v.id)) return opening_pane(v);
   if (const auto it = core.open_errors.find(v.id); it != core.open_errors.end()) {
     return {"Không mở được Zalo", it->second, {{"Thử lại", Command::Open, true}}};
@@ -175,6 +186,8 @@ AppView derive_view(const AppCore& core, MonotonicTime now) {
   view.pane = pane_screen(core, view, now);
   view.running = core.sessions.size();
   if (const auto total = metered_memory(core)) view.memory_total = memory_text(*total);
+  if (const auto total = disk_total(core)) view.disk_total = disk_use_text(*total) + " dữ liệu";
+  if (core.free_space && core.space_level != SpaceLevel::Enough) view.space_warning = space_warning(*core.free_space);
   return view;
 }
 

@@ -27,11 +27,13 @@ enum class StatusKind {
   Running,        // its window is adopted
   NotResponding,  // its window does not answer messages
   Heavy,          // its memory has been high for a while
+  Cleaning,       // its caches are being cleared, its Zalo ended for it
 };
 
 // Whether the account has a session: started, in whatever state.
 inline bool is_started(StatusKind kind) {
-  return kind != StatusKind::Stopped && kind != StatusKind::Waiting && kind != StatusKind::Failed;
+  return kind != StatusKind::Stopped && kind != StatusKind::Waiting && kind != StatusKind::Failed &&
+         kind != StatusKind::Cleaning;
 }
 
 // Whole seconds without a window after which the pane offers to look again.
@@ -68,7 +70,11 @@ struct AccountView {
   bool mark = false;
   // "412 MB · 3 % CPU", empty before the first reading or without a session.
   std::string meter;
-  // The collapsed sidebar's tooltip: "name — status · meter".
+  // "2,3 GB trên đĩa", empty before its folder was first measured.
+  std::string disk;
+  // The top bar's line: the meter and the disk, each when known.
+  std::string usage;
+  // The collapsed sidebar's tooltip: "name — status · meter · disk".
   std::string tooltip;
   bool operator==(const AccountView&) const = default;
 };
@@ -82,6 +88,10 @@ struct AppView {
   // before any reading).
   std::size_t running = 0;
   std::string memory_total;
+  // "14,0 GB dữ liệu": the accounts' folders; empty before any is measured.
+  std::string disk_total;
+  // "Ổ C: còn 1,2 GB trống" while the drive of the folders is low on space.
+  std::string space_warning;
   bool operator==(const AppView&) const = default;
 };
 

@@ -13,6 +13,8 @@
 #include "tray/tray_arrival.h"
 #include "state/window_layout.h"
 #include "draw/hit.h"
+#include "storage/folder_walk.h"
+#include "storage/free_space.h"
 #include "store/config.h"
 #include "zalo/session.h"
 
@@ -88,6 +90,16 @@ struct AppCore {
   WallTime wall;
   // The number the taskbar button shows; 0 for none.
   std::uint32_t shown_waiting_total = 0;
+
+  // The accounts' folders as last measured, and the free space of their drive.
+  std::map<std::string, DiskUse> disk_use;
+  std::optional<FreeSpace> free_space;
+  SpaceLevel space_level = SpaceLevel::Enough;
+  // When the tick last had every folder measured.
+  std::optional<MonotonicTime> disk_measured_at;
+  // Accounts whose caches are to be cleared or are being cleared (their Zalo
+  // ending first), and whether Zalo opens again afterwards.
+  std::map<std::string, bool> cleaning;
 
   // The sidebar row shown first.
   unsigned scroll = 0;

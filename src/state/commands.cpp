@@ -89,6 +89,7 @@ void run_account_command(AppCore& core, CommandDesk& desk, Command command, cons
     case Command::ChangePicture:
     case Command::ResetPicture:
     case Command::OpenAccountFolder:
+    case Command::ClearCache:
     case Command::Delete: desk.after_release(command, id); break;
     default: break;
   }

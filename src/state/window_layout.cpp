@@ -46,17 +46,22 @@ void lay_out_rows(Painter& p, AppCore& core, SidebarLayout& s) {
   s.more_below = core.scroll + visible < n;
 }
 
-// "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB" or "Brivan 1.0 · chưa có tài
-// khoản nào chạy"; without the product's name and version when the whole line
-// would not fit.
+// "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB · 14,0 GB dữ liệu" or "Brivan
+// 1.0 · chưa có tài khoản nào chạy"; where the whole line would not fit, first
+// without the product's name and version, then without the folders' size.
+// While the drive is low on space, the warning takes the line.
 std::string footer_text(Painter& p, const AppView& view, int width) {
+  if (!view.space_warning.empty()) return view.space_warning;
   std::string running = "chưa có tài khoản nào chạy";
   if (view.running > 0) {
     running = std::to_string(view.running) + " tài khoản đang chạy";
     if (!view.memory_total.empty()) running += " · " + view.memory_total;
   }
-  const std::string whole = std::string(kProductName) + " " + kVersion + " · " + running;
-  return p.canvas.text_width(whole, Font::Small) <= width ? whole : running;
+  const std::string with_disk = view.disk_total.empty() ? running : running + " · " + view.disk_total;
+  for (const std::string& line : {std::string(kProductName) + " " + kVersion + " · " + with_disk, with_disk}) {
+    if (p.canvas.text_width(line, Font::Small) <= width) return line;
+  }
+  return running;
 }
 
 void lay_out_expanded(Painter& p, AppCore& core, SidebarLayout& s) {
@@ -70,6 +75,7 @@ void lay_out_expanded(Painter& p, AppCore& core, SidebarLayout& s) {
   s.coffee = {bx, coffee_top, bx + bw, coffee_top + p.px(34)};
   s.add = {bx, H - p.px(98), bx + bw, H - p.px(98) + p.px(40)};
   s.footer = footer_text(p, core.view, W - p.px(16));
+  s.footer_warning = !core.view.space_warning.empty();
   const int t = p.canvas.text_width(std::string("Phát triển bởi ") + kMakerName, Font::Small);
   s.maker = {(W - t) / 2, H - p.px(27), (W + t) / 2, H - p.px(8)};
 }
@@ -155,8 +161,8 @@ TopBarLayout lay_out_top_bar(Painter& p, const AppCore& core, int S, int R) {
   }
 
   // What the account's Zalo costs, when it fits whole before the buttons.
-  const int mw = p.canvas.text_width(selected->meter, Font::Small);
-  if (!selected->meter.empty() && after + mw < left - p.px(8)) bar.meter = Rect{after, 0, after + mw, B};
+  const int mw = p.canvas.text_width(selected->usage, Font::Small);
+  if (!selected->usage.empty() && after + mw < left - p.px(8)) bar.usage = Rect{after, 0, after + mw, B};
   return bar;
 }
 

@@ -34,8 +34,10 @@ struct SidebarLayout {
   std::vector<SidebarRowLayout> rows;
   bool more_below = false;
   Rect toggle, coffee, add, maker;
-  // Expanded form: the footer's line, as much of it as fits.
+  // Expanded form: the footer's line, as much of it as fits, and whether it
+  // warns (of a drive low on space).
   std::string footer;
+  bool footer_warning = false;
   bool operator==(const SidebarLayout&) const = default;
 };
 
@@ -51,8 +53,9 @@ struct TopBarLayout {
   int left = 0, right = 0;
   // From the right: "Cài đặt", then the selected account's commands.
   std::vector<TopBarButton> buttons;
-  // The selected account's name, "Dữ liệu riêng" and the meter, each when it fits.
-  std::optional<Rect> name, pill, meter;
+  // The selected account's name, "Dữ liệu riêng" and its usage (meter and disk),
+  // each when it fits.
+  std::optional<Rect> name, pill, usage;
   bool operator==(const TopBarLayout&) const = default;
 };
 

@@ -18,6 +18,8 @@ inline constexpr UINT WM_APP_QUIT = WM_APP + 13;
 inline constexpr UINT WM_APP_COMMAND = WM_APP + 14;
 // A picture import that ran on a thread of its own has ended; lParam owns its result.
 inline constexpr UINT WM_APP_AVATAR_IMPORTED = WM_APP + 15;
+// The storage thread has results: folders measured, caches cleared.
+inline constexpr UINT WM_APP_STORAGE = WM_APP + 16;
 inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
 
 inline constexpr UINT_PTR TICK_TIMER = 1;

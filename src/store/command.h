@@ -30,6 +30,7 @@ enum class Command : std::uint32_t {
   SnoozeEnd,
   ToggleAutostart,
   OpenAccountFolder,
+  ClearCache,
   Delete,
   // For Brivan as a whole.
   AddAccount,

@@ -69,6 +69,7 @@ void run_outside(Command command, const std::string& id) {
     case Command::ChangePicture: change_avatar(id); break;
     case Command::ResetPicture: reset_avatar(id); break;
     case Command::OpenAccountFolder: open_account_folder(id); break;
+    case Command::ClearCache: confirm_and_clear_cache(id); break;
     case Command::Delete: confirm_and_delete(id); break;
     case Command::AddAccount: add_account(); break;
     case Command::Settings: open_settings_menu(); break;

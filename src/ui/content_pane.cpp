@@ -24,7 +24,7 @@ void paint_top_bar(Painter& p, const AppCore& core) {
                              theme::kPill);
     p.canvas.queue_text(*r, kPrivateDataPill, Font::Small, theme::kPillText, TextFormat::Centred);
   }
-  if (bar.meter) p.canvas.queue_text(*bar.meter, selected->meter, Font::Small, theme::kMuted, TextFormat::Left);
+  if (bar.usage) p.canvas.queue_text(*bar.usage, selected->usage, Font::Small, theme::kMuted, TextFormat::Left);
 }
 
 void paint_pane(Painter& p, const AppCore& core) {

@@ -150,7 +150,8 @@ void paint_expanded(Painter& p, const AppCore& core) {
   p.canvas.outline_round_rect(a.left, a.top, a.right - a.left, a.bottom - a.top, p.px(10), theme::kOutline, 1.0f);
   p.canvas.queue_text(a, "+   Thêm tài khoản", Font::Button, theme::kButtonText, TextFormat::Centred);
 
-  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, s.footer, Font::Small, theme::kHint, TextFormat::Centred);
+  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, s.footer, Font::Small,
+                      s.footer_warning ? theme::kAmber : theme::kHint, TextFormat::Centred);
   p.canvas.queue_text({0, s.maker.top, W, s.maker.bottom}, std::string("Phát triển bởi ") + kMakerName, Font::Small,
                       core.hover == HitTarget::button_of(Command::HomePage) ? theme::kAccentHover : theme::kAccent,
                       TextFormat::Centred);

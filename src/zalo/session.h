@@ -72,7 +72,7 @@ struct Session {
 };
 
 // What follows once an ended session's processes are gone.
-enum class AfterEnd { Nothing, Open, RemoveFolder };
+enum class AfterEnd { Nothing, Open, RemoveFolder, ClearCache };
 
 // A session whose job has been told to end, kept until its processes are gone:
 // nothing waits for them, and what follows (a new Zalo on the same folder, or the

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 #include "links.h"
@@ -202,8 +203,9 @@ TEST_F(MenusE2e, EachAccountEntryReachesItsOwnEffect) {
   ASSERT_TRUE(test::wait_until([&] { return visible(L"BrivanDialog") == nullptr && IsWindowEnabled(main); }));
   account(5);  // "Đổi ảnh đại diện…"
   EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn ảnh đại diện"));
-  // Entry 10 opens the account's folder in the shell: see the test below.
-  account(11);  // "Xóa tài khoản…", answered No
+  // Entry 10 opens the account's folder in the shell, entry 11 clears its
+  // caches: see the tests below.
+  account(12);  // "Xóa tài khoản…", answered No
   EXPECT_THAT(answer(IDNO), HasSubstr("Xóa tài khoản \"Tài khoản a1\""));
   account(0);  // "Mở Zalo"
   EXPECT_TRUE(logged("Đã mở Zalo pid="));
@@ -212,6 +214,29 @@ TEST_F(MenusE2e, EachAccountEntryReachesItsOwnEffect) {
   account(1);  // "Tắt", now that it runs
   EXPECT_TRUE(logged("Đã tắt phiên a1"));
   EXPECT_EQ(config().accounts.size(), 3u);
+}
+
+// "Dọn bộ nhớ đệm…" of a running account: the question says Zalo must stop;
+// once it has, Chromium's caches go and nothing else does, the log and a
+// balloon say how much was freed, and Zalo opens again.
+TEST_F(MenusE2e, ClearingTheCachesStopsZaloClearsOnlyThemAndOpensItAgain) {
+  const std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(test::profile_of(local.path(), "a1"));
+  account(0);  // "Mở Zalo"
+  ASSERT_TRUE(logged("Nhúng xong"));
+  account(11);  // "Dọn bộ nhớ đệm…"
+  const std::string question = answer(IDYES);
+  EXPECT_THAT(question, HasSubstr("Dọn bộ nhớ đệm của \"Tài khoản a1\"?"));
+  EXPECT_THAT(question, HasSubstr("Tài khoản cần tắt Zalo trong lúc dọn. Tắt và dọn?"));
+  EXPECT_TRUE(logged("Đã tắt phiên a1"));
+  ASSERT_TRUE(logged("Dọn bộ nhớ đệm của a1: Đã dọn"));
+  for (const test::ProfileFile& f : files) {
+    EXPECT_EQ(std::filesystem::exists(f.path), !f.cache) << f.path.string();
+    if (!f.cache) EXPECT_EQ(read_file(f.path), f.bytes) << f.path.string();
+  }
+  // Zalo opens again after the clearing, not before it.
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan->log(), "Đã mở Zalo pid=") == 2; }));
+  const std::string log = brivan->log();
+  EXPECT_LT(log.find("Dọn bộ nhớ đệm của a1: Đã dọn"), log.rfind("Đã mở Zalo pid="));
 }
 
 TEST_F(MenusE2e, EachTrayEntryReachesItsOwnEffect) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <thread>
 
+#include "base/file_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -294,6 +296,30 @@ std::vector<DWORD> opened_programs() {
 // The meter reads the memory of the account's Zalo: a Zalo holding 300 MB shows
 // at least that in the collapsed sidebar's tooltip, which is where the narrow
 // sidebar tells the megabytes the expanded row would show.
+// The collapsed sidebar's first row's tooltip, shown again until `wanted` takes
+// its text: the text is taken when the pointer comes onto the row, so the
+// pointer goes away and back each time. The last text shown when it never does.
+std::pair<bool, std::string> first_row_tooltip(HWND main, DWORD pid, const std::function<bool(const std::string&)>& wanted) {
+  HWND tooltip = test::find_process_window(pid, L"tooltips_class32");
+  std::string text;
+  const bool found = tooltip && test::wait_until([&] {
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
+    if (!test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 2s)) return false;
+    wchar_t buffer[256] = {};
+    SendMessageW(tooltip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+    text = from_wide(buffer);
+    return wanted(text);
+  });
+  return {found, text};
+}
+
+// The number before `unit` in the text ("· 412 MB"), 0 without one.
+long megabytes_before(const std::string& text, const std::string& unit) {
+  std::smatch number;
+  return std::regex_search(text, number, std::regex(R"((\d+) MB)" + unit)) ? std::stol(number[1]) : 0;
+}
+
 TEST(Sessions, TheCollapsedRowsTooltipShowsTheMemoryZaloHolds) {
   TempDir local;
   Config config = test::standin_config({"a"});
@@ -305,26 +331,38 @@ TEST(Sessions, TheCollapsedRowsTooltipShowsTheMemoryZaloHolds) {
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(brivan.wait_for_log("Nhúng xong"));
-  HWND tooltip = test::find_process_window(brivan.process().pid(), L"tooltips_class32");
-  ASSERT_NE(tooltip, nullptr);
-  // The text is taken when the pointer comes onto the row: away and back again
-  // until a reading of the meter that counts the held memory has been shown.
-  std::string text;
-  long megabytes = 0;
-  const bool held = test::wait_until([&] {
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
-    if (!test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 2s)) return false;
-    wchar_t buffer[256] = {};
-    SendMessageW(tooltip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
-    text = from_wide(buffer);
-    std::smatch number;
-    megabytes = std::regex_search(text, number, std::regex(R"(· (\d+) MB)")) ? std::stol(number[1]) : 0;
-    return megabytes >= 300;
+  // Until a reading of the meter that counts the held memory has been shown.
+  const auto [held, text] = first_row_tooltip(main, brivan.process().pid(), [](const std::string& t) {
+    return megabytes_before(t, " · ") >= 300;
   });
   EXPECT_TRUE(held) << text;
   EXPECT_THAT(text, ::testing::StartsWith("Tài khoản a — ")) << text;
-  EXPECT_LT(megabytes, 1000) << text;  // the stand-in's own, not a whole machine's
+  EXPECT_LT(megabytes_before(text, " · "), 1000) << text;  // the stand-in's own, not a whole machine's
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+// The account's folder is measured at start, off the window's thread, and its
+// size told after the status (the top bar shows the same line).
+TEST(Sessions, TheCollapsedRowsTooltipShowsTheSizeOfTheAccountsFolder) {
+  TempDir local;
+  Config config = test::standin_config({"a"});
+  config.sidebar_collapsed = true;
+  for (Account& a : config.accounts) a.autostart = false;
+  test::write_config(local.path(), config);
+  const fs::path profile = test::profile_of(local.path(), "a");
+  fs::create_directories(profile / L"AppData");
+  ASSERT_TRUE(write_file(profile / L"AppData" / L"big.bin", std::string(30u << 20, 'z'), false));
+  SetCursorPos(0, 0);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  const auto [measured, text] = first_row_tooltip(main, brivan.process().pid(), [](const std::string& t) {
+    return t.find("trên đĩa") != std::string::npos;
+  });
+  EXPECT_TRUE(measured) << text;
+  EXPECT_THAT(text, ::testing::StartsWith("Tài khoản a — Đã tắt · ")) << text;
+  EXPECT_GE(megabytes_before(text, " trên đĩa"), 30) << text;
+  EXPECT_LT(megabytes_before(text, " trên đĩa"), 40) << text;
   EXPECT_EQ(brivan.close(), 0u);
 }
 

@@ -302,6 +302,30 @@ std::filesystem::path profile_of(const std::filesystem::path& local_app_data, co
   return local_app_data / L"Brivan" / L"profiles" / std::filesystem::u8path(account_id);
 }
 
+std::vector<ProfileFile> lay_out_zalo_profile(const std::filesystem::path& root) {
+  const std::filesystem::path chromium = root / L"AppData" / L"Roaming" / L"ZaloPC";
+  const std::filesystem::path zalo = root / L"AppData" / L"Local" / L"ZaloPC" / L"12345";
+  const std::vector<ProfileFile> files = {
+      {chromium / L"Preferences", std::string(100, 'x'), false},
+      {chromium / L"Local Storage" / L"leveldb" / L"000003.log", std::string(3000, 'L'), false},
+      {chromium / L"IndexedDB" / L"file__0.indexeddb.leveldb" / L"000005.ldb", std::string(5000, 'I'), false},
+      {chromium / L"Network" / L"Cookies", std::string(2000, 'C'), false},
+      {chromium / L"Cache" / L"Cache_Data" / L"data_1", std::string(40000, 'x'), true},
+      {chromium / L"Cache" / L"Cache_Data" / L"f_000001", std::string(60000, 'x'), true},
+      {chromium / L"Code Cache" / L"js" / L"index", std::string(20000, 'x'), true},
+      {chromium / L"GPUCache" / L"data_0", std::string(10000, 'x'), true},
+      {chromium / L"Service Worker" / L"CacheStorage" / L"abc" / L"index", std::string(10000, 'x'), true},
+      {chromium / L"Service Worker" / L"Database" / L"000001.log", std::string(1000, 'D'), false},
+      {zalo / L"msg.db", std::string(7000, 'M'), false},
+      {zalo / L"Cache" / L"photo.jpg", std::string(9000, 'P'), false},
+  };
+  for (const ProfileFile& f : files) {
+    std::filesystem::create_directories(f.path.parent_path());
+    write_file(f.path, f.bytes, false);
+  }
+  return files;
+}
+
 void write_standin_script(const std::filesystem::path& local_app_data, const std::string& account_id,
                           const std::string& script) {
   const auto profile = profile_of(local_app_data, account_id);

@@ -147,6 +147,20 @@ Config standin_config(std::initializer_list<const char*> ids);
 // How often `part` occurs in `text`, overlapping occurrences included.
 std::size_t count(const std::string& text, const std::string& part);
 
+// The folder Brivan gives the account's Zalo as its profile.
+std::filesystem::path profile_of(const std::filesystem::path& local_app_data, const std::string& account_id);
+
+// A file of a Zalo profile and whether it is one of Chromium's caches.
+struct ProfileFile {
+  std::filesystem::path path;
+  std::string bytes;
+  bool cache;
+};
+// Writes a Zalo profile below `root` as Electron lays it out (caches, login,
+// local storage, IndexedDB) with Zalo's own files beside it, one of them in a
+// folder named "Cache"; returns its files.
+std::vector<ProfileFile> lay_out_zalo_profile(const std::filesystem::path& root);
+
 // The stand-in's script for an account, in the profile folder Brivan will give it.
 void write_standin_script(const std::filesystem::path& local_app_data, const std::string& account_id,
                           const std::string& script);

@@ -153,12 +153,12 @@ void open_rename_dialog(Brivan& brivan, HWND main) {
 }
 
 // The first account's menu with its "Tạm tắt báo" submenu open: End, whatever
-// the pointer selected, then three steps up and Enter.
+// the pointer selected, then four steps up and Enter.
 void open_snooze_menu(Brivan& brivan, HWND main) {
   open_account_menu(brivan, main);
   HWND menu = find_process_window(brivan.process().pid(), L"#32768");
   PostMessageW(menu, WM_KEYDOWN, VK_END, 0);
-  for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+  for (int i = 0; i < 4; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
   wait_for_shown(brivan, L"#32768", 2);
 }

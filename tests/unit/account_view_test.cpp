@@ -120,7 +120,21 @@ TEST(AccountView, BadgeMarkMeterAndTooltip) {
   EXPECT_FALSE(view.accounts[2].dimmed);  // stopped, but with a new message
   EXPECT_EQ(view.running, 2u);
   EXPECT_EQ(view.memory_total, "412 MB");
+  EXPECT_EQ(view.disk_total, "");  // no folder measured yet
+  EXPECT_EQ(view.accounts[0].usage, "412 MB · 3 % CPU");
+
+  // A measured folder follows the meter, or stands alone for a stopped account.
+  core.disk_use["a"] = {2355ull << 20, 0, true};
+  core.disk_use["c"] = {1ull << 30, 0, false};
+  const AppView measured = derive_view(core, kNow);
+  EXPECT_EQ(measured.accounts[0].usage, "412 MB · 3 % CPU · 2,3 GB trên đĩa");
+  EXPECT_EQ(measured.accounts[0].tooltip, "Shop A — Đang chạy · 412 MB · 3 % CPU · 2,3 GB trên đĩa");
+  EXPECT_EQ(measured.accounts[2].usage, "≥ 1,0 GB trên đĩa");
+  EXPECT_EQ(measured.accounts[2].tooltip, "Shop C — Có tin nhắn mới · ≥ 1,0 GB trên đĩa");
+  EXPECT_EQ(measured.disk_total, "≥ 3,3 GB dữ liệu");
+  EXPECT_EQ(measured.space_warning, "");
   // A name of megabytes is shown, and told in the tooltip, cut to 256 characters.
+  core.disk_use.clear();
   core.config.accounts[2].name = std::string(4 << 20, 'x');
   EXPECT_EQ(derive_view(core, kNow).accounts[2].tooltip, std::string(256, 'x') + "… — Có tin nhắn mới");
 }
@@ -168,11 +182,19 @@ TEST(AccountView, RefreshSaysWhenTheWindowMustBeRepainted) {
       {"another account started", [&] { start(core, "b", 0s); }},
       {"its memory in the total", [&] { core.sessions.at("b").meter.last = JobSample{1ull << 30, 0}; }},
       {"heavy", [&] { core.sessions.at("b").meter.heavy = true; }},
+      {"a folder measured", [&] { core.disk_use["a"] = {1ull << 30, 0, true}; }},
+      {"the drive low on space",
+       [&] {
+         core.free_space = FreeSpace{"C:", 1ull << 30};
+         core.space_level = SpaceLevel::Low;
+       }},
+
       {"a snooze began", [&] { core.config.accounts[1].snooze_until = core.wall.utc_ms + 60'000; }},
       {"the snooze ended", [&] { core.wall.utc_ms += 60'000; }},
       {"a new message", [&] { core.unread_accounts.insert("b"); }},
       {"a rename", [&] { core.config.accounts[1].name = "Bình"; }},
       {"an account added", [&] { core.config.accounts.push_back({"c", "C"}); }},
+      {"its caches being cleared", [&] { core.cleaning["c"] = false; }},
       {"the order changed", [&] { std::swap(core.config.accounts[0], core.config.accounts[2]); }},
   };
   for (const auto& [what, change] : changes) {

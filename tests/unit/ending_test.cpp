@@ -3,6 +3,7 @@
 #include "fake_desktop.h"
 
 #include "state/account_view.h"
+#include "state/disk_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
       {"stop", AfterEnd::Nothing, 500ms, {}, 800ms, {}, {"Đã tắt phiên b"}},
       {"restart", AfterEnd::Open, 500ms, {}, 800ms, {"launch b"}, {"Đã tắt phiên b"}},
       {"delete", AfterEnd::RemoveFolder, 500ms, {}, 800ms, {"remove folder b"}, {"Đã tắt phiên b"}},
+      {"clearing the caches", AfterEnd::ClearCache, 500ms, {}, 800ms, {"clear cache b"}, {"Đã tắt phiên b"}},
       // Once more at the limit, for a process Zalo started while it was ending.
       {"restart of a Zalo that lingers",
        AfterEnd::Open,
@@ -115,6 +117,37 @@ TEST_F(Ending, WhatFollowsGivesWayToTheUserAndTheList) {
   EXPECT_FALSE(follow_ending(core, "a", AfterEnd::Open));
 }
 
+// The caches are cleared once the Zalo that used them is gone, whatever the
+// user does meanwhile: a "Tắt" only keeps Zalo from opening after it, an open
+// waits for it. An account's folder is measured when its Zalo has ended, except
+// one that is deleted or cleared (the clearing measures it).
+TEST_F(Ending, ClearingTheCachesWaitsForZaloAndOutlastsAStop) {
+  core.zalo_exe = "Zalo.exe";
+  end("a", 1, t0);
+  core.cleaning["a"] = true;
+  ASSERT_TRUE(follow_ending(core, "a", AfterEnd::ClearCache));
+  refresh_view(core, t0);
+  EXPECT_EQ(core.view.accounts[0].kind, StatusKind::Cleaning);
+  EXPECT_EQ(core.view.accounts[0].label, "Đang dọn bộ nhớ đệm…");
+  EXPECT_EQ(core.view.pane.title, "Đang dọn bộ nhớ đệm cho A…");
+
+  begin_ending(core, "a", t0);  // "Tắt"
+  EXPECT_FALSE(core.cleaning.at("a"));
+  EXPECT_TRUE(open_after_cleaning(core, "a"));  // "Mở Zalo"
+  EXPECT_TRUE(core.cleaning.at("a"));
+  EXPECT_FALSE(open_after_cleaning(core, "b"));
+
+  end("b", 2, t0);
+  desktop.jobs[1].clear();
+  desktop.jobs[2].clear();
+  tick(t0 + 400ms);
+  EXPECT_THAT(desktop.actions(), ElementsAre("clear cache a"));
+  EXPECT_THAT(desktop.measured, ::testing::Contains("measure b"));
+  EXPECT_THAT(desktop.measured, ::testing::Not(::testing::Contains("measure a")));
+  refresh_view(core, t0 + 400ms);
+  EXPECT_EQ(core.view.accounts[0].kind, StatusKind::Cleaning);  // until the clearing reports
+}
+
 // Quitting ends every session at once; nothing opens any more, and a deleted
 // account's folder still goes.
 TEST_F(Ending, QuittingEndsEverySessionAndOpensNothing) {
@@ -125,12 +158,16 @@ TEST_F(Ending, QuittingEndsEverySessionAndOpensNothing) {
   end("c", 3, t0 - 1s);
   follow_ending(core, "c", AfterEnd::RemoveFolder);
   add_session("b", 2, t0 - 1min);
+  end("d", 4, t0 - 1s);  // its caches were to be cleared: the quit would cut that short
+  core.cleaning["d"] = true;
+  follow_ending(core, "d", AfterEnd::ClearCache);
 
   begin_quitting(core, t0);
   EXPECT_TRUE(core.sessions.empty());
   EXPECT_TRUE(core.autostart_queue.empty());
-  EXPECT_EQ(core.ending.size(), 3u);
-  for (auto pid : {1u, 2u, 3u}) desktop.jobs[pid].clear();
+  EXPECT_EQ(core.ending.size(), 4u);
+  EXPECT_TRUE(core.cleaning.empty());
+  for (auto pid : {1u, 2u, 3u, 4u}) desktop.jobs[pid].clear();
   finish_endings(core, desktop, t0 + 100ms);
   EXPECT_TRUE(core.ending.empty());
   EXPECT_THAT(desktop.actions(), ElementsAre("remove folder c"));

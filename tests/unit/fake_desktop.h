@@ -133,6 +133,13 @@ class FakeDesktop : public SessionDesktop {
   }
   void launch_session(const std::string& id) override { calls.push_back("launch " + id); }
   void remove_account_folder(const std::string& id) override { calls.push_back("remove folder " + id); }
+  void measure_disk_use(const std::vector<std::string>& ids) override {
+    std::string call = "measure";
+    for (const auto& id : ids) call += " " + id;
+    measured.push_back(call);
+  }
+  std::vector<std::string> measured;
+  void clear_cache(const std::string& id) override { calls.push_back("clear cache " + id); }
   void publish_watch_list(std::vector<WatchEntry> list) override { published = std::move(list); }
   std::vector<WatchEntry> published;
   void wake_watcher(const std::string& id) override { woken.push_back(id); }

@@ -30,12 +30,13 @@ TEST(AccountMenu, OrderAndFirstEntryFollowTheSession) {
     EXPECT_THAT(commands(items),
                 ::testing::ElementsAre(first, C::Stop, C::None, C::Rename, C::MoveUp, C::MoveDown, C::ChangePicture,
                                        C::ResetPicture, C::ToggleMuted, C::SnoozeMenu, C::ToggleAutostart,
-                                       C::OpenAccountFolder, C::None, C::Delete));
+                                       C::OpenAccountFolder, C::ClearCache, C::None, C::Delete));
     EXPECT_EQ(items[0].label, session ? "Khởi động lại" : "Mở Zalo");
   }
   const auto items = account_menu_items({"a", "An"}, {});
   EXPECT_EQ(find(items, Command::Delete)->label, "Xóa tài khoản…");
   EXPECT_EQ(find(items, Command::ResetPicture)->label, "Dùng lại chữ viết tắt");
+  EXPECT_EQ(find(items, Command::ClearCache)->label, "Dọn bộ nhớ đệm…");
 }
 
 // Each entry greyed and checked as the account and its session say: one row per
@@ -69,10 +70,13 @@ TEST(AccountMenu, EachEntryIsEnabledAndCheckedAsTheAccountSays) {
       {"stopped", plain, stopped, C::Rename, true, false},
       {"stopped", plain, stopped, C::OpenAccountFolder, true, false},
       {"stopped", plain, stopped, C::Delete, true, false},
+      {"stopped", plain, stopped, C::ClearCache, true, false},
+      {"running", plain, running, C::ClearCache, true, false},
       // An id that cannot name a folder keeps only what stays off the disk.
       {"no folder", plain, no_folder, C::ChangePicture, false, false},
       {"no folder", plain, no_folder, C::ResetPicture, false, false},
       {"no folder", plain, no_folder, C::OpenAccountFolder, false, false},
+      {"no folder", plain, no_folder, C::ClearCache, false, false},
       {"no folder", plain, no_folder, C::Open, true, false},
       {"no folder", plain, no_folder, C::Rename, true, false},
       {"no folder", plain, no_folder, C::ToggleMuted, true, false},
@@ -103,6 +107,18 @@ TEST(AccountMenu, TheSnoozeSubmenuOffersAnEndOnlyWhileSnoozed) {
   EXPECT_THAT(commands(snooze->submenu),
               ::testing::ElementsAre(C::SnoozeHour, C::SnoozeFourHours, C::SnoozeUntilMorning, C::None, C::SnoozeEnd));
   EXPECT_EQ(find(snooze->submenu, Command::SnoozeEnd)->label, "Bật báo lại ngay");
+}
+
+// The question says what goes (with its size when it was measured) and what
+// stays, and asks to stop Zalo only when it runs.
+TEST(AccountMenu, TheClearingQuestionSaysWhatGoesWhatStaysAndWhetherZaloStops) {
+  const std::string stopped = clear_cache_question("Shop A", 340ull << 20, false);
+  EXPECT_THAT(stopped, ::testing::StartsWith("Dọn bộ nhớ đệm của \"Shop A\"?\n\nBộ nhớ đệm của Zalo (khoảng 340 MB"));
+  EXPECT_THAT(stopped, ::testing::HasSubstr("Đăng nhập, tin nhắn và các tệp, ảnh đã tải vẫn được giữ nguyên."));
+  EXPECT_THAT(stopped, ::testing::Not(::testing::HasSubstr("Tắt và dọn?")));
+  const std::string running = clear_cache_question("Shop A", std::nullopt, true);
+  EXPECT_THAT(running, ::testing::HasSubstr("Bộ nhớ đệm của Zalo sẽ được xóa"));
+  EXPECT_THAT(running, ::testing::EndsWith("\n\nTài khoản cần tắt Zalo trong lúc dọn. Tắt và dọn?"));
 }
 
 TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {

@@ -197,31 +197,51 @@ class ScaledCanvas : public RecordingCanvas {
   double letter_;
 };
 
-// At every DPI, with letters narrow enough for the whole line or not, and with
-// nothing running or a count and a total: the line is whole when it fits, else
-// only what runs, and it always fits between the sidebar's margins.
+// At every DPI, with letters narrow enough for the whole line or not, with
+// nothing running or a count and a total, with the folders measured or not: the
+// line is whole when it fits, else without the product, else without the
+// folders' size, and it always fits between the sidebar's margins. A drive low
+// on space takes the line, in amber.
 TEST_F(Sidebar, FooterFitsAtEveryDpi) {
   accounts(3);
   const std::string product = std::string(kProductName) + " " + kVersion + " · ";
   for (const bool any_running : {false, true}) {
-    if (any_running) {
-      running("a0").meter.last = JobSample{800ull << 20, 0};
-      running("a1").meter.last = JobSample{430ull << 20, 0};
-    }
-    const std::string state = any_running ? "2 tài khoản đang chạy · 1,2 GB" : "chưa có tài khoản nào chạy";
-    for (const unsigned dpi : {96u, 120u, 144u, 168u}) {
-      for (const double letter : {4.5, 6.0, 7.0}) {
-        SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(letter) + " px a letter, " + state);
-        ScaledCanvas c(letter, dpi);
-        Painter p{c, dpi};
-        core.view = derive_view(core, MonotonicTime{});
-        lay_out_main_window(p, core, 1280, 800);
-        const int room = sidebar_width(core, dpi) - px(16, dpi);
-        EXPECT_EQ(core.sidebar.footer, c.text_width(product + state, Font::Small) <= room ? product + state : state);
-        EXPECT_LE(c.text_width(core.sidebar.footer, Font::Small), room);
+    for (const bool measured : {false, true}) {
+      if (any_running) {
+        running("a0").meter.last = JobSample{800ull << 20, 0};
+        running("a1").meter.last = JobSample{430ull << 20, 0};
+      }
+      core.disk_use.clear();
+      if (measured) {
+        core.disk_use["a0"] = {12ull << 30, 0, true};
+        core.disk_use["a2"] = {2ull << 30, 0, false};
+        core.disk_use["gone"] = {1ull << 40, 0, true};  // a deleted account's
+      }
+      const std::string state = any_running ? "2 tài khoản đang chạy · 1,2 GB" : "chưa có tài khoản nào chạy";
+      const std::string disk = measured ? " · ≥ 14,0 GB dữ liệu" : "";
+      for (const unsigned dpi : {96u, 120u, 144u, 168u}) {
+        for (const double letter : {4.0, 4.5, 6.0, 7.0}) {
+          SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(letter) + " px a letter, " + state + disk);
+          ScaledCanvas c(letter, dpi);
+          Painter p{c, dpi};
+          core.view = derive_view(core, MonotonicTime{});
+          lay_out_main_window(p, core, 1280, 800);
+          const int room = sidebar_width(core, dpi) - px(16, dpi);
+          const auto fits = [&](const std::string& line) { return c.text_width(line, Font::Small) <= room; };
+          const std::string expected =
+              fits(product + state + disk) ? product + state + disk : fits(state + disk) ? state + disk : state;
+          EXPECT_EQ(core.sidebar.footer, expected);
+          EXPECT_LE(c.text_width(core.sidebar.footer, Font::Small), room);
+          EXPECT_FALSE(core.sidebar.footer_warning);
+        }
       }
     }
   }
+  core.free_space = FreeSpace{"C:", 1200ull << 20};
+  core.space_level = SpaceLevel::Low;
+  const RecordingCanvas c = paint(800);
+  ASSERT_TRUE(c.has_text("Ổ C: còn 1,2 GB trống"));
+  EXPECT_EQ(c.text("Ổ C: còn 1,2 GB trống")->colour, theme::kAmber);
 }
 
 TEST_F(Sidebar, HoverTooltipsAndWheel) {

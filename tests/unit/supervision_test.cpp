@@ -131,6 +131,25 @@ TEST_F(Tick, OnlyAWindowThatOwesAnAnswerIsCheckedForBeingHung) {
   EXPECT_EQ(desktop.hung_asks, (std::map<WindowId, int>{{200, 1}}));
 }
 
+TEST_F(Tick, TheFoldersAreMeasuredAtStartEveryHalfHourAndWhenAZaloEnds) {
+  core.config.accounts.push_back({"../x", "Sai"});  // names no folder of its own: never measured
+  tick(t0);
+  EXPECT_THAT(desktop.measured, ElementsAre("measure a b c"));
+  tick(t0 + 29min);
+  EXPECT_EQ(desktop.measured.size(), 1u);
+  tick(t0 + 30min);
+  EXPECT_THAT(desktop.measured, ElementsAre("measure a b c", "measure a b c"));
+
+  // A Zalo that ends by itself leaves its folder as it is now.
+  add_session("b", 2, t0 + 30min);
+  desktop.measured.clear();
+  tick(t0 + 31min);
+  EXPECT_THAT(desktop.measured, IsEmpty());
+  desktop.jobs[2].clear();
+  tick(t0 + 32min);
+  EXPECT_THAT(desktop.measured, ElementsAre("measure b"));
+}
+
 TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};

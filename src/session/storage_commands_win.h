@@ -1,0 +1,21 @@
+#pragma once
+// What the UI thread does with the accounts' folders: clearing an account's
+// caches (its Zalo stopped for it and opened again after), and taking in what
+// the storage thread found.
+#include <windows.h>
+
+#include <string>
+
+namespace brivan {
+
+struct AppState;
+
+// After the user agreed: a running Zalo is told to end and the caches are
+// cleared once it is gone, then it opens again; a stopped account's are cleared at once.
+void clear_account_cache(AppState& state, const std::string& account_id);
+
+// WM_APP_STORAGE: the folders' sizes and the free space are kept (the user told
+// when the drive runs low), a clearing is reported, and its Zalo opened again.
+LRESULT on_storage_results();
+
+}  // namespace brivan

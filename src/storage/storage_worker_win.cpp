@@ -1,0 +1,138 @@
+#include "storage/storage_worker_win.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "store/app_messages_win.h"
+#include "store/data_dir_win.h"
+
+namespace brivan {
+namespace {
+
+struct MeasureTask {
+  std::vector<std::string> ids;
+};
+struct ClearTask {
+  std::string id;
+};
+using Task = std::variant<MeasureTask, ClearTask>;
+
+class StorageWorker {
+ public:
+  void start(HWND main_window) {
+    main_window_ = main_window;
+    thread_ = std::thread([this] { run(); });
+  }
+
+  void stop() {
+    if (!thread_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+    if (changed_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
+      lock.unlock();
+      thread_.join();
+    } else {
+      thread_.detach();
+    }
+  }
+
+  void measure(const std::vector<std::string>& ids) {
+    const std::lock_guard lock(mutex_);
+    // One measurement waiting takes in the ids of the next.
+    auto waiting = std::find_if(tasks_.begin(), tasks_.end(),
+                                [](const Task& t) { return std::holds_alternative<MeasureTask>(t); });
+    if (waiting == tasks_.end()) waiting = tasks_.insert(tasks_.end(), MeasureTask{});
+    auto& queued = std::get<MeasureTask>(*waiting).ids;
+    for (const std::string& id : ids) {
+      if (std::find(queued.begin(), queued.end(), id) == queued.end()) queued.push_back(id);
+    }
+    changed_.notify_all();
+  }
+
+  void clear(const std::string& id) {
+    const std::lock_guard lock(mutex_);
+    tasks_.push_back(ClearTask{id});
+    changed_.notify_all();
+  }
+
+  std::vector<StorageResult> take_results() {
+    const std::lock_guard lock(mutex_);
+    std::vector<StorageResult> out(std::make_move_iterator(results_.begin()), std::make_move_iterator(results_.end()));
+    results_.clear();
+    return out;
+  }
+
+ private:
+  void run() {
+    // Lower priority for the processor and for the disk: Zalo and the user come first.
+    SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN);
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (stopping_) break;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      StorageResult result = std::visit([this](auto& t) { return carry_out(t); }, task);
+      const std::lock_guard lock(mutex_);
+      results_.push_back(std::move(result));
+      PostMessageW(main_window_, WM_APP_STORAGE, 0, 0);
+    }
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
+  }
+
+  bool stopping() {
+    const std::lock_guard lock(mutex_);
+    return stopping_;
+  }
+
+  StorageResult carry_out(const MeasureTask& task) {
+    StorageReport report;
+    WindowsFolderReader reader(profiles_dir());
+    for (const std::string& id : task.ids) {
+      const auto until = std::chrono::steady_clock::now() + kMeasureLimit;
+      const auto keep_going = [&] {
+        std::this_thread::yield();  // between folders, whoever else wants the processor
+        return !stopping() && std::chrono::steady_clock::now() < until;
+      };
+      report.folders.push_back({id, measure_folder(reader, account_dir(id), keep_going)});
+      if (stopping()) break;
+    }
+    report.space = free_space_at(profiles_dir());
+    return report;
+  }
+
+  StorageResult carry_out(const ClearTask& task) { return CachesCleared{task.id, clear_caches(account_dir(task.id))}; }
+
+  HWND main_window_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Task> tasks_;
+  std::deque<StorageResult> results_;
+  bool stopping_ = false, finished_ = false;
+};
+
+// Never destroyed: a thread left to end with the process may still use it.
+StorageWorker& worker() {
+  static StorageWorker& w = *new StorageWorker;
+  return w;
+}
+
+}  // namespace
+
+void start_storage_worker(HWND main_window) { worker().start(main_window); }
+void stop_storage_worker() { worker().stop(); }
+void measure_account_folders(const std::vector<std::string>& ids) { worker().measure(ids); }
+void clear_account_caches(const std::string& id) { worker().clear(id); }
+std::vector<StorageResult> take_storage_results() { return worker().take_results(); }
+
+}  // namespace brivan

@@ -1,0 +1,52 @@
+#pragma once
+// The thread that measures the accounts' folders and clears their caches, so
+// that a walk through a folder of many gigabytes never holds the window up. It
+// works at background priority (processor and disk), one task at a time, and
+// posts WM_APP_STORAGE to the main window when a result is ready.
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "storage/disk_win.h"
+
+namespace brivan {
+
+// A measurement that takes longer than this stops and keeps the part it has.
+inline constexpr std::chrono::seconds kMeasureLimit{60};
+
+struct FolderMeasured {
+  std::string id;
+  DiskUse use;
+};
+
+// Accounts' folders measured, and the free space of their drive afterwards.
+struct StorageReport {
+  std::vector<FolderMeasured> folders;
+  std::optional<FreeSpace> space;
+};
+
+struct CachesCleared {
+  std::string id;
+  CacheClearing done;
+};
+
+using StorageResult = std::variant<StorageReport, CachesCleared>;
+
+void start_storage_worker(HWND main_window);
+// At quit: a walk stops at its next folder; a clearing still under way after
+// 3 s is left to end with the process.
+void stop_storage_worker();
+
+// Queues a measurement of these accounts' folders; ids queued already are not
+// measured twice.
+void measure_account_folders(const std::vector<std::string>& ids);
+void clear_account_caches(const std::string& id);
+
+// The results ready since the last call, oldest first.
+std::vector<StorageResult> take_storage_results();
+
+}  // namespace brivan
