@@ -56,16 +56,19 @@ add_library(brivan_win STATIC
   src/tray/tray_win.cpp
   src/storage/disk_win.cpp
   src/storage/storage_worker_win.cpp
+  src/storage/profile_move_win.cpp
   src/state/app_state_win.cpp
   src/state/notifications_win.cpp
   src/session/config_edits_win.cpp
   src/session/session_commands_win.cpp
   src/session/storage_commands_win.cpp
   src/dialog/account_dialog_win.cpp
+  src/dialog/dialog_window_win.cpp
   src/actions/account_menu_win.cpp
   src/actions/add_account_win.cpp
   src/actions/avatar_commands_win.cpp
   src/actions/file_dialog_win.cpp
+  src/actions/move_data_win.cpp
   src/actions/popup_win.cpp
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
@@ -79,7 +82,7 @@ add_library(brivan_win STATIC
   src/main/lifecycle_win.cpp
   src/main/main_window_win.cpp
 )
-target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt)
 
 # MinGW-w64 10 lacks the UI Automation client interfaces: generate the headers
 # from Wine's IDL files with widl. A toolchain that has them uses its own.
@@ -139,6 +142,7 @@ add_executable(win_tests
   tests/win/taskbar_badge_win_test.cpp
   tests/win/avatar_win_test.cpp
   tests/win/storage_win_test.cpp
+  tests/win/profile_move_win_test.cpp
   tests/win/settings_win_test.cpp
   tests/win/account_dialog_win_test.cpp
   tests/win/watcher_chain_win_test.cpp
@@ -156,6 +160,7 @@ add_executable(e2e_tests
   tests/e2e/sessions_e2e_test.cpp
   tests/e2e/sidebar_e2e_test.cpp
   tests/e2e/tray_e2e_test.cpp
+  tests/e2e/storage_e2e_test.cpp
   tests/e2e/accounts_e2e_test.cpp
   tests/e2e/lifecycle_e2e_test.cpp
   tests/e2e/quiet_e2e_test.cpp

@@ -1,8 +1,11 @@
 #include "actions/file_dialog_win.h"
 
 #include <commdlg.h>
+#include <shobjidl.h>
 
 #include <string>
+
+#include "base/com_ptr_win.h"
 
 namespace brivan {
 
@@ -19,6 +22,25 @@ std::optional<std::filesystem::path> choose_existing_file(HWND owner, const wcha
   if (!GetOpenFileNameW(&ofn)) return std::nullopt;
   file.resize(file.find(L'\0'));
   return std::filesystem::path(file);
+}
+
+std::optional<std::filesystem::path> choose_folder(HWND owner, const wchar_t* title) {
+  com_ptr<IFileOpenDialog> dialog;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                              dialog.put_void()))) {
+    return std::nullopt;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
+  dialog->SetTitle(title);
+  com_ptr<IShellItem> item;
+  if (FAILED(dialog->Show(owner)) || FAILED(dialog->GetResult(item.put()))) return std::nullopt;
+  wchar_t* path = nullptr;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
+  std::filesystem::path chosen(path);
+  CoTaskMemFree(path);
+  return chosen;
 }
 
 }  // namespace brivan

@@ -59,6 +59,7 @@ std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
       {},
       {"Chọn vị trí Zalo.exe…", Command::ChooseZaloExe},
       {"Mở thư mục dữ liệu", Command::OpenDataFolder},
+      {"Chuyển dữ liệu sang ổ khác…", Command::MoveAccountFolders},
       {},
       {"Kiểm tra phiên bản mới…", Command::CheckForUpdate},
       {std::string("Trang chủ ") + kMakerName, Command::HomePage},

@@ -4,6 +4,8 @@
 // processes, mutexes), unique_hfile treats INVALID_HANDLE_VALUE as invalid (files).
 #include <windows.h>
 
+#include <bcrypt.h>
+
 #include <utility>
 
 namespace brivan {
@@ -88,6 +90,17 @@ struct hwineventhook_traits {
   static void close(pointer h) { ::UnhookWinEvent(h); }
 };
 
+struct bcrypt_algorithm_traits {
+  using pointer = BCRYPT_ALG_HANDLE;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::BCryptCloseAlgorithmProvider(h, 0); }
+};
+struct bcrypt_hash_traits {
+  using pointer = BCRYPT_HASH_HANDLE;
+  static pointer invalid() { return nullptr; }
+  static void close(pointer h) { ::BCryptDestroyHash(h); }
+};
+
 using unique_handle = unique_any<handle_traits>;
 using unique_hfile = unique_any<hfile_traits>;
 using unique_hkey = unique_any<hkey_traits>;
@@ -97,5 +110,7 @@ using unique_hicon = unique_any<hicon_traits>;
 using unique_hgdiobj = unique_any<hgdiobj_traits>;
 using unique_hdc = unique_any<hdc_traits>;
 using unique_hwineventhook = unique_any<hwineventhook_traits>;
+using unique_bcrypt_algorithm = unique_any<bcrypt_algorithm_traits>;
+using unique_bcrypt_hash = unique_any<bcrypt_hash_traits>;
 
 }  // namespace brivan

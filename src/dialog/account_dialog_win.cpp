@@ -6,6 +6,7 @@
 #include "base/unicode.h"
 #include "base/wide_win.h"
 #include "dialog/account_dialog_view.h"
+#include "dialog/dialog_window_win.h"
 #include "draw/canvas_win.h"
 
 namespace brivan {
@@ -108,26 +109,6 @@ LRESULT CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-void register_dialog_class() {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = dialog_proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kDialogClass;
-  RegisterClassExW(&wc);  // already registered by an earlier dialog: fine
-}
-
-HWND create_child(const wchar_t* cls, const std::wstring& text, DWORD style, DWORD ex_style, const Rect& r, int id,
-                  HWND parent, HFONT font) {
-  HWND child = CreateWindowExW(ex_style, cls, text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  return child;
-}
-
 // The dialog's own loop. Enter accepts and Escape cancels wherever the focus is;
 // Tab moves between the field and the two buttons. A quit message ends the
 // dialog and is passed on to the program's loop.
@@ -154,17 +135,9 @@ void run_modal_loop(DialogState& d) {
 
 std::optional<AccountDialogResult> account_dialog(HWND owner, const std::string& title, const std::string& name,
                                                   std::uint64_t colour, const std::string& confirm_label) {
-  register_dialog_class();
+  register_white_class(kDialogClass, dialog_proc);
   const unsigned dpi = std::max(GetDpiForWindow(owner), 96u);
   const AccountDialogLayout layout = account_dialog_layout(dpi);
-  constexpr DWORD kStyle = WS_POPUPWINDOW | WS_DLGFRAME;
-  RECT outer{0, 0, layout.width, layout.height};
-  AdjustWindowRectExForDpi(&outer, kStyle, FALSE, WS_EX_DLGMODALFRAME, dpi);
-  RECT owner_rect{};
-  GetWindowRect(owner, &owner_rect);
-  const int w = outer.right - outer.left, h = outer.bottom - outer.top;
-  const int left = owner_rect.left + (owner_rect.right - owner_rect.left - w) / 2;
-  const int top = owner_rect.top + (owner_rect.bottom - owner_rect.top - h) / 3;
 
   DialogState d{.window = nullptr,
                 .edit = nullptr,
@@ -175,16 +148,18 @@ std::optional<AccountDialogResult> account_dialog(HWND owner, const std::string&
                 .fonts = FontSet(dpi),
                 .dpi = dpi,
                 .done = false};
-  HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, to_wide(title).c_str(), kStyle, left, top, w, h,
-                                owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = create_owned_window(owner, kDialogClass, to_wide(title), WS_POPUPWINDOW | WS_DLGFRAME, layout.width,
+                                    layout.height, dpi);
   if (!window) return std::nullopt;
   d.window = window;
   const HFONT normal = d.fonts.get(Font::Body);
-  d.edit = create_child(L"EDIT", to_wide(name), ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, layout.edit, kEditId, window, normal);
+  d.edit = create_child(L"EDIT", to_wide(name), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, layout.edit, kEditId,
+                        window, normal);
   SendMessageW(d.edit, EM_SETCUEBANNER, 1, reinterpret_cast<LPARAM>(L"Ví dụ: Bán hàng 1"));
   SendMessageW(d.edit, EM_LIMITTEXT, kNameLimit, 0);
-  create_child(L"BUTTON", L"Hủy", 0, 0, layout.cancel, IDCANCEL, window, normal);
-  create_child(L"BUTTON", to_wide(confirm_label), BS_DEFPUSHBUTTON, 0, layout.confirm, IDOK, window, normal);
+  create_child(L"BUTTON", L"Hủy", WS_TABSTOP, 0, layout.cancel, IDCANCEL, window, normal);
+  create_child(L"BUTTON", to_wide(confirm_label), WS_TABSTOP | BS_DEFPUSHBUTTON, 0, layout.confirm, IDOK, window,
+               normal);
   open_dialog = &d;
 
   EnableWindow(owner, FALSE);

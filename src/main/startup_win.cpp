@@ -15,6 +15,7 @@
 #include "main/main_window_win.h"
 #include "main/startup_plan.h"
 #include "state/app_state_win.h"
+#include "session/storage_commands_win.h"
 #include "storage/storage_worker_win.h"
 #include "store/accounts.h"
 #include "store/app_messages_win.h"
@@ -127,6 +128,10 @@ int run(HINSTANCE instance) {
   state->config = std::move(loaded.config);
   state->config_unreadable = std::move(loaded.unreadable);
   state->config_stamp = loaded.stamp;
+  state->main_window = main;  // a failed write of config.json sets its retry timer there
+  finish_interrupted_move(*state);
+  use_profiles_dir(state->config.profiles_dir);
+  if (state->config.profiles_dir) log_line("Thư mục dữ liệu các tài khoản: " + *state->config.profiles_dir);
   state->zalo_exe = locate_zalo(state->config.zalo_path);
   log_line("Zalo.exe: " + debug_optional_path(state->zalo_exe));
   state->dpi = std::max(GetDpiForWindow(main), 96u);
@@ -149,7 +154,6 @@ int run(HINSTANCE instance) {
   // In the past, so that the first automatic open happens on the first tick.
   state->last_autostart = std::chrono::steady_clock::now() - std::chrono::seconds(10);
   state->tooltip = create_tooltip(main, instance);
-  state->main_window = main;
   state->pane_window = pane;
   state->hidden_in_tray = tray_start;
   app_state_cell().put(std::move(state));

@@ -26,6 +26,8 @@ void follow_config_edits(AppState& state) {
   log_line("Đọc lại config.json (sửa từ bên ngoài)");
   const bool embed = edited.config->embed;
   for (const std::string& id : take_edited_config(state, std::move(*edited.config))) stop_session(state, id);
+  // Zalos already running keep their folders; the next ones open where the file says.
+  use_profiles_dir(state.config.profiles_dir);
   set_display_mode(state, embed);
   reposition_sessions(state);
   repaint(state);

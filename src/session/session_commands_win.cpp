@@ -28,6 +28,18 @@
 namespace brivan {
 namespace {
 
+// The accounts' folders were moved to a drive that is not there now (a USB
+// drive unplugged): a Zalo started on an empty folder there would look signed
+// out, and its data would be split between two places.
+bool moved_profiles_missing(const AppState& state) {
+  return state.config.profiles_dir && GetFileAttributesW(profiles_dir().c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+std::string missing_profiles_message(const std::string& folder) {
+  return "Không tìm thấy thư mục dữ liệu của các tài khoản: " + folder +
+         ". Hãy cắm lại ổ đĩa chứa thư mục này rồi bấm \"Thử lại\".";
+}
+
 void remove_account_folder(const std::string& id) {
   const auto folder = account_dir(id);
   if (const DWORD e = remove_folder_tree(folder)) {
@@ -153,8 +165,8 @@ void run_session_tick(AppState& state) {
 void launch_session(AppState& state, const std::string& id) {
   if (state.sessions.count(id)) return;
   // The old Zalo of a restart still holds the folder, or its caches are being
-  // cleared: the new one follows.
-  if (open_after_cleaning(state, id) || follow_ending(state, id, AfterEnd::Open)) {
+  // cleared, or the folders are being moved: the new one follows.
+  if (open_after_move(state, id) || open_after_cleaning(state, id) || follow_ending(state, id, AfterEnd::Open)) {
     repaint(state);
     return;
   }
@@ -169,8 +181,10 @@ void launch_session(AppState& state, const std::string& id) {
   // "profiles" or into another account's folder.
   const bool has_folder = has_own_folder(state.config.accounts, id);
   const std::filesystem::path profile = account_dir(id);
-  StartedZalo started = has_folder ? start_in_job(*state.zalo_exe, profile)
-                                   : StartedZalo{make_job_handle(nullptr), 0, kUnusableIdMessage + id, {}};
+  const auto refused = [](std::string error) { return StartedZalo{make_job_handle(nullptr), 0, std::move(error), {}}; };
+  StartedZalo started = !has_folder                     ? refused(kUnusableIdMessage + id)
+                        : moved_profiles_missing(state) ? refused(missing_profiles_message(*state.config.profiles_dir))
+                                                        : start_in_job(*state.zalo_exe, profile);
   if (started.job) {
     log_line("Đã mở Zalo pid=" + std::to_string(started.pid) + " profile=" + from_wide(profile.wstring()));
     Session s{std::chrono::steady_clock::now(), std::move(started.job)};

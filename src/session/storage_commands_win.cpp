@@ -1,11 +1,13 @@
 #include "session/storage_commands_win.h"
 
+#include "base/wide_win.h"
 #include "session/ending.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/disk_state.h"
 #include "state/notifications_win.h"
 #include "storage/storage_worker_win.h"
+#include "store/data_dir_win.h"
 #include "store/log_win.h"
 
 namespace brivan {
@@ -15,6 +17,10 @@ void take_report(AppState& state, const StorageReport& report) {
   std::vector<std::pair<std::string, DiskUse>> folders;
   for (const FolderMeasured& f : report.folders) folders.emplace_back(f.id, f.use);
   const SpaceNews news = note_disk_report(state, folders, report.space);
+  std::string sizes;
+  for (const FolderMeasured& f : report.folders)
+    sizes += (sizes.empty() ? "" : ", ") + f.id + " " + disk_use_text(f.use);
+  if (!sizes.empty()) log_line("Dữ liệu trên đĩa: " + sizes);
   WindowsNotifications sink(state);
   if (news.log) sink.log(*news.log);
   if (news.balloon) sink.show_balloon(news.balloon->first, news.balloon->second);
@@ -27,12 +33,56 @@ void take_clearing(AppState& state, const CachesCleared& cleared) {
   const auto index = account_index(state.config.accounts, cleared.id);
   if (!index) return;  // deleted meanwhile
   const std::string report = cleared_text(cleared.done.freed_bytes, cleared.done.skipped_files);
-  log_line("Dọn bộ nhớ đệm của " + cleared.id + ": " + report.substr(0, report.find('\n')) +
-           (cleared.done.skipped_files ? ", bỏ qua " + std::to_string(cleared.done.skipped_files) + " tệp đang dùng"
-                                       : ""));
+  log_line(
+      "Dọn bộ nhớ đệm của " + cleared.id + ": " + report.substr(0, report.find('\n')) +
+      (cleared.done.skipped_files ? ", bỏ qua " + std::to_string(cleared.done.skipped_files) + " tệp đang dùng" : ""));
   WindowsNotifications(state).show_balloon(state.config.accounts[*index].name, report);
   measure_account_folders({cleared.id});
   if (reopen) launch_session(state, cleared.id);
+}
+
+// The new copy is whole and verified: config.json names it, and only then does
+// the old copy go. A config.json that cannot be written undoes the move.
+void take_copy(AppState& state, const MoveCopied& copied) {
+  if (!state.moving) return;
+  ProfilesMove& move = *state.moving;
+  const MoveJournal& j = copied.journal;
+  if (copied.outcome.ok()) {
+    const auto before = state.config.profiles_dir;
+    state.config.profiles_dir = j.to_setting.empty() ? std::nullopt : std::optional(j.to_setting);
+    if (save_config_now(state)) {
+      use_profiles_dir(state.config.profiles_dir);
+      log_line("Đã chép và kiểm tra dữ liệu các tài khoản ở " + j.to + ", xóa bản cũ ở " + j.from);
+      move.stage = ProfilesMove::Stage::Deleting;
+      MoveJournal switched = j;
+      switched.step = MoveStep::Switched;
+      empty_unused_copy(switched, std::filesystem::path(to_wide(j.from)));
+      return;
+    }
+    state.config.profiles_dir = before;
+    empty_unused_copy(std::nullopt, std::filesystem::path(to_wide(j.to)));
+  }
+  const std::string why = copied.outcome.cancelled       ? "đã hủy"
+                          : copied.outcome.error.empty() ? "không ghi được config.json"
+                                                         : copied.outcome.error;
+  log_line("Chưa chuyển dữ liệu các tài khoản sang " + j.to + ": " + why);
+  move.outcome = copied.outcome.cancelled
+                     ? "Đã hủy. Dữ liệu các tài khoản vẫn ở chỗ cũ."
+                     : "Chưa chuyển được dữ liệu: " + why + ".\n\nDữ liệu các tài khoản vẫn ở chỗ cũ, không mất gì.";
+  move.stage = ProfilesMove::Stage::Done;
+}
+
+void take_finish(AppState& state, const MoveFinished& finished) {
+  const std::string folder = from_wide(finished.emptied.wstring());
+  log_line("Đã xóa bản dữ liệu không dùng nữa ở " + folder +
+           (finished.files_left ? " (còn " + std::to_string(finished.files_left) + " mục chưa xóa được)" : ""));
+  if (!state.moving || state.moving->stage != ProfilesMove::Stage::Deleting) return;
+  ProfilesMove& move = *state.moving;
+  move.outcome = "Đã chuyển dữ liệu các tài khoản sang " + move.journal.to + ".";
+  if (finished.files_left) {
+    move.outcome += "\n\nMột số tệp ở chỗ cũ chưa xóa được; bạn có thể tự xóa chúng trong " + folder + ".";
+  }
+  move.stage = ProfilesMove::Stage::Done;
 }
 
 }  // namespace
@@ -50,11 +100,31 @@ void clear_account_cache(AppState& state, const std::string& id) {
   repaint(state);
 }
 
+void finish_interrupted_move(AppState& state) {
+  const auto journal = read_move_journal();
+  if (!journal) return;
+  const MoveRecovery r = recover_move(*journal);
+  if (r.profiles_dir && state.config.profiles_dir != *r.profiles_dir) {
+    state.config.profiles_dir = *r.profiles_dir;
+    // Until config.json names the new copy, the old one is the only one in use.
+    if (!save_config_now(state)) {
+      log_line("Chưa hoàn tất được việc chuyển dữ liệu sang " + journal->to + ": không ghi được config.json");
+      return;
+    }
+  }
+  log_line((r.moved ? "Hoàn tất việc chuyển dữ liệu các tài khoản sang " + journal->to
+                    : "Hoàn tác việc chuyển dữ liệu các tài khoản sang " + journal->to + ", dữ liệu vẫn ở " +
+                          journal->from));
+  empty_unused_copy(std::nullopt, std::filesystem::path(to_wide(r.delete_contents_of)));
+}
+
 LRESULT on_storage_results() {
   run_with_state([](AppState& state) {
     for (const StorageResult& result : take_storage_results()) {
       if (const auto* report = std::get_if<StorageReport>(&result)) take_report(state, *report);
       if (const auto* cleared = std::get_if<CachesCleared>(&result)) take_clearing(state, *cleared);
+      if (const auto* copied = std::get_if<MoveCopied>(&result)) take_copy(state, *copied);
+      if (const auto* finished = std::get_if<MoveFinished>(&result)) take_finish(state, *finished);
     }
     repaint(state);
   });

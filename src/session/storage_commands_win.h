@@ -14,6 +14,10 @@ struct AppState;
 // cleared once it is gone, then it opens again; a stopped account's are cleared at once.
 void clear_account_cache(AppState& state, const std::string& account_id);
 
+// At start, before anything opens: a move of the accounts' folders that a
+// crash or a power cut interrupted is finished (its copy was whole) or undone.
+void finish_interrupted_move(AppState& state);
+
 // WM_APP_STORAGE: the folders' sizes and the free space are kept (the user told
 // when the drive runs low), a clearing is reported, and its Zalo opened again.
 LRESULT on_storage_results();

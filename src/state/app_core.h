@@ -15,6 +15,7 @@
 #include "draw/hit.h"
 #include "storage/folder_walk.h"
 #include "storage/free_space.h"
+#include "storage/profile_move.h"
 #include "store/config.h"
 #include "zalo/session.h"
 
@@ -40,6 +41,18 @@ struct RowDrag {
   int press_x = 0, press_y = 0;
   int y = 0;            // the pointer's last client y
   bool moving = false;  // past the threshold: the row follows the pointer
+};
+
+// The accounts' folders on their way to another place.
+struct ProfilesMove {
+  enum class Stage { Stopping, Copying, Deleting, Done };
+  MoveJournal journal;
+  Stage stage = Stage::Stopping;
+  // The accounts whose Zalo ran before, or was asked to open meanwhile: they
+  // open once the move is over.
+  std::vector<std::string> reopen;
+  // What the user is told at the end.
+  std::string outcome;
 };
 
 struct AppCore {
@@ -100,6 +113,7 @@ struct AppCore {
   // Accounts whose caches are to be cleared or are being cleared (their Zalo
   // ending first), and whether Zalo opens again afterwards.
   std::map<std::string, bool> cleaning;
+  std::optional<ProfilesMove> moving;
 
   // The sidebar row shown first.
   unsigned scroll = 0;

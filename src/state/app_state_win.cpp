@@ -166,8 +166,8 @@ namespace {
 // change pending and has the timer try again. `wait_to_retry`: for the writes
 // that must happen now (quitting, the end of the Windows session), the retry
 // comes after 200 ms here.
-void write_config(AppState& state, bool wait_to_retry) {
-  if (state.config_unreadable) return;
+bool write_config(AppState& state, bool wait_to_retry) {
+  if (state.config_unreadable) return false;
   std::optional<std::string> failure = save_config(state.config);
   if (failure && wait_to_retry) {
     Sleep(static_cast<DWORD>(kSaveRetryDelay.count()));
@@ -179,13 +179,14 @@ void write_config(AppState& state, bool wait_to_retry) {
   const SaveOutcome outcome = note_save_result(state.saving, failure);
   if (outcome.log) log_line(*outcome.log);
   if (outcome.retry_in) SetTimer(state.main_window, SAVE_TIMER, static_cast<UINT>(outcome.retry_in->count()), nullptr);
+  return !failure;
 }
 
 }  // namespace
 
-void save_config_now(AppState& state) {
+bool save_config_now(AppState& state) {
   take_save_now(state.saving);
-  write_config(state, true);
+  return write_config(state, true);
 }
 
 void on_save_timer(AppState& state) {

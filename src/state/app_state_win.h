@@ -79,8 +79,8 @@ void repaint(AppState& state);
 void config_changed(AppState& state);
 // Writes the configuration now, changed or not, and nothing waits any longer:
 // before quitting, at the end of the Windows session, and before another
-// program may read the file.
-void save_config_now(AppState& state);
+// program may read the file. False when config.json was not written.
+bool save_config_now(AppState& state);
 // SAVE_TIMER fired.
 void on_save_timer(AppState& state);
 

@@ -1,5 +1,7 @@
 #include "state/disk_state.h"
 
+#include <algorithm>
+
 #include "store/accounts.h"
 #include "zalo/meter.h"
 
@@ -40,6 +42,13 @@ bool open_after_cleaning(AppCore& core, const std::string& id) {
   const auto it = core.cleaning.find(id);
   if (it == core.cleaning.end()) return false;
   it->second = true;
+  return true;
+}
+
+bool open_after_move(AppCore& core, const std::string& id) {
+  if (!core.moving) return false;
+  auto& reopen = core.moving->reopen;
+  if (std::find(reopen.begin(), reopen.end(), id) == reopen.end()) reopen.push_back(id);
   return true;
 }
 

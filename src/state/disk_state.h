@@ -28,6 +28,10 @@ std::optional<DiskUse> disk_total(const AppCore& core);
 // cleared, waits for the clearing; true when it does.
 bool open_after_cleaning(AppCore& core, const std::string& id);
 
+// An open asked for while the accounts' folders are being moved waits for the
+// move; true when it does.
+bool open_after_move(AppCore& core, const std::string& id);
+
 // "Đã dọn 340 MB", with the files left in use when there were any.
 std::string cleared_text(std::uint64_t freed_bytes, std::size_t skipped_files);
 

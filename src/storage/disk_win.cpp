@@ -58,8 +58,8 @@ WindowsFolderReader::WindowsFolderReader(const std::filesystem::path& volume_of)
 
 std::optional<std::vector<FolderEntry>> WindowsFolderReader::entries(const std::filesystem::path& folder) {
   WIN32_FIND_DATAW found;
-  unique_hfind find(FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  unique_hfind find(FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH));
   if (!find) return std::nullopt;
   std::vector<FolderEntry> out;
   do {

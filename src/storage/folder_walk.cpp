@@ -25,7 +25,8 @@ bool named_any(const std::filesystem::path& name, std::initializer_list<std::str
 // What Chromium keeps beside its caches in a profile folder.
 bool is_profile_folder(const std::vector<FolderEntry>& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
-    return named_any(e.name, {"Local Storage", "IndexedDB", "Session Storage", "Network", "Preferences", "Local State"});
+    return named_any(e.name,
+                     {"Local Storage", "IndexedDB", "Session Storage", "Network", "Preferences", "Local State"});
   });
 }
 
@@ -46,8 +47,8 @@ struct Pending {
 // entries to `visit`; a folder for which `descend` says no (given its place) is
 // not read. False when `keep_going` stopped it.
 template <typename Visit, typename Descend>
-bool walk(FolderReader& reader, const std::filesystem::path& root, const std::function<bool()>& keep_going,
-          Visit visit, Descend descend) {
+bool walk(FolderReader& reader, const std::filesystem::path& root, const std::function<bool()>& keep_going, Visit visit,
+          Descend descend) {
   std::vector<Pending> pending{{root, Place::Plain}};
   while (!pending.empty()) {
     if (!keep_going()) return false;
@@ -100,8 +101,6 @@ std::vector<std::filesystem::path> cache_folders(FolderReader& reader, const std
   return found;
 }
 
-std::string disk_use_text(const DiskUse& use) {
-  return (use.complete ? "" : "≥ ") + memory_text(use.bytes);
-}
+std::string disk_use_text(const DiskUse& use) { return (use.complete ? "" : "≥ ") + memory_text(use.bytes); }
 
 }  // namespace brivan

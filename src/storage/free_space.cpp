@@ -23,8 +23,9 @@ SpaceNews space_news(SpaceLevel before, const FreeSpace& now) {
   }
   if (before != SpaceLevel::VeryLow && level == SpaceLevel::VeryLow) {
     news.balloon = {"Ổ " + now.drive + " sắp đầy",
-                    space_warning(now) + ". Zalo có thể không lưu được tin nhắn và tệp mới: hãy xóa bớt tệp, hoặc "
-                                         "dùng \"Dọn bộ nhớ đệm…\" trong menu của tài khoản."};
+                    space_warning(now) +
+                        ". Zalo có thể không lưu được tin nhắn và tệp mới: hãy xóa bớt tệp, hoặc "
+                        "dùng \"Dọn bộ nhớ đệm…\" trong menu của tài khoản."};
   }
   return news;
 }

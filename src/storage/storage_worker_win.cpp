@@ -18,7 +18,14 @@ struct MeasureTask {
 struct ClearTask {
   std::string id;
 };
-using Task = std::variant<MeasureTask, ClearTask>;
+struct CopyTask {
+  MoveJournal journal;
+};
+struct EmptyTask {
+  std::optional<MoveJournal> switched;
+  std::filesystem::path folder;
+};
+using Task = std::variant<MeasureTask, ClearTask, CopyTask, EmptyTask>;
 
 class StorageWorker {
  public:
@@ -53,9 +60,9 @@ class StorageWorker {
     changed_.notify_all();
   }
 
-  void clear(const std::string& id) {
+  void queue(Task task) {
     const std::lock_guard lock(mutex_);
-    tasks_.push_back(ClearTask{id});
+    tasks_.push_back(std::move(task));
     changed_.notify_all();
   }
 
@@ -112,6 +119,21 @@ class StorageWorker {
 
   StorageResult carry_out(const ClearTask& task) { return CachesCleared{task.id, clear_caches(account_dir(task.id))}; }
 
+  StorageResult carry_out(const CopyTask& task) {
+    // A copy runs at the usual priority: the user watches it and nothing else runs meanwhile.
+    SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_END);
+    MoveCopied copied{task.journal, copy_profiles(task.journal, move_progress())};
+    SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN);
+    return copied;
+  }
+
+  StorageResult carry_out(const EmptyTask& task) {
+    if (task.switched) write_move_journal(*task.switched);
+    MoveFinished finished{task.folder, delete_profiles_contents(task.folder)};
+    remove_move_journal();
+    return finished;
+  }
+
   HWND main_window_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
@@ -132,7 +154,11 @@ StorageWorker& worker() {
 void start_storage_worker(HWND main_window) { worker().start(main_window); }
 void stop_storage_worker() { worker().stop(); }
 void measure_account_folders(const std::vector<std::string>& ids) { worker().measure(ids); }
-void clear_account_caches(const std::string& id) { worker().clear(id); }
+void clear_account_caches(const std::string& id) { worker().queue(ClearTask{id}); }
+void copy_account_folders(const MoveJournal& journal) { worker().queue(CopyTask{journal}); }
+void empty_unused_copy(const std::optional<MoveJournal>& switched, const std::filesystem::path& folder) {
+  worker().queue(EmptyTask{switched, folder});
+}
 std::vector<StorageResult> take_storage_results() { return worker().take_results(); }
 
 }  // namespace brivan

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "storage/disk_win.h"
+#include "storage/profile_move_win.h"
 
 namespace brivan {
 
@@ -34,7 +35,19 @@ struct CachesCleared {
   CacheClearing done;
 };
 
-using StorageResult = std::variant<StorageReport, CachesCleared>;
+// The accounts' folders copied to their new place and verified, or not.
+struct MoveCopied {
+  MoveJournal journal;
+  CopyOutcome outcome;
+};
+
+// The copy no longer in use emptied, and the journal gone.
+struct MoveFinished {
+  std::filesystem::path emptied;
+  std::size_t files_left = 0;
+};
+
+using StorageResult = std::variant<StorageReport, CachesCleared, MoveCopied, MoveFinished>;
 
 void start_storage_worker(HWND main_window);
 // At quit: a walk stops at its next folder; a clearing still under way after
@@ -45,6 +58,11 @@ void stop_storage_worker();
 // measured twice.
 void measure_account_folders(const std::vector<std::string>& ids);
 void clear_account_caches(const std::string& id);
+// The copy of a move, its progress in move_progress().
+void copy_account_folders(const MoveJournal& journal);
+// After config.json names the copy in use: the journal notes it (when given),
+// the other copy is emptied, the journal removed.
+void empty_unused_copy(const std::optional<MoveJournal>& switched, const std::filesystem::path& folder);
 
 // The results ready since the last call, oldest first.
 std::vector<StorageResult> take_storage_results();

@@ -51,6 +51,7 @@ enum class Command : std::uint32_t {
   DisplayAttached,
   ChooseZaloExe,
   OpenDataFolder,
+  MoveAccountFolders,
   DownloadZalo,
   CheckForUpdate,
   HomePage,

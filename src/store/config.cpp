@@ -93,8 +93,8 @@ Check read_fields(const JsonNode& node, const char* const (&keys)[N], std::size_
 // every account for a typo in a setting of the night.
 
 constexpr const char* kConfigKeys[] = {
-    "accounts",     "zalo_path",     "embed",           "selected",          "notify",
-    "hide_content", "close_to_tray", "tray_hint_shown", "sidebar_collapsed", "quiet_hours"};
+    "accounts",        "zalo_path",         "embed",       "selected",    "notify", "hide_content", "close_to_tray",
+    "tray_hint_shown", "sidebar_collapsed", "quiet_hours", "profiles_dir"};
 constexpr const char* kAccountKeys[] = {"id", "name", "color", "autostart", "muted", "snooze_until"};
 constexpr const char* kQuietHoursKeys[] = {"enabled", "from", "to"};
 
@@ -116,6 +116,14 @@ void read_snooze(const JsonNode& n, std::optional<std::uint64_t>& out) {
     out = n.number;
   } else {
     out.reset();
+  }
+}
+
+void read_profiles_dir(const JsonNode& n, std::optional<std::string>& out, std::vector<std::string>& notes) {
+  if (n.kind == JsonNode::Kind::String && !n.text.empty()) {
+    out = n.text;
+  } else if (n.kind != JsonNode::Kind::Null) {
+    notes.push_back("\"profiles_dir\" phải là đường dẫn một thư mục, dùng thư mục mặc định");
   }
 }
 
@@ -186,7 +194,8 @@ Check read(const JsonNode& n, Config& c, std::vector<std::string>& notes) {
       case 6: return read(v, c.close_to_tray);
       case 7: return read(v, c.tray_hint_shown);
       case 8: return read(v, c.sidebar_collapsed);
-      default: read_quiet_hours(v, c.quiet_hours.emplace(), notes); return std::nullopt;
+      case 9: read_quiet_hours(v, c.quiet_hours.emplace(), notes); return std::nullopt;
+      default: read_profiles_dir(v, c.profiles_dir, notes); return std::nullopt;
     }
   });
 }
@@ -278,6 +287,7 @@ std::string serialize_config(const Config& config) {
     quiet["to"] = q->to;
     j["quiet_hours"] = std::move(quiet);
   }
+  if (config.profiles_dir) j["profiles_dir"] = *config.profiles_dir;
   // Texts inside the program are UTF-8 already; a stray bad byte must not lose the save.
   return j.dump(2, ' ', false, ordered::error_handler_t::replace);
 }

@@ -46,6 +46,9 @@ struct Config {
   // Absent until the user first turns quiet hours on, so older files are saved
   // back as they were.
   std::optional<QuietHours> quiet_hours;
+  // Where the accounts' folders are, when the user moved them from the data
+  // folder's "profiles"; absent otherwise, so older files are saved back as they were.
+  std::optional<std::string> profiles_dir;
 
   bool operator==(const Config&) const = default;
 };

@@ -1,8 +1,9 @@
 #include "store/data_dir_win.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -80,7 +81,34 @@ const std::filesystem::path& data_dir() {
 
 bool data_dir_is_temporary() { return process_base().temporary; }
 
-std::filesystem::path profiles_dir() { return data_dir() / L"profiles"; }
+namespace {
+
+// Set on the UI thread (at start, after a move) and read on every thread.
+std::mutex& moved_profiles_lock() {
+  static std::mutex m;
+  return m;
+}
+std::optional<std::filesystem::path>& moved_profiles() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+
+}  // namespace
+
+std::filesystem::path default_profiles_dir() { return data_dir() / L"profiles"; }
+
+void use_profiles_dir(const std::optional<std::string>& configured) {
+  const std::lock_guard lock(moved_profiles_lock());
+  moved_profiles() = configured ? std::optional(std::filesystem::path(to_wide(*configured))) : std::nullopt;
+}
+
+std::filesystem::path profiles_dir() {
+  {
+    const std::lock_guard lock(moved_profiles_lock());
+    if (moved_profiles()) return *moved_profiles();
+  }
+  return default_profiles_dir();
+}
 
 std::filesystem::path account_dir(const std::string& id) { return profiles_dir() / to_wide(id); }
 

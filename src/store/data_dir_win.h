@@ -9,7 +9,12 @@ namespace brivan {
 // Resolved once, on first use, from either thread; the same value for the rest
 // of the process.
 const std::filesystem::path& data_dir();
+// The accounts' folders: "profiles" in the data folder, unless config.json
+// says they were moved elsewhere.
 std::filesystem::path profiles_dir();
+std::filesystem::path default_profiles_dir();
+// Takes config.json's "profiles_dir" (nothing: the default place); from any thread.
+void use_profiles_dir(const std::optional<std::string>& configured);
 std::filesystem::path account_dir(const std::string& id);
 std::filesystem::path avatar_path(const std::string& id);
 

@@ -6,6 +6,7 @@
 #include "actions/account_menu_win.h"
 #include "actions/add_account_win.h"
 #include "actions/avatar_commands_win.h"
+#include "actions/move_data_win.h"
 #include "actions/settings_menu_win.h"
 #include "base/wall_time_win.h"
 #include "session/session_commands_win.h"
@@ -73,6 +74,7 @@ void run_outside(Command command, const std::string& id) {
     case Command::Delete: confirm_and_delete(id); break;
     case Command::AddAccount: add_account(); break;
     case Command::Settings: open_settings_menu(); break;
+    case Command::MoveAccountFolders: move_account_folders(); break;
     case Command::QuickSwitcher:
       if (HWND main = borrowed_main_window()) open_quick_switcher(main);
       break;

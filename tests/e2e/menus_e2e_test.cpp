@@ -1,10 +1,11 @@
 // Every entry of the settings, account and tray menus, chosen by the keyboard as
 // a user would (Home, Down, Enter), reaches its own effect: a swapped command id
 // shows as the wrong effect. Entries are counted without separators.
+#include <windows.h>
+
+#include <gdiplus.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <gdiplus.h>
 
 #include <array>
 #include <cstdio>
@@ -130,9 +131,7 @@ class MenusE2e : public ::testing::Test {
     EXPECT_TRUE(test::wait_until([&] { return !IsWindow(box) && IsWindowEnabled(main); }));
     return text;
   }
-  Config config() {
-    return test::saved_config(local.path()).value_or(Config{});
-  }
+  Config config() { return test::saved_config(local.path()).value_or(Config{}); }
   bool logged(const std::string& text) { return brivan->wait_for_log(text); }
   std::vector<std::string> order() {
     std::vector<std::string> ids;
@@ -168,7 +167,7 @@ TEST_F(MenusE2e, EachSettingsEntryReachesItsOwnEffect) {
   settings(4);
   EXPECT_TRUE(test::wait_until([&] { return !run_value(); }));
 
-  // Entries 5 and 10 to 13 hand an address to the shell: see the test below.
+  // Entries 5, 10 and 12 to 14 hand an address to the shell: see the test below.
   settings(6);  // "Phím tắt…"
   EXPECT_THAT(answer(IDOK), HasSubstr("Ctrl+K"));
   settings(8);  // "Hiển thị: cửa sổ Zalo gắn kèm"
@@ -177,9 +176,11 @@ TEST_F(MenusE2e, EachSettingsEntryReachesItsOwnEffect) {
   EXPECT_TRUE(test::wait_until([&] { return config().embed; }));
   settings(9);  // "Chọn vị trí Zalo.exe…"
   EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn file Zalo.exe"));
-  settings(14);  // "Giấy phép"
+  settings(11);  // "Chuyển dữ liệu sang ổ khác…": the folder is chosen first
+  EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn thư mục mới cho dữ liệu các tài khoản"));
+  settings(15);  // "Giấy phép"
   EXPECT_THAT(answer(IDOK), HasSubstr("Giấy phép sử dụng Brivan"));
-  settings(15);  // "Giới thiệu Brivan"
+  settings(16);  // "Giới thiệu Brivan"
   EXPECT_THAT(answer(IDOK), HasSubstr("Quyền riêng tư"));
 }
 
@@ -281,9 +282,9 @@ TEST_F(MenusE2e, EntriesThatOpenAPageOrAFolderHandTheShellTheirOwnAddress) {
   EXPECT_TRUE(logged("Mở thư mục " + data_folder));
 
   const std::pair<int, const char*> pages[] = {
-      {11, BRIVAN_UPDATE_URL},  // "Kiểm tra phiên bản mới…"
-      {12, BRIVAN_HOME_URL},    // "Trang chủ …"
-      {13, BRIVAN_DONATE_URL},  // "Mời Brivan ly cà phê…"
+      {12, BRIVAN_UPDATE_URL},  // "Kiểm tra phiên bản mới…"
+      {13, BRIVAN_HOME_URL},    // "Trang chủ …"
+      {14, BRIVAN_DONATE_URL},  // "Mời Brivan ly cà phê…"
   };
   for (const auto& [position, address] : pages) {
     SCOPED_TRACE(position);
@@ -336,21 +337,22 @@ TEST_F(MenusE2e, APictureIsImportedWhileBrivanGoesOnAnswering) {
   const LPARAM third_row = MAKELPARAM(120, 90 + 2 * 56 + 26);
   PostMessageW(main, WM_MOUSEMOVE, 0, third_row);
   PostMessageW(main, WM_LBUTTONUP, 0, third_row);
-  ASSERT_TRUE(test::wait_until(
-      [&] { return test::screen_pixel(main, 15, 90 + 2 * 56 + 28) == RGB(0xEE, 0xF0, 0xFF); }, 5s));
+  ASSERT_TRUE(
+      test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 2 * 56 + 28) == RGB(0xEE, 0xF0, 0xFF); }, 5s));
   const auto clicked = std::chrono::steady_clock::now();
   EXPECT_FALSE(std::filesystem::exists(stored)) << "the click waited for the import";
   ASSERT_TRUE(test::wait_until([&] { return std::filesystem::exists(stored); }, 60s)) << brivan->log();
-  std::printf("a 48-megapixel picture: the click handled after %lld ms, the picture stored after %lld ms\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(clicked - chosen).count()),
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - chosen)
-                                         .count()));
+  std::printf(
+      "a 48-megapixel picture: the click handled after %lld ms, the picture stored after %lld ms\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(clicked - chosen).count()),
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - chosen).count()));
   // The second row's avatar shows the picture's green.
   EXPECT_TRUE(test::wait_until([&] {
     const COLORREF c = test::screen_pixel(main, 40, 90 + 56 + 28);
     return GetGValue(c) > 150 && GetRValue(c) < 80;
-  })) << std::hex << test::screen_pixel(main, 40, 90 + 56 + 28);
+  })) << std::hex
+      << test::screen_pixel(main, 40, 90 + 56 + 28);
 }
 
 }  // namespace

@@ -233,8 +233,8 @@ TEST_P(AccountsOpening, QuietlyBehindBrivanWhichKeepsTheForegroundAndItsKeys) {
   std::vector<std::string> foreign_fronts;
   const auto limit = std::chrono::steady_clock::now() + 20s;
   while (test::count(brivan.log(), "Gắn cửa sổ") < 3) {
-    ASSERT_LT(std::chrono::steady_clock::now(), limit) << describe_windows(test::launched_pids(brivan.log()))
-                                                        << brivan.log();
+    ASSERT_LT(std::chrono::steady_clock::now(), limit)
+        << describe_windows(test::launched_pids(brivan.log())) << brivan.log();
     ++samples;
     HWND front = GetForegroundWindow();
     DWORD owner = 0;
@@ -262,21 +262,22 @@ TEST_P(AccountsOpening, QuietlyBehindBrivanWhichKeepsTheForegroundAndItsKeys) {
         return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) && info.hwndFocus == a;
       },
       2s))
-      << "focus " << info.hwndFocus << ", a " << a << ", b " << test::zalo_window(test::launched_pids(brivan.log()).at(1))
-      << ", c " << test::zalo_window(test::launched_pids(brivan.log()).at(2)) << ", front " << GetForegroundWindow() << ", main " << main << "\n"
+      << "focus " << info.hwndFocus << ", a " << a << ", b "
+      << test::zalo_window(test::launched_pids(brivan.log()).at(1)) << ", c "
+      << test::zalo_window(test::launched_pids(brivan.log()).at(2)) << ", front " << GetForegroundWindow() << ", main "
+      << main << "\n"
       << describe_windows(test::launched_pids(brivan.log())) << brivan.log();
 
   test::press_keys({VK_CONTROL, '2'});
-  EXPECT_TRUE(test::wait_until([&] {
-    return test::saved_selection(local.path()) == "b";
-  }, 5s)) << brivan.log();
+  EXPECT_TRUE(test::wait_until([&] { return test::saved_selection(local.path()) == "b"; }, 5s)) << brivan.log();
   // b started minimised like the others and is shown at its full size in the pane.
   HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr), b = nullptr;
   const auto in_pane = [&] { return GetParam() ? test::client_rect_on_screen(pane) : test::window_rect(pane); };
   EXPECT_TRUE(test::wait_until([&] {
     b = test::zalo_window(test::launched_pids(brivan.log()).at(1));
     return b && IsWindowVisible(b) && !IsIconic(b) && test::window_rect(b) == in_pane();
-  })) << describe_windows(test::launched_pids(brivan.log())) << rect_text(in_pane());
+  })) << describe_windows(test::launched_pids(brivan.log()))
+      << rect_text(in_pane());
   EXPECT_EQ(brivan.close(), 0u);
 }
 
@@ -299,18 +300,19 @@ std::vector<DWORD> opened_programs() {
 // The collapsed sidebar's first row's tooltip, shown again until `wanted` takes
 // its text: the text is taken when the pointer comes onto the row, so the
 // pointer goes away and back each time. The last text shown when it never does.
-std::pair<bool, std::string> first_row_tooltip(HWND main, DWORD pid, const std::function<bool(const std::string&)>& wanted) {
+std::pair<bool, std::string> first_row_tooltip(HWND main, DWORD pid,
+                                               const std::function<bool(const std::string&)>& wanted) {
   HWND tooltip = test::find_process_window(pid, L"tooltips_class32");
   std::string text;
   const bool found = tooltip && test::wait_until([&] {
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
-    if (!test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 2s)) return false;
-    wchar_t buffer[256] = {};
-    SendMessageW(tooltip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
-    text = from_wide(buffer);
-    return wanted(text);
-  });
+                       PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));
+                       PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
+                       if (!test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 2s)) return false;
+                       wchar_t buffer[256] = {};
+                       SendMessageW(tooltip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+                       text = from_wide(buffer);
+                       return wanted(text);
+                     });
   return {found, text};
 }
 
@@ -332,9 +334,8 @@ TEST(Sessions, TheCollapsedRowsTooltipShowsTheMemoryZaloHolds) {
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(brivan.wait_for_log("Nhúng xong"));
   // Until a reading of the meter that counts the held memory has been shown.
-  const auto [held, text] = first_row_tooltip(main, brivan.process().pid(), [](const std::string& t) {
-    return megabytes_before(t, " · ") >= 300;
-  });
+  const auto [held, text] = first_row_tooltip(main, brivan.process().pid(),
+                                              [](const std::string& t) { return megabytes_before(t, " · ") >= 300; });
   EXPECT_TRUE(held) << text;
   EXPECT_THAT(text, ::testing::StartsWith("Tài khoản a — ")) << text;
   EXPECT_LT(megabytes_before(text, " · "), 1000) << text;  // the stand-in's own, not a whole machine's
@@ -356,9 +357,8 @@ TEST(Sessions, TheCollapsedRowsTooltipShowsTheSizeOfTheAccountsFolder) {
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  const auto [measured, text] = first_row_tooltip(main, brivan.process().pid(), [](const std::string& t) {
-    return t.find("trên đĩa") != std::string::npos;
-  });
+  const auto [measured, text] = first_row_tooltip(
+      main, brivan.process().pid(), [](const std::string& t) { return t.find("trên đĩa") != std::string::npos; });
   EXPECT_TRUE(measured) << text;
   EXPECT_THAT(text, ::testing::StartsWith("Tài khoản a — Đã tắt · ")) << text;
   EXPECT_GE(megabytes_before(text, " trên đĩa"), 30) << text;
@@ -404,7 +404,9 @@ TEST_P(ProgramsAChatOpened, OutliveTheAccountsZalo) {
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(zalo); }, 5s)) << brivan.log();
   EXPECT_EQ(test::count(brivan.log(), "chưa kết thúc sau 3 giây"), 0u) << brivan.log();  // ended, not left to the job
   EXPECT_TRUE(test::wait_until(
-      [&] { return brivan.log().find("a: để lại 1 chương trình do Zalo mở (minimal_window.exe)") != std::string::npos; },
+      [&] {
+        return brivan.log().find("a: để lại 1 chương trình do Zalo mở (minimal_window.exe)") != std::string::npos;
+      },
       5s))
       << brivan.log();
   if (how == std::string("Khởi động lại")) {

@@ -59,7 +59,7 @@ TEST(ConfigFile, ReadsEveryFieldAndWritesTheSameBytesBack) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n') + 1, 19);
 }
 
-TEST(ConfigFile, SnoozeAndQuietHoursAreWrittenBackByteForByteWhileSet) {
+TEST(ConfigFile, SnoozeQuietHoursAndTheProfilesFolderAreWrittenBackByteForByteWhileSet) {
   const std::string text =
       "{\n"
       "  \"accounts\": [\n"
@@ -84,19 +84,21 @@ TEST(ConfigFile, SnoozeAndQuietHoursAreWrittenBackByteForByteWhileSet) {
       "    \"enabled\": true,\n"
       "    \"from\": \"23:30\",\n"
       "    \"to\": \"6:00\"\n"
-      "  }\n"
+      "  },\n"
+      "  \"profiles_dir\": \"D:\\\\Zalo\\\\Tài khoản\"\n"
       "}";
   const ConfigParse p = parse_config(text);
   ASSERT_TRUE(p.config) << p.error;
   EXPECT_TRUE(p.notes.empty());
   EXPECT_EQ(p.config->accounts[0].snooze_until, 1766000000000u);
   EXPECT_EQ(p.config->quiet_hours, (QuietHours{true, "23:30", "6:00"}));
+  EXPECT_EQ(p.config->profiles_dir, "D:\\Zalo\\Tài khoản");
   EXPECT_EQ(serialize_config(*p.config), text);
 }
 
 // Newer keys forgive what they cannot use: a mistake in them must not cost the
 // user every account, as a broken file would.
-TEST(ConfigFile, UnusableSnoozeAndQuietHourValuesTakeDefaultsWithANote) {
+TEST(ConfigFile, UnusableSnoozeQuietHourAndProfilesFolderValuesTakeDefaultsWithANote) {
   struct Case {
     const char* label;
     std::string text;
@@ -118,6 +120,10 @@ TEST(ConfigFile, UnusableSnoozeAndQuietHourValuesTakeDefaultsWithANote) {
        QuietHours{true, "25:00", "07:00"}, "\"from\" không phải giờ dạng HH:MM, dùng 22:00"},
       {"a number for a time", R"({"quiet_hours":{"to":7}})", std::nullopt, QuietHours{false, "22:00", "07:00"},
        "\"to\" không phải giờ dạng HH:MM, dùng 07:00"},
+      {"a number for the profiles' folder", R"({"profiles_dir":7})", std::nullopt, std::nullopt,
+       "\"profiles_dir\" phải là đường dẫn một thư mục, dùng thư mục mặc định"},
+      {"an empty profiles' folder", R"({"profiles_dir":""})", std::nullopt, std::nullopt, "\"profiles_dir\""},
+      {"no profiles' folder", R"({"profiles_dir":null})", std::nullopt, std::nullopt, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -127,6 +133,7 @@ TEST(ConfigFile, UnusableSnoozeAndQuietHourValuesTakeDefaultsWithANote) {
       EXPECT_EQ(p.config->accounts[0].snooze_until, c.snooze);
     }
     EXPECT_EQ(p.config->quiet_hours, c.quiet);
+    EXPECT_EQ(p.config->profiles_dir, std::nullopt);
     if (*c.note) {
       ASSERT_EQ(p.notes.size(), 1u);
       EXPECT_THAT(p.notes[0], HasSubstr(c.note));
@@ -237,7 +244,7 @@ TEST(ConfigFile, BrokenFilesNameTheProblemWithLineAndColumn) {
       {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"id\": \"b\"}]}", "khóa \"id\" xuất hiện hai lần"},
       {"{\"accounts\": [[\"a\"]]}", "tài khoản thiếu \"name\""},
       {"{\"accounts\": [[\"a\",\"b\",0,true,false,1,2]]}", "tài khoản dạng mảng có hơn 6 phần tử"},
-      {"[[],null,true,null,true,false,true,false,false,{},0]", "cấu hình dạng mảng có hơn 10 phần tử"},
+      {"[[],null,true,null,true,false,true,false,false,{},null,0]", "cấu hình dạng mảng có hơn 11 phần tử"},
       {"[[],null,null]", "\"embed\" phải là true hoặc false"},
       {"\"text\"", "cấu hình phải là một đối tượng JSON"},
       {"{/*c*/}", "JSON sai cú pháp"},

@@ -126,15 +126,16 @@ TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {
               ::testing::StartsWith("Xóa tài khoản \"Bán hàng 1\" khỏi Brivan?\n\nDữ liệu đăng nhập"));
 }
 
-TEST(SettingsMenu, NineteenEntriesWithTheirCommands) {
+TEST(SettingsMenu, TwentyEntriesWithTheirCommands) {
   const auto items = settings_menu_items({});
   EXPECT_THAT(commands(items),
               ::testing::ElementsAre(C::ToggleNotify, C::ToggleHideContent, C::ToggleQuietHours, C::ToggleCloseToTray,
                                      C::ToggleStartWithWindows, C::DuplicateNotificationHint, C::Shortcuts, C::None,
                                      C::DisplayEmbedded, C::DisplayAttached, C::None, C::ChooseZaloExe,
-                                     C::OpenDataFolder, C::None, C::CheckForUpdate, C::HomePage, C::Donate,
-                                     C::Licence, C::About));
+                                     C::OpenDataFolder, C::MoveAccountFolders, C::None, C::CheckForUpdate,
+                                     C::HomePage, C::Donate, C::Licence, C::About));
   EXPECT_EQ(find(items, Command::Shortcuts)->label, "Phím tắt…");
+  EXPECT_EQ(find(items, Command::MoveAccountFolders)->label, "Chuyển dữ liệu sang ổ khác…");
   EXPECT_EQ(find(items, Command::ToggleQuietHours)->label, "Giờ yên lặng (22:00–07:00)");
   EXPECT_EQ(find(items, Command::HomePage)->label, "Trang chủ Mirtel Software");
   EXPECT_EQ(find(items, Command::DisplayAttached)->label,

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "recording_canvas.h"
-#include "store/product.h"
 #include "state/window_layout.h"
+#include "store/product.h"
 #include "ui/sidebar_input.h"
 
 namespace brivan {
@@ -228,8 +228,9 @@ TEST_F(Sidebar, FooterFitsAtEveryDpi) {
           lay_out_main_window(p, core, 1280, 800);
           const int room = sidebar_width(core, dpi) - px(16, dpi);
           const auto fits = [&](const std::string& line) { return c.text_width(line, Font::Small) <= room; };
-          const std::string expected =
-              fits(product + state + disk) ? product + state + disk : fits(state + disk) ? state + disk : state;
+          const std::string expected = fits(product + state + disk) ? product + state + disk
+                                       : fits(state + disk)         ? state + disk
+                                                                    : state;
           EXPECT_EQ(core.sidebar.footer, expected);
           EXPECT_LE(c.text_width(core.sidebar.footer, Font::Small), room);
           EXPECT_FALSE(core.sidebar.footer_warning);

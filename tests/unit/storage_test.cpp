@@ -96,15 +96,17 @@ TEST(DiskUse, AWalkThatIsStoppedKeepsItsPartAsALowerBound) {
 
 TEST(CacheFolders, OnlyChromiumsCachesInItsProfileFolderAreTaken) {
   ScriptedTree tree = zalo_profile();
-  EXPECT_THAT(cache_folders(tree, "root"),
-              ElementsAre(fs::path("root/AppData/Roaming/ZaloPC/Cache"), fs::path("root/AppData/Roaming/ZaloPC/Code Cache"),
-                          fs::path("root/AppData/Roaming/ZaloPC/DawnCache"),
-                          fs::path("root/AppData/Roaming/ZaloPC/Service Worker/CacheStorage"),
-                          fs::path("root/AppData/Roaming/ZaloPC/ShaderCache"),
-                          fs::path("root/AppData/Roaming/ZaloPC/gpucache")));
+  EXPECT_THAT(
+      cache_folders(tree, "root"),
+      ElementsAre(fs::path("root/AppData/Roaming/ZaloPC/Cache"), fs::path("root/AppData/Roaming/ZaloPC/Code Cache"),
+                  fs::path("root/AppData/Roaming/ZaloPC/DawnCache"),
+                  fs::path("root/AppData/Roaming/ZaloPC/Service Worker/CacheStorage"),
+                  fs::path("root/AppData/Roaming/ZaloPC/ShaderCache"),
+                  fs::path("root/AppData/Roaming/ZaloPC/gpucache")));
 
   // Without anything of Chromium's beside them, the same names are somebody else's.
-  ScriptedTree lookalikes{{"Pictures/Cache/a.jpg", 1}, {"Pictures/GPUCache/b", 1}, {"Service Worker/CacheStorage/c", 1}};
+  ScriptedTree lookalikes{
+      {"Pictures/Cache/a.jpg", 1}, {"Pictures/GPUCache/b", 1}, {"Service Worker/CacheStorage/c", 1}};
   EXPECT_THAT(cache_folders(lookalikes, "root"), ::testing::IsEmpty());
 }
 

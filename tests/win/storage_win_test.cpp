@@ -29,7 +29,8 @@ TEST(Storage, AFolderIsMeasuredInWholeClusters) {
   WindowsFolderReader reader(dir.path());
   const DiskUse use = measure_folder(reader, dir.path(), [] { return true; });
   DWORD sectors = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
-  ASSERT_TRUE(GetDiskFreeSpaceW(dir.path().root_path().c_str(), &sectors, &bytes_per_sector, &free_clusters, &clusters));
+  ASSERT_TRUE(
+      GetDiskFreeSpaceW(dir.path().root_path().c_str(), &sectors, &bytes_per_sector, &free_clusters, &clusters));
   const std::uint64_t cluster = std::uint64_t(sectors) * bytes_per_sector;
   EXPECT_EQ(use.bytes, cluster + (5000 + cluster - 1) / cluster * cluster);
   EXPECT_TRUE(use.complete);
@@ -81,8 +82,9 @@ class StorageWorker : public ::testing::Test {
   // The results that come with the next WM_APP_STORAGE.
   std::vector<StorageResult> next_results() {
     MSG msg;
-    const bool posted = test::wait_until([&] { return PeekMessageW(&msg, window_, WM_APP_STORAGE, WM_APP_STORAGE, PM_REMOVE); },
-                                         std::chrono::seconds(20));
+    const bool posted =
+        test::wait_until([&] { return PeekMessageW(&msg, window_, WM_APP_STORAGE, WM_APP_STORAGE, PM_REMOVE); },
+                         std::chrono::seconds(20));
     return posted ? take_storage_results() : std::vector<StorageResult>{};
   }
   HWND window_ = nullptr;

@@ -1,0 +1,92 @@
+#include "storage/profile_move.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "zalo/meter.h"
+
+namespace brivan {
+namespace {
+
+constexpr const char* kStepNames[] = {"copying", "copied", "switched"};
+
+// A path as Windows compares them: either separator, any case, no trailing separator.
+std::string comparable(const std::filesystem::path& path) {
+  std::string s = path.generic_string();
+  std::replace(s.begin(), s.end(), '\\', '/');
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool inside(const std::string& inner, const std::string& outer) {
+  return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+         (inner[outer.size()] == '/' || outer.back() == '/');
+}
+
+}  // namespace
+
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return comparable(a) == comparable(b);
+}
+
+std::filesystem::path profiles_marker() { return std::filesystem::path(u8"Brivan - dữ liệu Zalo.txt"); }
+
+std::string journal_text(const MoveJournal& j) {
+  nlohmann::ordered_json out;
+  out["from"] = j.from;
+  out["to"] = j.to;
+  out["to_setting"] = j.to_setting;
+  out["step"] = kStepNames[static_cast<int>(j.step)];
+  return out.dump(2);
+}
+
+std::optional<MoveJournal> parse_journal(std::string_view text) {
+  const auto in = nlohmann::json::parse(text, nullptr, false);
+  if (!in.is_object()) return std::nullopt;
+  const auto text_of = [&](const char* key) -> std::optional<std::string> {
+    const auto it = in.find(key);
+    if (it == in.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  const auto from = text_of("from"), to = text_of("to"), setting = text_of("to_setting"), step = text_of("step");
+  if (!from || !to || !setting || !step || from->empty() || to->empty()) return std::nullopt;
+  const auto named = std::find(std::begin(kStepNames), std::end(kStepNames), *step);
+  if (named == std::end(kStepNames)) return std::nullopt;
+  return MoveJournal{*from, *to, *setting, static_cast<MoveStep>(named - std::begin(kStepNames))};
+}
+
+MoveRecovery recover_move(const MoveJournal& j) {
+  if (j.step == MoveStep::Copying) return {std::nullopt, j.to, false};
+  // Copied: the new copy is whole and verified, so the move is finished rather
+  // than undone. Switched: config.json is written again all the same, in case
+  // the crash came between its write and the journal's.
+  const std::optional<std::string> setting = j.to_setting.empty() ? std::nullopt : std::optional(j.to_setting);
+  return {setting, j.from, true};
+}
+
+std::optional<std::string> move_target_problem(const std::filesystem::path& current,
+                                               const std::filesystem::path& target,
+                                               const std::optional<std::vector<FolderEntry>>& target_entries) {
+  const std::string c = comparable(current), t = comparable(target);
+  if (c == t) return "Dữ liệu các tài khoản đã ở thư mục này rồi.";
+  if (inside(t, c) || inside(c, t)) return "Không thể chuyển dữ liệu vào trong chính nó. Hãy chọn một thư mục khác.";
+  const bool empty =
+      !target_entries || std::all_of(target_entries->begin(), target_entries->end(),
+                                     [](const FolderEntry& e) { return !e.folder && e.name == profiles_marker(); });
+  if (!empty) return "Hãy chọn một thư mục trống, hoặc thư mục Brivan đã dùng để chứa dữ liệu trước đây.";
+  return std::nullopt;
+}
+
+std::optional<std::string> move_space_problem(const std::string& drive, std::uint64_t free_bytes,
+                                              std::uint64_t needed_bytes) {
+  // Zalo goes on writing after the move: a little room is left over.
+  const std::uint64_t wanted = needed_bytes + needed_bytes / 20 + (256ull << 20);
+  if (free_bytes >= wanted) return std::nullopt;
+  return "Ổ " + drive + " chỉ còn " + memory_text(free_bytes) + " trống, dữ liệu các tài khoản cần khoảng " +
+         memory_text(wanted) + ".";
+}
+
+}  // namespace brivan

@@ -1,0 +1,69 @@
+#pragma once
+// Moving the accounts' folders to another folder (another drive): the checks
+// before it, the journal of its steps, and what a start that finds the journal
+// does. Whatever moment a crash, a power cut or Cancel comes at, one complete
+// copy stays in use: the folders are copied and verified first, config.json is
+// switched only then, and only after that is the old copy deleted.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/folder_walk.h"
+
+namespace brivan {
+
+// Brivan writes this file into every folder it keeps the accounts' folders in:
+// a folder with only it inside is one Brivan made, and may take them again.
+std::filesystem::path profiles_marker();
+inline constexpr char kProfilesMarkerText[] =
+    "Thư mục này chứa dữ liệu Zalo của các tài khoản trong Brivan. Đừng xóa hay sửa gì trong đây khi Brivan "
+    "đang chạy; muốn chuyển đi nơi khác, hãy dùng \"Chuyển dữ liệu sang ổ khác…\" trong Brivan.\r\n";
+
+// The steps, each written to the journal once it is reached.
+enum class MoveStep {
+  Copying,   // the copy has begun: only the old folders are whole
+  Copied,    // every file copied and verified: both are whole
+  Switched,  // config.json names the new place: the old copy is left to delete
+};
+
+struct MoveJournal {
+  std::string from, to;  // full paths, UTF-8
+  // config.json's "profiles_dir" once moved: empty for the default place.
+  std::string to_setting;
+  MoveStep step = MoveStep::Copying;
+  bool operator==(const MoveJournal&) const = default;
+};
+
+std::string journal_text(const MoveJournal& journal);
+// Nothing for a journal that cannot be read.
+std::optional<MoveJournal> parse_journal(std::string_view text);
+
+// What a start that finds the journal does before anything opens.
+struct MoveRecovery {
+  // config.json's "profiles_dir" from now on, when it is to change (an empty
+  // inner value: the default place).
+  std::optional<std::optional<std::string>> profiles_dir;
+  // The copy that is not in use, whose contents are deleted (the marker stays).
+  std::string delete_contents_of;
+  bool moved;  // finished; false: rolled back
+};
+MoveRecovery recover_move(const MoveJournal& journal);
+
+// Whether the two name the same folder, as Windows compares paths.
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Why `target` cannot take the accounts' folders now in `current`; nothing when
+// it can. `target_entries`: what the target folder holds (nothing when it does
+// not exist yet).
+std::optional<std::string> move_target_problem(const std::filesystem::path& current,
+                                               const std::filesystem::path& target,
+                                               const std::optional<std::vector<FolderEntry>>& target_entries);
+
+// Why the drive cannot take `needed_bytes`; nothing when it can with room to spare.
+std::optional<std::string> move_space_problem(const std::string& drive, std::uint64_t free_bytes,
+                                              std::uint64_t needed_bytes);
+
+}  // namespace brivan

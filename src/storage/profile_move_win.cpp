@@ -1,0 +1,235 @@
+#include "storage/profile_move_win.h"
+
+#include <array>
+#include <vector>
+
+#include "base/file_win.h"
+#include "base/system_error_win.h"
+#include "base/unique_handle_win.h"
+#include "base/wide_win.h"
+#include "storage/disk_win.h"
+#include "store/data_dir_win.h"
+
+namespace brivan {
+namespace {
+
+using Digest = std::array<unsigned char, 32>;
+constexpr DWORD kChunk = 1 << 20;
+
+std::filesystem::path wide_path(const std::string& utf8) { return std::filesystem::path(to_wide(utf8)); }
+
+class Sha256 {
+ public:
+  Sha256() {
+    BCryptOpenAlgorithmProvider(algorithm_.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+    if (algorithm_) BCryptCreateHash(algorithm_.get(), hash_.put(), nullptr, 0, nullptr, 0, 0);
+  }
+  bool add(const unsigned char* bytes, DWORD size) {
+    return hash_ && BCRYPT_SUCCESS(BCryptHashData(hash_.get(), const_cast<PUCHAR>(bytes), size, 0));
+  }
+  std::optional<Digest> finish() {
+    Digest d{};
+    if (!hash_ || !BCRYPT_SUCCESS(BCryptFinishHash(hash_.get(), d.data(), static_cast<ULONG>(d.size()), 0))) {
+      return std::nullopt;
+    }
+    return d;
+  }
+
+ private:
+  unique_bcrypt_algorithm algorithm_;
+  unique_bcrypt_hash hash_;
+};
+
+std::string failure(const char* what, const std::filesystem::path& file) {
+  return std::string(what) + " " + from_wide(file.wstring()) + ": " + system_error_text(GetLastError());
+}
+
+// The SHA-256 of a whole file and its size; nothing when it cannot be read.
+std::optional<std::pair<Digest, std::uint64_t>> file_digest(const std::filesystem::path& file,
+                                                            std::vector<unsigned char>& buffer) {
+  unique_hfile in(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!in) return std::nullopt;
+  Sha256 hash;
+  std::uint64_t size = 0;
+  DWORD got = 0;
+  while (ReadFile(in.get(), buffer.data(), kChunk, &got, nullptr) && got > 0) {
+    if (!hash.add(buffer.data(), got)) return std::nullopt;
+    size += got;
+  }
+  const auto digest = hash.finish();
+  if (!digest) return std::nullopt;
+  return std::pair{*digest, size};
+}
+
+// Copies the whole tree below the two folders, hashing what it reads.
+class TreeCopy {
+ public:
+  TreeCopy(MoveProgress& progress, MoveProgress::Snapshot totals) : progress_(progress), now_(totals) {}
+
+  std::string copy_folder(const std::filesystem::path& from, const std::filesystem::path& to,
+                          WindowsFolderReader& reader) {
+    const auto entries = reader.entries(from);
+    if (!entries) return failure("Không đọc được thư mục", from);
+    if (const DWORD e = create_folder_tree(to))
+      return "Không tạo được thư mục " + from_wide(to.wstring()) + ": " + system_error_text(e);
+    for (const FolderEntry& e : *entries) {
+      if (progress_.cancel) return {};
+      std::string error =
+          e.folder ? copy_folder(from / e.name, to / e.name, reader) : copy_file(from / e.name, to / e.name);
+      if (!error.empty()) return error;
+    }
+    return {};
+  }
+
+  void set_account(const std::string& account) {
+    now_.account = account;
+    progress_.set(now_);
+  }
+
+  std::string copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    unique_hfile in(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in) return failure("Không đọc được", from);
+    unique_hfile out(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) return failure("Không ghi được", to);
+    Sha256 hash;
+    std::uint64_t size = 0;
+    DWORD got = 0, put = 0;
+    for (;;) {
+      if (progress_.cancel) return {};
+      if (!ReadFile(in.get(), buffer_.data(), kChunk, &got, nullptr)) return failure("Không đọc được", from);
+      if (got == 0) break;
+      if (!WriteFile(out.get(), buffer_.data(), got, &put, nullptr) || put != got) return failure("Không ghi được", to);
+      if (!hash.add(buffer_.data(), got)) return "Không tính được mã kiểm tra của " + from_wide(from.wstring());
+      size += got;
+      now_.bytes_done += got;
+      progress_.set(now_);
+    }
+    // On the disk before config.json may ever name this copy.
+    if (!FlushFileBuffers(out.get())) return failure("Không ghi được", to);
+    out.reset();
+    const auto source = hash.finish();
+    const auto copied = file_digest(to, buffer_);
+    if (!source || !copied || copied->first != *source || copied->second != size) {
+      return "Bản chép của " + from_wide(from.wstring()) + " không khớp với bản gốc";
+    }
+    ++now_.files_done;
+    progress_.set(now_);
+    return {};
+  }
+
+ private:
+  MoveProgress& progress_;
+  MoveProgress::Snapshot now_;
+  std::vector<unsigned char> buffer_ = std::vector<unsigned char>(kChunk);
+};
+
+// The files and bytes below the folder, for the progress bar.
+MoveProgress::Snapshot totals_of(WindowsFolderReader& reader, const std::filesystem::path& folder) {
+  MoveProgress::Snapshot totals;
+  std::vector<std::filesystem::path> pending{folder};
+  while (!pending.empty()) {
+    const auto at = pending.back();
+    pending.pop_back();
+    for (const FolderEntry& e : reader.entries(at).value_or(std::vector<FolderEntry>{})) {
+      if (e.folder) {
+        pending.push_back(at / e.name);
+      } else {
+        ++totals.files_total;
+        totals.bytes_total += e.bytes;
+      }
+    }
+  }
+  return totals;
+}
+
+void write_marker(const std::filesystem::path& folder) {
+  write_file(folder / profiles_marker(), kProfilesMarkerText, true);
+}
+
+}  // namespace
+
+MoveProgress::Snapshot MoveProgress::snapshot() {
+  const std::lock_guard lock(mutex_);
+  return now_;
+}
+void MoveProgress::set(const Snapshot& now) {
+  const std::lock_guard lock(mutex_);
+  now_ = now;
+}
+void MoveProgress::reset() {
+  set({});
+  cancel = false;
+}
+
+MoveProgress& move_progress() {
+  static MoveProgress& p = *new MoveProgress;  // the storage thread may outlive the statics
+  return p;
+}
+
+std::filesystem::path move_journal_path() { return data_dir() / L"profiles-move.json"; }
+
+bool write_move_journal(const MoveJournal& journal) {
+  const std::filesystem::path path = move_journal_path(), temporary = path.wstring() + L".tmp";
+  return write_file(temporary, journal_text(journal), true) &&
+         MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+std::optional<MoveJournal> read_move_journal() {
+  const auto text = read_file(move_journal_path(), 1 << 20);
+  return text ? parse_journal(*text) : std::nullopt;
+}
+
+void remove_move_journal() { DeleteFileW(move_journal_path().c_str()); }
+
+CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
+  const auto from = wide_path(journal.from), to = wide_path(journal.to);
+  CopyOutcome outcome;
+  if (!write_move_journal(journal)) {
+    outcome.error = failure("Không ghi được", move_journal_path());
+    return outcome;
+  }
+  WindowsFolderReader reader(from);
+  TreeCopy copy(progress, totals_of(reader, from));
+  if (const DWORD e = create_folder_tree(to))
+    outcome.error = "Không tạo được thư mục " + journal.to + ": " + system_error_text(e);
+  if (outcome.error.empty()) write_marker(to);
+  for (const FolderEntry& e : reader.entries(from).value_or(std::vector<FolderEntry>{})) {
+    if (!outcome.error.empty() || progress.cancel) break;
+    if (!e.folder && e.name == profiles_marker()) continue;
+    if (e.folder) {
+      copy.set_account(from_wide(e.name.wstring()));
+      outcome.error = copy.copy_folder(from / e.name, to / e.name, reader);
+    } else {
+      outcome.error = copy.copy_file(from / e.name, to / e.name);
+    }
+  }
+  outcome.cancelled = progress.cancel && outcome.error.empty();
+  if (outcome.ok()) {
+    MoveJournal copied = journal;
+    copied.step = MoveStep::Copied;
+    if (write_move_journal(copied)) return outcome;
+    outcome.error = failure("Không ghi được", move_journal_path());
+  }
+  delete_profiles_contents(to);
+  remove_move_journal();
+  return outcome;
+}
+
+std::size_t delete_profiles_contents(const std::filesystem::path& folder) {
+  WindowsFolderReader reader(folder);
+  std::size_t left = 0;
+  for (const FolderEntry& e : reader.entries(folder).value_or(std::vector<FolderEntry>{})) {
+    const auto path = folder / e.name;
+    if (e.folder) {
+      if (remove_folder_tree(path) != ERROR_SUCCESS) ++left;
+    } else if (e.name != profiles_marker()) {
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!DeleteFileW(path.c_str())) ++left;
+    }
+  }
+  return left;
+}
+
+}  // namespace brivan

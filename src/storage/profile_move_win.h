@@ -1,0 +1,63 @@
+#pragma once
+// The move of the accounts' folders on disk: its journal file, the copy that
+// verifies every file against its source, and the deletion of the copy left
+// behind. Each runs on the storage thread.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "storage/profile_move.h"
+
+namespace brivan {
+
+// How far a copy has come, written by the storage thread and read by the
+// progress window; Cancel is asked through it.
+class MoveProgress {
+ public:
+  struct Snapshot {
+    std::string account;  // the account folder being copied
+    std::uint64_t files_done = 0, files_total = 0;
+    std::uint64_t bytes_done = 0, bytes_total = 0;
+  };
+  Snapshot snapshot();
+  void set(const Snapshot& now);
+  void reset();
+  std::atomic<bool> cancel{false};
+
+ private:
+  std::mutex mutex_;
+  Snapshot now_;
+};
+MoveProgress& move_progress();
+
+// In the data folder, which stays where it is: the next start finds it there.
+std::filesystem::path move_journal_path();
+// Written whole or not at all, and on the disk before it returns.
+bool write_move_journal(const MoveJournal& journal);
+std::optional<MoveJournal> read_move_journal();
+void remove_move_journal();
+
+struct CopyOutcome {
+  bool cancelled = false;
+  // Empty when every file was copied and verified.
+  std::string error;
+  bool ok() const { return !cancelled && error.empty(); }
+};
+
+// Copies `journal.from` into `journal.to` (marked as Brivan's), file by file,
+// each read back and compared with its source (size and SHA-256), then writes
+// the journal's Copied step. A file that cannot be read (another program holds
+// it) or written, or Cancel, stops it: what it copied is deleted again and the
+// journal removed, and the accounts stay where they were.
+CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress);
+
+// Deletes everything in the folder but Brivan's marker; the number of files
+// that could not go.
+std::size_t delete_profiles_contents(const std::filesystem::path& folder);
+
+}  // namespace brivan

@@ -1,0 +1,148 @@
+// Moving the accounts' folders on a real file system: a whole move, one stopped
+// by a file another program holds, and moves cut short by a crash at each
+// step, finished or undone by the next start.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/file_win.h"
+#include "base/unique_handle_win.h"
+#include "base/wide_win.h"
+#include "harness/harness_win.h"
+#include "storage/disk_win.h"
+#include "storage/profile_move_win.h"
+
+namespace brivan {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileMoveOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* id : {"shop1", "shop2", "nha"}) {
+      for (test::ProfileFile& f : test::lay_out_zalo_profile(from() / id)) {
+        files.push_back({f.path.lexically_relative(from()), std::move(f.bytes)});
+      }
+    }
+    move_progress().reset();
+  }
+  void TearDown() override { remove_move_journal(); }
+
+  fs::path from() const { return dir.path() / L"cũ"; }
+  fs::path to() const { return dir.path() / L"Ổ mới" / L"Zalo"; }
+  MoveJournal journal(MoveStep step = MoveStep::Copying) const {
+    return {from_wide(from().wstring()), from_wide(to().wstring()), from_wide(to().wstring()), step};
+  }
+  // Every account file, byte for byte, in the folder.
+  void expect_whole(const fs::path& folder) const {
+    for (const auto& [relative, bytes] : files) EXPECT_EQ(read_file(folder / relative), bytes) << relative.string();
+  }
+  // Nothing but Brivan's marker.
+  void expect_emptied(const fs::path& folder) const {
+    WindowsFolderReader reader(folder);
+    for (const FolderEntry& e : reader.entries(folder).value_or(std::vector<FolderEntry>{})) {
+      EXPECT_EQ(e.name, profiles_marker()) << e.name.string();
+    }
+  }
+  // What the next start does with the journal it finds: the copy not in use
+  // is emptied; the journal goes.
+  MoveRecovery next_start() {
+    const auto found = read_move_journal();
+    EXPECT_TRUE(found);
+    const MoveRecovery r = recover_move(found.value_or(journal()));
+    delete_profiles_contents(fs::path(to_wide(r.delete_contents_of)));
+    remove_move_journal();
+    return r;
+  }
+
+  test::TempDir dir;
+  std::vector<std::pair<fs::path, std::string>> files;
+};
+
+TEST_F(ProfileMoveOnDisk, ThreeAccountsAreCopiedVerifiedAndTheOldCopyDeletedAfterTheSwitch) {
+  const CopyOutcome outcome = copy_profiles(journal(), move_progress());
+  ASSERT_TRUE(outcome.ok()) << outcome.error;
+  EXPECT_EQ(read_move_journal(), journal(MoveStep::Copied));
+  expect_whole(to());
+  EXPECT_TRUE(fs::exists(to() / profiles_marker()));
+  const MoveProgress::Snapshot done = move_progress().snapshot();
+  EXPECT_EQ(done.files_done, files.size());
+  EXPECT_EQ(done.files_done, done.files_total);
+  std::uint64_t bytes = 0;
+  for (const auto& f : files) bytes += f.second.size();
+  EXPECT_EQ(done.bytes_done, bytes);
+
+  write_move_journal(journal(MoveStep::Switched));  // config.json written
+  const MoveRecovery r = next_start();
+  EXPECT_TRUE(r.moved);
+  expect_whole(to());
+  expect_emptied(from());
+  EXPECT_FALSE(fs::exists(move_journal_path()));
+}
+
+// A file another program holds open cannot be copied: the move says which,
+// deletes what it copied, and everything stays where it was.
+TEST_F(ProfileMoveOnDisk, AFileInUseStopsTheMoveAndKeepsEverythingWhereItWas) {
+  const fs::path held = from() / L"shop2" / L"AppData" / L"Local" / L"ZaloPC" / L"12345" / L"msg.db";
+  unique_hfile open(CreateFileW(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(open);
+  const CopyOutcome outcome = copy_profiles(journal(), move_progress());
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_THAT(outcome.error, ::testing::HasSubstr("msg.db"));
+  open.reset();
+  expect_whole(from());
+  expect_emptied(to());
+  EXPECT_FALSE(fs::exists(move_journal_path()));
+}
+
+TEST_F(ProfileMoveOnDisk, CancelUndoesTheCopy) {
+  move_progress().cancel = true;
+  const CopyOutcome outcome = copy_profiles(journal(), move_progress());
+  EXPECT_TRUE(outcome.cancelled);
+  expect_whole(from());
+  expect_emptied(to());
+  EXPECT_FALSE(fs::exists(move_journal_path()));
+}
+
+// The power goes at three moments; the next start leaves one whole copy in use
+// and the other emptied, every file as it was.
+TEST_F(ProfileMoveOnDisk, ACrashAtAnyStepIsFinishedOrUndoneByTheNextStart) {
+  struct Case {
+    const char* when;
+    MoveStep journal_says;
+    bool copied_all;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"halfway through the copy", MoveStep::Copying, false, false},
+      {"after the copy was verified", MoveStep::Copied, true, true},
+      {"after config.json was switched", MoveStep::Switched, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    delete_profiles_contents(to());
+    ASSERT_TRUE(copy_profiles(journal(), move_progress()).ok());
+    if (!c.copied_all) {
+      // Part of a copy: one account's folder and the first file of another.
+      remove_folder_tree(to() / L"shop2");
+      remove_folder_tree(to() / L"nha" / L"AppData" / L"Roaming");
+    }
+    write_move_journal(journal(c.journal_says));
+    const MoveRecovery r = next_start();
+    EXPECT_EQ(r.moved, c.moved);
+    EXPECT_EQ(r.profiles_dir.has_value(), c.moved);
+    expect_whole(c.moved ? to() : from());
+    expect_emptied(c.moved ? from() : to());
+    // Put back for the next case.
+    if (c.moved)
+      ASSERT_TRUE(copy_profiles({journal().to, journal().from, "", MoveStep::Copying}, move_progress()).ok());
+    delete_profiles_contents(to());
+    remove_move_journal();
+    expect_whole(from());
+  }
+}
+
+}  // namespace
+}  // namespace brivan
