@@ -3,7 +3,8 @@
 # person to look at: no Zalo found, the welcome, accounts in every status in both
 # forms of the sidebar, the notices of the content pane, the account dialog, the
 # account and settings menus, account pictures, a snoozed account and the snooze
-# submenu, the quick switcher and the sidebar's focus ring. An argument renders
+# submenu, the quick switcher, the sidebar's focus ring, a move of the accounts'
+# folders under way and the footer's low-space warning. An argument renders
 # only the scenes whose names contain it, for example: scripts/screenshots.sh menu
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,4 +13,12 @@ scripts/setup.sh
 scripts/build.sh win
 mkdir -p build/screenshots
 out=$(cd build/screenshots && pwd)
+# The low-space footer needs a drive with little free space: a 1.5 GB tmpfs,
+# mounted when this runs as root (elsewhere that scene shows no warning).
+small=/tmp/brivan-small-drive
+export BRIVAN_SMALL_DRIVE=
+if [ "$(id -u)" = 0 ] && mkdir -p "$small" && mount -t tmpfs -o size=1536m brivan-small "$small" 2>/dev/null; then
+  trap 'umount "$small"' EXIT
+  BRIVAN_SMALL_DRIVE=$(winepath -w "$small" 2>/dev/null || echo "Z:$small")
+fi
 cmake/wine-run.sh build/win/bin/screenshots.exe "$(winepath -w "$out" 2>/dev/null || echo "Z:$out")" "$@"

@@ -102,7 +102,10 @@ void on_progress_timer(ProgressWindow& w) {
     move.stage = ProfilesMove::Stage::Copying;
     copy_account_folders(move.journal);
   }
-  const MoveProgress::Snapshot p = move_progress().snapshot();
+  MoveProgress::Snapshot p = move_progress().snapshot();
+  // The copy goes by folder; the user knows the account by its name.
+  if (const auto index = account_index(state->config.accounts, p.account))
+    p.account = state->config.accounts[*index].name;
   SetWindowTextW(w.line, to_wide(progress_line(move.stage, p)).c_str());
   const auto share = p.bytes_total ? std::min<std::uint64_t>(kBarRange, p.bytes_done * kBarRange / p.bytes_total) : 0;
   SendMessageW(w.bar, PBM_SETPOS, move.stage >= ProfilesMove::Stage::Deleting ? kBarRange : share, 0);

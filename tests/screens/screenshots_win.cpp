@@ -12,6 +12,8 @@
 #include <functional>
 #include <thread>
 
+#include "base/file_win.h"
+#include "base/unique_handle_win.h"
 #include "base/wall_time_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -79,14 +81,17 @@ struct Scene {
   // Something a user or the shell does once the accounts are in place; it waits
   // for what it opens.
   std::function<void(Brivan& brivan, HWND main)> act = nullptr;
+  // Whether the picture is taken once it stops changing; a scene of something
+  // under way is taken as soon as its act is done.
+  bool settle = true;
 };
 
 // Every account that opens by itself has opened or failed to, and each Zalo's
 // window is hosted or kept hidden by its own script.
 bool accounts_in_place(Brivan& brivan, const Config& config) {
   const std::string log = brivan.log();
-  const auto opening = std::count_if(config.accounts.begin(), config.accounts.end(),
-                                     [](const Account& a) { return a.autostart; });
+  const auto opening =
+      std::count_if(config.accounts.begin(), config.accounts.end(), [](const Account& a) { return a.autostart; });
   const std::vector<DWORD> pids = launched_pids(log);
   if (static_cast<std::ptrdiff_t>(pids.size() + count(log, "Lỗi mở ")) < opening) return false;
   return std::all_of(pids.begin(), pids.end(), [&](DWORD pid) {
@@ -199,6 +204,47 @@ void open_settings_menu(Brivan& brivan, HWND main) {
   GetClientRect(main, &r);
   click(main, r.right - 40, 28);
   wait_for_shown(brivan, L"#32768");
+}
+
+// A folder outside every scene's data folder, for the move to copy into.
+fs::path move_target() { return fs::temp_directory_path() / L"brivan-screens-move"; }
+
+// The box of the process with the title, once shown.
+HWND shown_box(Brivan& brivan, const wchar_t* title) {
+  HWND box = nullptr;
+  wait_until(
+      [&] {
+        for (const TopWindow& w : top_level_windows()) {
+          wchar_t text[256] = {};
+          if (w.pid == brivan.process().pid() && w.window_class == L"#32770" && IsWindowVisible(w.window) &&
+              GetWindowTextW(w.window, text, 256) && std::wstring(text).find(title) != std::wstring::npos) {
+            box = w.window;
+          }
+        }
+        return box != nullptr;
+      },
+      10s);
+  return box;
+}
+
+// "Chuyển dữ liệu sang ổ khác…" to a new folder, caught while it copies.
+void start_move(Brivan& brivan, HWND main) {
+  remove_folder_tree(move_target());
+  fs::create_directories(move_target());
+  wait_until([&] { return brivan.log().find("Dữ liệu trên đĩa:") != std::string::npos; }, 20s);
+  open_settings_menu(brivan, main);
+  HWND menu = find_process_window(brivan.process().pid(), L"#32768");
+  PostMessageW(menu, WM_KEYDOWN, VK_HOME, 0);
+  for (int i = 0; i < 11; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  HWND dialog = shown_box(brivan, L"Chọn thư mục mới");
+  SendMessageW(FindWindowExW(dialog, nullptr, L"Edit", nullptr), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(move_target().c_str()));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  wait_until([&] { return !IsWindow(dialog); }, 5s);
+  PostMessageW(shown_box(brivan, L"Brivan"), WM_COMMAND, IDYES, 0);
+  wait_for_shown(brivan, L"BrivanProgress");
+  std::this_thread::sleep_for(1500ms);  // into the copy, the bar on its way
 }
 
 // Menus and dialogs left open by a scene are closed before Brivan quits.
@@ -342,6 +388,35 @@ int main(int argc, char** argv) {
          write_standin_script(l, "tatbao", "hold 800\nwindow (120) Zalo\n");
        },
        8000},
+      {"20-move-progress",
+       [&](const fs::path& l, Config& c) {
+         c.zalo_path = standin;
+         c.accounts = {account("chay", "Cửa hàng Hoa Mai", 0, true), account("kho", "Kho Đà Nẵng", 3)};
+         c.selected = "chay";
+         // A gigabyte of Zalo's files, for a copy that lasts long enough to watch.
+         const fs::path folder = l / L"Brivan" / L"profiles" / L"chay" / L"AppData" / L"Roaming" / L"ZaloPC";
+         fs::create_directories(folder);
+         unique_hfile big(
+             CreateFileW((folder / L"media.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+         LARGE_INTEGER size{};
+         size.QuadPart = 1ll << 30;
+         SetFilePointerEx(big.get(), size, nullptr, FILE_BEGIN);
+         SetEndOfFile(big.get());
+       },
+       0, start_move, false},
+      {"21-low-space",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         for (Account& a : c.accounts) a.autostart = false;
+         // The accounts' folders on a drive with 1.5 GB free, which
+         // scripts/screenshots.sh mounts when it may.
+         const auto small = environment_variable(L"BRIVAN_SMALL_DRIVE");
+         if (!small) return;
+         const fs::path profiles = fs::path(*small) / L"profiles";
+         fs::create_directories(profiles);
+         c.profiles_dir = from_wide(profiles.wstring());
+       },
+       3000},
       {"13-avatar-pictures",
        [&](const fs::path& l, Config& c) {
          several(l, c);
@@ -371,20 +446,27 @@ int main(int argc, char** argv) {
     // Painted: two looks 300 ms apart see the same picture (a caret that blinks
     // never settles; the picture is taken after 5 s all the same).
     std::vector<std::uint32_t> last;
-    wait_until(
-        [&] {
-          std::vector<std::uint32_t> now = screen_pixels(scene_rect(brivan, main));
-          const bool same = now == last;
-          last = std::move(now);
-          if (!same) std::this_thread::sleep_for(300ms);
-          return same;
-        },
-        5s);
+    if (scene.settle)
+      wait_until(
+          [&] {
+            std::vector<std::uint32_t> now = screen_pixels(scene_rect(brivan, main));
+            const bool same = now == last;
+            last = std::move(now);
+            if (!same) std::this_thread::sleep_for(300ms);
+            return same;
+          },
+          5s);
     const fs::path file = out / (std::string(scene.name) + ".png");
     std::printf("%s %s\n", save_png(scene_rect(brivan, main), file) ? "wrote" : "could not write",
                 file.string().c_str());
     dismiss_popups(brivan);
     brivan.close();
+    if (std::string(scene.name) == "21-low-space" && !environment_variable(L"BRIVAN_SMALL_DRIVE")) {
+      std::printf(
+          "21-low-space: without a small drive (scripts/screenshots.sh mounts one when run as root) the "
+          "footer shows no warning\n");
+    }
   }
+  remove_folder_tree(move_target());
   return 0;
 }
