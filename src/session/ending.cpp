@@ -13,13 +13,14 @@ void leave_other_programs(const std::string& id, Session& s, SessionDesktop& des
 }
 
 void begin_ending(AppCore& core, const std::string& id, MonotonicTime now) {
+  // Caches being cleared still are; Zalo no longer opens after them. (First:
+  // `id` may be the key of the session about to be taken out of the map.)
+  if (const auto it = core.cleaning.find(id); it != core.cleaning.end()) it->second = false;
   if (auto node = core.sessions.extract(id)) {
     core.ending.insert_or_assign(id, EndingSession{std::move(node.mapped()), now, AfterEnd::Nothing});
   } else if (const auto it = core.ending.find(id); it != core.ending.end() && it->second.then != AfterEnd::ClearCache) {
     it->second.then = AfterEnd::Nothing;
   }
-  // Caches being cleared still are; Zalo no longer opens after them.
-  if (const auto it = core.cleaning.find(id); it != core.cleaning.end()) it->second = false;
 }
 
 bool follow_ending(AppCore& core, const std::string& id, AfterEnd then) {
