@@ -70,7 +70,8 @@ void begin_move(const MoveJournal& journal) {
   ProfilesMove move{journal};
   for (const auto& [id, s] : state->sessions) move.reopen.push_back(id);
   state->autostart_queue.clear();
-  while (!state->sessions.empty()) stop_session(*state, state->sessions.begin()->first);
+  // By the ids copied into `reopen`: stopping takes each session, and its key, out of the map.
+  for (const std::string& id : move.reopen) stop_session(*state, id);
   state->moving = std::move(move);
   move_progress().reset();
   log_line("Chuyển dữ liệu các tài khoản từ " + journal.from + " sang " + journal.to);
