@@ -330,7 +330,9 @@ void write_standin_script(const std::filesystem::path& local_app_data, const std
                           const std::string& script) {
   const auto profile = profile_of(local_app_data, account_id);
   std::filesystem::create_directories(profile);
-  write_file(profile / L"standin.txt", script, false);
+  // The stand-in reads the file now and then; a write that meets its read is
+  // refused (sharing) and tried again, never lost.
+  wait_until([&] { return write_file(profile / L"standin.txt", script, false); }, std::chrono::seconds(5));
 }
 
 std::string standin_record(const std::filesystem::path& local_app_data, const std::string& account_id) {
