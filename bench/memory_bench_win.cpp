@@ -1,55 +1,26 @@
 // Brivan's own memory beside a program that only shows one window: private bytes
 // and working set with no account and with 10 running stand-in sessions (their
-// memory is their own and not counted), median of three runs each. Under Wine
-// the Linux process is read (RssAnon for the private bytes, VmRSS for the
-// working set), as Wine reports little of other processes.
-#include <windows.h>
-#include <psapi.h>
-
+// memory is their own and not counted), median of three runs each.
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
+#include "process_memory_win.h"
 
 namespace {
 
 using namespace brivan;
 using namespace brivan::test;
 
-struct Memory {
-  double private_mb = 0;
-  double working_set_mb = 0;
-};
-
-// A "Name:   1234 kB" line of /proc/…/status, in megabytes.
-double status_mb(const std::string& status, const std::string& name) {
-  const auto at = status.find(name + ":");
-  if (at == std::string::npos) return 0;
-  std::istringstream value(status.substr(at + name.size() + 1));
-  double kb = 0;
-  value >> kb;
-  return kb / 1024;
-}
-
-Memory memory_of(const std::string& exe_name, HANDLE process) {
-  if (const auto status = linux_proc_file(exe_name, "status")) {
-    return {status_mb(*status, "RssAnon"), status_mb(*status, "VmRSS")};
-  }
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return {counters.PrivateUsage / 1048576.0, counters.WorkingSetSize / 1048576.0};
-}
-
 Memory minimal_window() {
   TempDir local;
   Process process(bin_dir() / L"minimal_window.exe", L"", {{L"LOCALAPPDATA", local.path().wstring()}});
   HWND window = nullptr;
-  wait_until([&] { return (window = find_process_window(process.pid(), L"MinimalWindow")) && IsWindowVisible(window); });
+  wait_until(
+      [&] { return (window = find_process_window(process.pid(), L"MinimalWindow")) && IsWindowVisible(window); });
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const Memory m = memory_of("minimal_window.exe", process.handle());
   PostMessageW(window, WM_CLOSE, 0, 0);
@@ -60,7 +31,8 @@ Memory minimal_window() {
 Memory brivan_with(int sessions) {
   TempDir local;
   Config config = standin_config({});
-  for (int i = 0; i < sessions; ++i) config.accounts.push_back({"acc" + std::to_string(i), "Zalo " + std::to_string(i)});
+  for (int i = 0; i < sessions; ++i)
+    config.accounts.push_back({"acc" + std::to_string(i), "Zalo " + std::to_string(i)});
   write_config(local.path(), config);
   Brivan brivan(local.path());
   brivan.wait_for_shown_main_window();

@@ -1,17 +1,49 @@
 // Time from process start to a visible main window, for Brivan.exe and for a
-// program that only shows one window, measured alternately in one run.
+// program that only shows one window, measured alternately in one run; then
+// where each one's time goes, step by step up to its first paint (and Brivan's
+// work after it), from the marks both write when BRIVAN_STARTUP_TRACE names a file.
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "base/file_win.h"
 #include "harness/harness_win.h"
 
 namespace {
 
+using namespace brivan;
 using namespace brivan::test;
 
-double seconds_to_visible_window(const std::filesystem::path& exe, const wchar_t* window_class,
-                                 const EnvChanges& env) {
+struct Run {
+  double to_visible = -1;                             // seconds
+  std::vector<std::pair<std::string, double>> steps;  // each step's own seconds, in order
+};
+
+// "frequency N" and then "ticks name" lines; each step is measured from the
+// previous mark, the first from `start` (when the process was asked for).
+std::vector<std::pair<std::string, double>> read_steps(const std::string& text, LONGLONG start) {
+  std::istringstream lines(text);
+  std::string word;
+  double frequency = 0;
+  lines >> word >> frequency;
+  std::vector<std::pair<std::string, double>> steps;
+  LONGLONG previous = start, ticks = 0;
+  while (lines >> ticks) {
+    std::string name;
+    std::getline(lines >> std::ws, name);
+    steps.emplace_back(steps.empty() ? "process start to " + name : name, double(ticks - previous) / frequency);
+    previous = ticks;
+  }
+  return steps;
+}
+
+Run start_once(const std::filesystem::path& exe, const wchar_t* window_class, EnvChanges env,
+               const std::filesystem::path& trace) {
+  std::filesystem::remove(trace);
+  env.emplace_back(L"BRIVAN_STARTUP_TRACE", trace.wstring());
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
@@ -24,10 +56,14 @@ double seconds_to_visible_window(const std::filesystem::path& exe, const wchar_t
       },
       std::chrono::seconds(30));
   QueryPerformanceCounter(&now);
+  Run run;
+  if (shown) run.to_visible = double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+  std::optional<std::string> text;
+  wait_until([&] { return (text = read_file(trace)).has_value(); }, std::chrono::seconds(5));
+  if (text) run.steps = read_steps(*text, start.QuadPart);
   if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   process.wait_exit(std::chrono::seconds(10));
-  if (!shown) return -1;
-  return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+  return run;
 }
 
 double median(std::vector<double> v) {
@@ -35,19 +71,45 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Each step's median, in the order the steps came.
+class Steps {
+ public:
+  void add(const Run& run) {
+    for (const auto& [name, seconds] : run.steps) {
+      if (!seconds_.contains(name)) order_.push_back(name);
+      seconds_[name].push_back(seconds);
+    }
+  }
+  void print(const char* title) {
+    std::printf("%s, median of each step (from its own marks):\n", title);
+    for (const std::string& name : order_) {
+      std::printf("  %-44s %8.1f ms\n", name.c_str(), median(seconds_[name]) * 1000);
+    }
+  }
+
+ private:
+  std::vector<std::string> order_;
+  std::map<std::string, std::vector<double>> seconds_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   TempDir local;
   const EnvChanges env = {{L"LOCALAPPDATA", local.path().wstring()}};
+  const auto trace = local.path() / L"startup-trace.txt";
   std::vector<double> brivan, baseline;
+  Steps brivan_steps, baseline_steps;
   for (int i = 0; i < runs; ++i) {
-    baseline.push_back(seconds_to_visible_window(bin_dir() / L"minimal_window.exe", L"MinimalWindow", env));
-    brivan.push_back(seconds_to_visible_window(brivan_exe(), L"BrivanMain", env));
+    const Run minimal = start_once(bin_dir() / L"minimal_window.exe", L"MinimalWindow", env, trace);
+    baseline.push_back(minimal.to_visible);
+    baseline_steps.add(minimal);
+    const Run run = start_once(brivan_exe(), L"BrivanMain", env, trace);
+    brivan.push_back(run.to_visible);
+    brivan_steps.add(run);
   }
-  if (*std::min_element(brivan.begin(), brivan.end()) < 0 ||
-      *std::min_element(baseline.begin(), baseline.end()) < 0) {
+  if (*std::min_element(brivan.begin(), brivan.end()) < 0 || *std::min_element(baseline.begin(), baseline.end()) < 0) {
     std::printf("a window did not appear within 30 s\n");
     return 1;
   }
@@ -56,5 +118,7 @@ int main(int argc, char** argv) {
   std::printf("  minimal Win32 window: %8.1f ms\n", m * 1000);
   std::printf("  Brivan.exe:           %8.1f ms\n", b * 1000);
   std::printf("  ratio Brivan/minimal: %8.2f\n", b / m);
+  baseline_steps.print("minimal Win32 window");
+  brivan_steps.print("Brivan.exe");
   return 0;
 }

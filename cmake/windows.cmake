@@ -81,6 +81,7 @@ add_library(brivan_win STATIC
   src/main/crash_win.cpp
   src/main/lifecycle_win.cpp
   src/main/main_window_win.cpp
+  src/main/startup_trace_win.cpp
 )
 target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt)
 
@@ -109,7 +110,10 @@ endif()
 add_executable(Brivan WIN32 src/main/startup_win.cpp res/brivan.rc)
 target_link_libraries(Brivan PRIVATE brivan_win)
 target_include_directories(Brivan PRIVATE ${RES_DIR})
-target_link_options(Brivan PRIVATE -municode)
+# Sections start on page boundaries in the file too, so that they can be mapped
+# from it: under Wine a program whose sections are not page-aligned in its file
+# is copied into private memory instead (3 MB of Brivan's, read from /proc).
+target_link_options(Brivan PRIVATE -municode -Wl,--file-alignment,0x1000)
 
 # The stand-in messenger, named as the real program is.
 add_executable(standin WIN32 tests/standin/standin_win.cpp)
@@ -132,6 +136,7 @@ add_executable(win_tests
   tests/win/click_win_test.cpp
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
+  tests/win/program_imports_win_test.cpp
   tests/win/sessions_win_test.cpp
   tests/win/job_meter_win_test.cpp
   tests/win/popup_win_test.cpp
@@ -207,9 +212,12 @@ add_dependencies(resize_bench Brivan standin)
 add_executable(watcher_glue_bench bench/watcher_glue_bench_win.cpp tests/win/fake_automation_win.cpp)
 target_link_libraries(watcher_glue_bench PRIVATE brivan_win)
 target_include_directories(watcher_glue_bench PRIVATE tests/win)
-add_executable(memory_bench bench/memory_bench_win.cpp)
+add_executable(memory_bench bench/memory_bench_win.cpp bench/process_memory_win.cpp)
 target_link_libraries(memory_bench PRIVATE test_harness)
 add_dependencies(memory_bench Brivan standin minimal_window)
+add_executable(soak_bench bench/soak_bench_win.cpp bench/process_memory_win.cpp)
+target_link_libraries(soak_bench PRIVATE test_harness)
+add_dependencies(soak_bench Brivan standin)
 add_executable(meter_bench bench/meter_bench_win.cpp)
 target_link_libraries(meter_bench PRIVATE test_harness)
 add_dependencies(meter_bench standin)

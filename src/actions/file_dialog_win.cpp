@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/com_ptr_win.h"
+#include "base/system_library_win.h"
 
 namespace brivan {
 
@@ -19,7 +20,8 @@ std::optional<std::filesystem::path> choose_existing_file(HWND owner, const wcha
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrTitle = title;
   ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  static const auto open = system_function<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (!open || !open(&ofn)) return std::nullopt;
   file.resize(file.find(L'\0'));
   return std::filesystem::path(file);
 }

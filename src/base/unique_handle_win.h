@@ -4,9 +4,9 @@
 // processes, mutexes), unique_hfile treats INVALID_HANDLE_VALUE as invalid (files).
 #include <windows.h>
 
-#include <bcrypt.h>
-
 #include <utility>
+
+#include "base/bcrypt_win.h"
 
 namespace brivan {
 
@@ -93,12 +93,12 @@ struct hwineventhook_traits {
 struct bcrypt_algorithm_traits {
   using pointer = BCRYPT_ALG_HANDLE;
   static pointer invalid() { return nullptr; }
-  static void close(pointer h) { ::BCryptCloseAlgorithmProvider(h, 0); }
+  static void close(pointer h) { bcrypt().close_algorithm(h, 0); }  // made only when loaded
 };
 struct bcrypt_hash_traits {
   using pointer = BCRYPT_HASH_HANDLE;
   static pointer invalid() { return nullptr; }
-  static void close(pointer h) { ::BCryptDestroyHash(h); }
+  static void close(pointer h) { bcrypt().destroy_hash(h); }
 };
 
 using unique_handle = unique_any<handle_traits>;

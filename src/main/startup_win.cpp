@@ -9,13 +9,15 @@
 
 #include "actions/settings_menu_win.h"
 #include "base/cmdline.h"
+#include "base/system_library_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "main/crash_win.h"
 #include "main/main_window_win.h"
 #include "main/startup_plan.h"
-#include "state/app_state_win.h"
+#include "main/startup_trace_win.h"
 #include "session/storage_commands_win.h"
+#include "state/app_state_win.h"
 #include "storage/storage_worker_win.h"
 #include "store/accounts.h"
 #include "store/app_messages_win.h"
@@ -58,8 +60,10 @@ void start_gdiplus() {
 }
 
 HWND create_tooltip(HWND owner, HINSTANCE instance) {
+  // Also what the move's progress bar needs, long before a move can begin.
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
+  const auto init = system_function<decltype(InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx");
+  if (!init || !init(&icc)) return nullptr;
   HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
                              0, owner, nullptr, instance, nullptr);
   if (!tip) return nullptr;
@@ -75,6 +79,7 @@ HWND create_tooltip(HWND owner, HINSTANCE instance) {
 }
 
 int run(HINSTANCE instance) {
+  startup_mark("wWinMain");
   // Libraries loaded by name from now on come from System32 only, never from the
   // folder Brivan was started in (a download folder, for the portable zip).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -106,14 +111,18 @@ int run(HINSTANCE instance) {
   // An installer or Windows Update that restarts the computer brings Brivan back,
   // in the tray; a crash or a hang does not restart it this way.
   RegisterApplicationRestart(L"--tray", RESTART_NO_CRASH | RESTART_NO_HANG);
+  startup_mark("single instance, log");
   start_gdiplus();
+  startup_mark("GDI+");
   // The taskbar's interface is a COM object. The apartment stays for the whole
   // process: the state that holds the object is destroyed after run() returns.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  startup_mark("COM");
 
   const UINT dpi = GetDpiForSystem();
   register_window_classes(instance, program_icon(GetSystemMetricsForDpi(SM_CXICON, dpi)),
                           program_icon(GetSystemMetricsForDpi(SM_CXSMICON, dpi)));
+  startup_mark("icons, window classes");
 
   const WindowRect rect =
       initial_window_rect(GetDpiForSystem(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -123,17 +132,21 @@ int run(HINSTANCE instance) {
   HWND pane = CreateWindowExW(0, kPaneWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                               0, 0, 10, 10, main, nullptr, instance, nullptr);
 
+  startup_mark("windows created");
+
   auto state = std::make_unique<AppState>();
   LoadedConfig loaded = load_config();
   state->config = std::move(loaded.config);
   state->config_unreadable = std::move(loaded.unreadable);
   state->config_stamp = loaded.stamp;
+  startup_mark("config.json");
   state->main_window = main;  // a failed write of config.json sets its retry timer there
   finish_interrupted_move(*state);
   use_profiles_dir(state->config.profiles_dir);
   if (state->config.profiles_dir) log_line("Thư mục dữ liệu các tài khoản: " + *state->config.profiles_dir);
   state->zalo_exe = locate_zalo(state->config.zalo_path);
   log_line("Zalo.exe: " + debug_optional_path(state->zalo_exe));
+  startup_mark("interrupted move, Zalo.exe located");
   state->dpi = std::max(GetDpiForWindow(main), 96u);
   // Accounts open on their own only when Zalo.exe was found at start.
   if (state->zalo_exe) state->autostart_queue = build_autostart_queue(state->config);
@@ -147,34 +160,46 @@ int run(HINSTANCE instance) {
   }
   fix_selection(state->config);
   state->fonts = std::make_unique<FontSet>(state->dpi);
+  startup_mark("fonts");
   for (const Account& account : state->config.accounts) {
     if (!has_own_folder(state->config.accounts, account.id)) continue;
     if (auto picture = load_avatar(account.id)) state->avatars.insert(account.id, std::move(*picture));
   }
+  startup_mark("pictures");
   // In the past, so that the first automatic open happens on the first tick.
   state->last_autostart = std::chrono::steady_clock::now() - std::chrono::seconds(10);
-  state->tooltip = create_tooltip(main, instance);
   state->pane_window = pane;
   state->hidden_in_tray = tray_start;
   app_state_cell().put(std::move(state));
 
   register_shell_messages(main);
   if (auto borrowed = borrow_state()) {
+    // Before the window shows: under Wine, an icon added after it can take the
+    // foreground from it.
     add_tray_icon(borrowed->tray, main, std::chrono::steady_clock::now());
     if (after_crash) {
       show_balloon(borrowed->tray, main, kAfterCrashTitle, "Bản ghi lỗi: " + after_crash->dump);
     }
+    startup_mark("tray icon");
     layout(*borrowed);
     follow_foreground(*borrowed);
   }
+  startup_mark("layout");
 
   if (!tray_start) {
     ShowWindow(main, SW_SHOW);
+    startup_mark("shown");
     UpdateWindow(main);
+    startup_mark("first paint");
   }
+  // The first paint does not need the tooltip, nor the common controls it loads.
+  if (auto borrowed = borrow_state()) borrowed->tooltip = create_tooltip(main, instance);
+  startup_mark("tooltip");
   SetTimer(main, TICK_TIMER, kTickMilliseconds, nullptr);
   start_watcher(main);
   start_storage_worker(main);
+  startup_mark("watcher, storage worker");
+  write_startup_trace();
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -21,15 +21,16 @@ std::filesystem::path wide_path(const std::string& utf8) { return std::filesyste
 class Sha256 {
  public:
   Sha256() {
-    BCryptOpenAlgorithmProvider(algorithm_.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-    if (algorithm_) BCryptCreateHash(algorithm_.get(), hash_.put(), nullptr, 0, nullptr, 0, 0);
+    if (!bcrypt().complete()) return;  // every file then fails its check and the move is undone
+    bcrypt().open_algorithm(algorithm_.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+    if (algorithm_) bcrypt().create_hash(algorithm_.get(), hash_.put(), nullptr, 0, nullptr, 0, 0);
   }
   bool add(const unsigned char* bytes, DWORD size) {
-    return hash_ && BCRYPT_SUCCESS(BCryptHashData(hash_.get(), const_cast<PUCHAR>(bytes), size, 0));
+    return hash_ && BCRYPT_SUCCESS(bcrypt().hash_data(hash_.get(), const_cast<PUCHAR>(bytes), size, 0));
   }
   std::optional<Digest> finish() {
     Digest d{};
-    if (!hash_ || !BCRYPT_SUCCESS(BCryptFinishHash(hash_.get(), d.data(), static_cast<ULONG>(d.size()), 0))) {
+    if (!hash_ || !BCRYPT_SUCCESS(bcrypt().finish_hash(hash_.get(), d.data(), static_cast<ULONG>(d.size()), 0))) {
       return std::nullopt;
     }
     return d;

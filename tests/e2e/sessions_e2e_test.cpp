@@ -302,7 +302,7 @@ std::vector<DWORD> opened_programs() {
 // pointer goes away and back each time. The last text shown when it never does.
 std::pair<bool, std::string> first_row_tooltip(HWND main, DWORD pid,
                                                const std::function<bool(const std::string&)>& wanted) {
-  HWND tooltip = test::find_process_window(pid, L"tooltips_class32");
+  HWND tooltip = test::wait_for_process_window(pid, L"tooltips_class32");
   std::string text;
   const bool found = tooltip && test::wait_until([&] {
                        PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));

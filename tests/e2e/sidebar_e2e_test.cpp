@@ -180,7 +180,7 @@ TEST_F(SidebarE2e, ToggleCollapsesTheSidebarAndMovesThePane) {
 
 TEST_F(SidebarE2e, HoveringACollapsedRowShowsTheTooltipBesideIt) {
   start(2, /*collapsed=*/true);
-  HWND tooltip = test::find_process_window(brivan->process().pid(), L"tooltips_class32");
+  HWND tooltip = test::wait_for_process_window(brivan->process().pid(), L"tooltips_class32");
   ASSERT_NE(tooltip, nullptr);
   PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(36, 90 + 26));
   EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(tooltip) != FALSE; }));

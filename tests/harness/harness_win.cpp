@@ -122,6 +122,12 @@ HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_on
   return nullptr;
 }
 
+HWND wait_for_process_window(DWORD pid, const wchar_t* window_class) {
+  HWND window = nullptr;
+  wait_until([&] { return (window = find_process_window(pid, window_class)) != nullptr; });
+  return window;
+}
+
 std::string read_text(const std::filesystem::path& path) { return read_file(path).value_or(""); }
 
 Brivan::Brivan(const std::filesystem::path& local_app_data, const std::wstring& arguments, EnvChanges more)
@@ -163,8 +169,8 @@ bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit) {
       [&] {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        return GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info) &&
-               (info.flags & GUI_INMENUMODE) && info.hwndCapture;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info) && (info.flags & GUI_INMENUMODE) &&
+               info.hwndCapture;
       },
       limit);
 }
@@ -203,7 +209,8 @@ bool choose_from_menu(DWORD pid, const std::function<void()>& open, const std::v
   SetCursorPos(0, 0);
   const auto menus_shown = [pid] {
     int n = 0;
-    for (const TopWindow& w : top_level_windows()) n += w.pid == pid && w.window_class == L"#32768" && IsWindowVisible(w.window);
+    for (const TopWindow& w : top_level_windows())
+      n += w.pid == pid && w.window_class == L"#32768" && IsWindowVisible(w.window);
     return n;
   };
   HWND menu = nullptr;

@@ -76,6 +76,9 @@ std::vector<TopWindow> top_level_windows();
 // with visible_only, the first shown one (Wine keeps the hidden window of a
 // closed menu beside the one that is open, and may list it first).
 HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only = false);
+// The same, waited for (Brivan makes its tooltip just after its first paint);
+// null when none came.
+HWND wait_for_process_window(DWORD pid, const wchar_t* window_class);
 
 // Waits until the thread of the shown popup menu window is tracking it (in menu
 // mode, with the capture), so that keys posted to it are read by the menu.

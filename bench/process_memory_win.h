@@ -1,0 +1,18 @@
+#pragma once
+// What the benchmarks read of another process's memory. Under Wine the Linux
+// process is read (RssAnon for the private bytes, VmRSS for the working set), as
+// Wine reports little of other processes; on Windows, its memory counters.
+#include <windows.h>
+
+#include <string>
+
+namespace brivan::test {
+
+struct Memory {
+  double private_mb = 0;
+  double working_set_mb = 0;
+};
+
+Memory memory_of(const std::string& exe_name, HANDLE process);
+
+}  // namespace brivan::test
