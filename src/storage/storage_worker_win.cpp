@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "store/app_messages_win.h"
@@ -27,21 +28,25 @@ struct EmptyTask {
 };
 using Task = std::variant<MeasureTask, ClearTask, CopyTask, EmptyTask>;
 
+// The thread runs only while there is work: measurements come every half hour
+// and a clean-up or a move now and then, and an idle thread costs memory (about
+// 1 MB under Wine) for nothing in between.
 class StorageWorker {
  public:
   void start(HWND main_window) {
+    const std::lock_guard lock(mutex_);
     main_window_ = main_window;
-    thread_ = std::thread([this] { run(); });
+    stopping_ = false;
+    run_tasks_locked();  // what was asked for before the window was there
   }
 
   void stop() {
-    if (!thread_.joinable()) return;
     std::unique_lock lock(mutex_);
     stopping_ = true;
     changed_.notify_all();
-    if (changed_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
+    if (changed_.wait_for(lock, std::chrono::seconds(3), [this] { return !running_; })) {
       lock.unlock();
-      thread_.join();
+      if (thread_.joinable()) thread_.join();
     } else {
       thread_.detach();
     }
@@ -57,13 +62,13 @@ class StorageWorker {
     for (const std::string& id : ids) {
       if (std::find(queued.begin(), queued.end(), id) == queued.end()) queued.push_back(id);
     }
-    changed_.notify_all();
+    run_tasks_locked();
   }
 
   void queue(Task task) {
     const std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
-    changed_.notify_all();
+    run_tasks_locked();
   }
 
   std::vector<StorageResult> take_results() {
@@ -74,15 +79,31 @@ class StorageWorker {
   }
 
  private:
+  // With the mutex held: a thread for the tasks, unless one is at them. A
+  // thread that left its loop needs the mutex no more, so joining it here is quick.
+  void run_tasks_locked() {
+    if (running_ || stopping_ || !main_window_ || tasks_.empty()) return;
+    if (thread_.joinable()) thread_.join();
+    try {
+      thread_ = std::thread([this] { run(); });
+      running_ = true;
+    } catch (const std::system_error&) {
+      // Left queued: the next task tries again.
+    }
+  }
+
   void run() {
     // Lower priority for the processor and for the disk: Zalo and the user come first.
     SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN);
     for (;;) {
       Task task;
       {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (stopping_) break;
+        const std::lock_guard lock(mutex_);
+        if (stopping_ || tasks_.empty()) {
+          running_ = false;
+          changed_.notify_all();
+          return;
+        }
         task = std::move(tasks_.front());
         tasks_.pop_front();
       }
@@ -91,9 +112,6 @@ class StorageWorker {
       results_.push_back(std::move(result));
       PostMessageW(main_window_, WM_APP_STORAGE, 0, 0);
     }
-    const std::lock_guard lock(mutex_);
-    finished_ = true;
-    changed_.notify_all();
   }
 
   bool stopping() {
@@ -140,7 +158,7 @@ class StorageWorker {
   std::condition_variable changed_;
   std::deque<Task> tasks_;
   std::deque<StorageResult> results_;
-  bool stopping_ = false, finished_ = false;
+  bool stopping_ = false, running_ = false;
 };
 
 // Never destroyed: a thread left to end with the process may still use it.

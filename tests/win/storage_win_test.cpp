@@ -1,6 +1,8 @@
 // The accounts' folders on a real file system: measured in clusters, their
-// caches cleared past a file in use, and the storage thread's reports.
+// caches cleared past a file in use, and the storage thread's reports and life.
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -118,6 +120,30 @@ TEST_F(StorageWorker, MeasuresTheAccountsFoldersAndClearsTheirCachesOffTheCaller
   EXPECT_EQ(cleared->done.skipped_files, 0u);
   remove_folder_tree(account_dir("w1"));
   remove_folder_tree(account_dir("w2"));
+}
+
+// This process's threads, as the system lists them.
+std::size_t own_threads() {
+  unique_hfile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  std::size_t n = 0;
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+    n += entry.th32OwnerProcessID == GetCurrentProcessId();
+  }
+  return n;
+}
+
+// Measurements come every half hour: in between, no thread waits for them.
+TEST_F(StorageWorker, HasAThreadOnlyWhileItHasWork) {
+  const std::size_t idle = own_threads();
+  put(account_dir("w3") / L"file", 1000);
+  for (int round = 0; round < 2; ++round) {
+    measure_account_folders({"w3"});
+    ASSERT_EQ(next_results().size(), 1u);
+    EXPECT_TRUE(test::wait_until([&] { return own_threads() == idle; })) << own_threads() << " threads, " << idle;
+  }
+  remove_folder_tree(account_dir("w3"));
 }
 
 }  // namespace
