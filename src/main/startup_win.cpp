@@ -196,9 +196,8 @@ int run(HINSTANCE instance) {
   if (auto borrowed = borrow_state()) borrowed->tooltip = create_tooltip(main, instance);
   startup_mark("tooltip");
   SetTimer(main, TICK_TIMER, kTickMilliseconds, nullptr);
-  start_watcher(main);
   start_storage_worker(main);
-  startup_mark("watcher, storage worker");
+  startup_mark("storage worker");
   write_startup_trace();
 
   MSG msg;

@@ -191,6 +191,7 @@ void launch_session(AppState& state, const std::string& id) {
     s.pid = started.pid;
     s.zalo_folder = std::move(started.zalo_folder);
     state.sessions.emplace(id, std::move(s));
+    start_watcher(state.main_window);
   } else {
     log_line("Lỗi mở " + id + ": " + started.error);
     state.open_errors[id] = started.error;

@@ -87,6 +87,7 @@ WatcherShared& watcher_shared() {
 }
 
 void start_watcher(HWND main_window) {
+  if (watcher_thread().joinable()) return;
   try {
     watcher_thread() = std::thread(run_watcher, main_window);
   } catch (const std::system_error&) {

@@ -63,14 +63,11 @@ TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
   EXPECT_EQ(limits.ptMinTrackSize.y, 600);
 
   ASSERT_TRUE(brivan.wait_for_log("Zalo.exe: None"));
-  // Wine has no UI Automation: the watcher says why, once, and the rest goes on.
-  EXPECT_TRUE(brivan.wait_for_log("Không khởi tạo được UI Automation: "));
-  // The class is not registered (REGDB_E_CLASSNOTREG); Wine has no text for it, so the code stands alone.
-  EXPECT_THAT(brivan.log(), HasSubstr("Không khởi tạo được UI Automation: 0x80040154\r\n"));
-  EXPECT_EQ(test::count(brivan.log(), "UI Automation"), 1u);
   EXPECT_THAT(brivan.log(), HasSubstr(std::string("  ") + kStartLine + "\r\n"));
   // Defaults are not written until something changes.
   EXPECT_FALSE(fs::exists(brivan.data_dir() / L"config.json"));
+  // No Zalo runs, so nothing is watched and the watcher has not started.
+  EXPECT_EQ(test::count(brivan.log(), "UI Automation"), 0u);
 
   EXPECT_EQ(brivan.close(), 0u);
   EXPECT_THAT(brivan.log(), ::testing::EndsWith("  Brivan đã thoát\r\n"));
@@ -79,6 +76,23 @@ TEST(Startup, FirstStartWithoutConfigShowsTheMainWindowAndLogs) {
 // The second copy hands over to the first, which then knows it left the tray:
 // looking at the selected account, its taskbar flash is no new message, while
 // another account's is.
+// The watcher starts with the first Zalo that opens, once. Wine has no UI
+// Automation: it says why, once, and the rest goes on.
+TEST(Startup, TheWatcherStartsWithTheFirstZaloAndSaysOnceWhyItCannotRead) {
+  TempDir local;
+  test::write_config(local.path(), test::standin_config({"a", "b"}));
+  Brivan brivan(local.path());
+  ASSERT_NE(brivan.wait_for_shown_main_window(), nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ pid=") == 2; })) << brivan.log();
+  EXPECT_TRUE(brivan.wait_for_log("Không khởi tạo được UI Automation: "));
+  // The class is not registered (REGDB_E_CLASSNOTREG); Wine has no text for it, so the code stands alone.
+  EXPECT_THAT(brivan.log(), HasSubstr("Không khởi tạo được UI Automation: 0x80040154\r\n"));
+  EXPECT_EQ(test::count(brivan.log(), "UI Automation"), 1u);
+  // It comes after the first Zalo was started, not with Brivan.
+  EXPECT_LT(brivan.log().find("Đã mở Zalo pid="), brivan.log().find("UI Automation"));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindowAsTheTrayWould) {
   TempDir local;
   Config config = test::standin_config({"a", "b"});
