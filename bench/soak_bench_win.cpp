@@ -45,8 +45,14 @@ Sample sample(Brivan& brivan, double minutes) {
           ec ? -1 : double(log_bytes) / 1024};
 }
 
-// The least-squares slope of the series against time, per hour.
-double slope_per_hour(const std::vector<Sample>& samples, double Sample::*field) {
+// The least-squares slope of the series against time, per hour, from the first
+// minute on: the first minute is warm-up (caches, first readings, first menus).
+double slope_per_hour(const std::vector<Sample>& all, double Sample::*field) {
+  std::vector<Sample> samples;
+  for (const Sample& s : all) {
+    if (s.minutes >= 0.99) samples.push_back(s);
+  }
+  if (samples.size() < 2) samples = all;
   const double n = double(samples.size());
   double t = 0, v = 0;
   for (const Sample& s : samples) t += s.minutes / 60, v += s.*field;
@@ -136,13 +142,13 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(start + 5s + step * 2s);
     if (elapsed_minutes() >= double(samples.size())) samples.push_back(sample(brivan, elapsed_minutes()));
   }
-  samples.push_back(sample(brivan, elapsed_minutes()));
+  if (elapsed_minutes() - samples.back().minutes > 0.5) samples.push_back(sample(brivan, elapsed_minutes()));
   const auto log_lines = count(brivan.log(), "\n");
   brivan.close();
 
   std::printf(
       "soak of %d minutes with %d stand-ins (title changes and a flash every 2 s, mute, snooze and the\n"
-      "quick switcher in turn; %d menu choices missed), one sample a minute:\n",
+      "quick switcher in turn; %d menu choices missed), one sample a minute, slopes from minute 1:\n",
       minutes, kAccounts, menu_misses);
   std::printf("  %-16s", "minute");
   for (const Sample& s : samples) std::printf(" %8.1f", s.minutes);
