@@ -72,9 +72,11 @@ void run_watcher(HWND main_window) {
 }
 
 // The watcher thread while it runs; only the UI thread starts and stops it.
+// Never destroyed: a process that ends without stopping it (a test program that
+// opened a Zalo) must not be ended by a joinable thread's destructor.
 std::thread& watcher_thread() {
-  static std::thread thread;
-  return thread;
+  static std::thread* const thread = new std::thread;
+  return *thread;
 }
 
 }  // namespace
