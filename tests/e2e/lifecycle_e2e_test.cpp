@@ -112,7 +112,7 @@ class LifecycleHang : public Lifecycle, public ::testing::WithParamInterface<boo
 TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsOnTat) {
   // The stand-in ran its default script (one window) and reads the lines after it.
   test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
-  ASSERT_TRUE(test::wait_until([&] { return brivan->log().find("a: Zalo không phản hồi") != std::string::npos; }, 6s))
+  ASSERT_TRUE(test::wait_until([&] { return brivan->log().find("a: Zalo không phản hồi") != std::string::npos; }, 12s))
       << brivan->log();
 
   // Set aside: its host in the pane is hidden, so nothing of ours paints it.

@@ -417,9 +417,8 @@ TEST_P(ProgramsAChatOpened, OutliveTheAccountsZalo) {
   if (how != std::string("thoát")) {
     EXPECT_EQ(brivan.close(), 0u);
   }
-  for (DWORD pid : opened_programs()) {
-    if (unique_handle p{OpenProcess(PROCESS_TERMINATE, FALSE, pid)}) TerminateProcess(p.get(), 0);
-  }
+  // The programs left running (the restarted Zalo opens a second one) end with
+  // the harness's job when `brivan` goes.
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramsAChatOpened, ::testing::Values("Tắt", "Khởi động lại", "thoát"),

@@ -71,11 +71,20 @@ Process::Process(const std::filesystem::path& exe, const std::wstring& arguments
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, env.data(),
-                     nullptr, &si, &pi)) {
+  // Everything the program starts runs in a job that ends with this object: a
+  // program a stand-in opened, which Brivan rightly leaves running, must not
+  // outlive the test and hold the test run's output open.
+  job_.reset(CreateJobObjectW(nullptr, nullptr));
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE,
+                     CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, env.data(), nullptr, &si, &pi)) {
     process_.reset(pi.hProcess);
     unique_handle thread(pi.hThread);
     pid_ = pi.dwProcessId;
+    AssignProcessToJobObject(job_.get(), process_.get());
+    ResumeThread(thread.get());
   }
 }
 

@@ -59,6 +59,7 @@ class Process {
   void terminate();
 
  private:
+  unique_handle job_;  // closed last: it ends what the program left running
   unique_handle process_;
   DWORD pid_ = 0;
 };
