@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,7 @@ namespace brivan {
 namespace {
 
 struct Trace {
-  bool wanted = environment_variable(L"BRIVAN_STARTUP_TRACE").has_value();
+  std::optional<std::wstring> file = environment_variable(L"BRIVAN_STARTUP_TRACE");  // none: nothing is kept
   std::vector<std::pair<const char*, LONGLONG>> marks;
 };
 
@@ -25,7 +26,7 @@ Trace& trace() {
 
 void startup_mark(const char* what) {
   Trace& t = trace();
-  if (!t.wanted) return;
+  if (!t.file) return;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   t.marks.emplace_back(what, now.QuadPart);
@@ -33,13 +34,13 @@ void startup_mark(const char* what) {
 
 void write_startup_trace() {
   Trace& t = trace();
-  if (!t.wanted) return;
+  if (!t.file) return;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   std::string text = "frequency " + std::to_string(frequency.QuadPart) + "\n";
   for (const auto& [what, ticks] : t.marks) text += std::to_string(ticks) + " " + what + "\n";
-  if (const auto file = environment_variable(L"BRIVAN_STARTUP_TRACE")) write_file(*file, text, false);
-  t.wanted = false;
+  write_file(*t.file, text, false);
+  t.file.reset();
 }
 
 }  // namespace brivan
