@@ -72,6 +72,7 @@ add_library(brivan_win STATIC
   src/actions/popup_win.cpp
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
+  src/ui/accessible_win.cpp
   src/ui/keyboard_win.cpp
   src/ui/quick_switcher_win.cpp
   src/ui/sidebar_drag_win.cpp
@@ -133,6 +134,7 @@ add_executable(win_tests
   tests/win/log_win_test.cpp
   tests/win/config_store_win_test.cpp
   tests/win/config_saving_win_test.cpp
+  tests/win/accessible_win_test.cpp
   tests/win/click_win_test.cpp
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
@@ -155,7 +157,7 @@ add_executable(win_tests
 )
 set_source_files_properties(tests/win/icon.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico")
 target_include_directories(win_tests PRIVATE ${RES_DIR})
-target_link_libraries(win_tests PRIVATE test_harness version)
+target_link_libraries(win_tests PRIVATE test_harness version oleacc)
 add_dependencies(win_tests Brivan standin)
 add_test(NAME win_tests COMMAND win_tests)
 

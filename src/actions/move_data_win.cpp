@@ -67,7 +67,8 @@ MovePlan plan_move(const std::filesystem::path& target) {
 void begin_move(const MoveJournal& journal) {
   auto state = borrow_state();
   if (!state) return;
-  ProfilesMove move{journal};
+  ProfilesMove move;
+  move.journal = journal;
   for (const auto& [id, s] : state->sessions) move.reopen.push_back(id);
   state->autostart_queue.clear();
   // By the ids copied into `reopen`: stopping takes each session, and its key, out of the map.

@@ -16,6 +16,7 @@
 #include "state/notifications_win.h"
 #include "store/app_messages_win.h"
 #include "tray/tray_win.h"
+#include "ui/accessible_win.h"
 #include "ui/command_win.h"
 #include "ui/keyboard_win.h"
 #include "ui/quick_switcher_win.h"
@@ -321,6 +322,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       }
       break;
     case WM_PAINT: return on_paint(window);
+    case WM_GETOBJECT: return on_get_object(window, wparam, lparam);
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_GETMINMAXINFO: return on_get_min_max_info(window, lparam);
     case WM_SETCURSOR: return on_main_set_cursor(window, wparam, lparam);

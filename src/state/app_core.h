@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/wall_time.h"
+#include "state/accessible_ids.h"
 #include "state/account_view.h"
 #include "state/config_saving.h"
 #include "tray/tray_arrival.h"
@@ -133,6 +134,10 @@ struct AppCore {
   // The shortcuts another program held at the last registration, by name.
   std::vector<std::string> refused_keys;
   std::optional<RowDrag> drag;
+  // The numbers screen readers know the accounts by, and the view they were
+  // last told of.
+  AccessibleIds accessible_ids;
+  AppView announced;
 };
 
 // The first account with exactly this id.

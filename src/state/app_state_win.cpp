@@ -4,6 +4,7 @@
 
 #include "base/unique_handle_win.h"
 #include "draw/draw_kit.h"
+#include "state/accessible_tree.h"
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
 #include "state/placement.h"
@@ -40,6 +41,28 @@ void CALLBACK on_window_answer(HWND window, UINT, ULONG_PTR, LRESULT) {
   run_with_state([window](AppState& state) {
     if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state, to_window_id(window));
   });
+}
+
+// Tells screen readers what changed in the view since they were last told: the
+// selection (and the focus, when the main window has the keyboard), a row's
+// name, its status or unread number.
+void announce_view_changes(AppState& state) {
+  const bool keyboard_here = GetFocus() == state.main_window;
+  for (const AccessibleChange& c : accessible_changes(state.announced, state.view, state.accessible_ids)) {
+    switch (c.kind) {
+      case AccessibleChange::Kind::Selection:
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, state.main_window, OBJID_CLIENT, c.id);
+        if (keyboard_here) NotifyWinEvent(EVENT_OBJECT_FOCUS, state.main_window, OBJID_CLIENT, c.id);
+        break;
+      case AccessibleChange::Kind::Name:
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, state.main_window, OBJID_CLIENT, c.id);
+        break;
+      case AccessibleChange::Kind::Value:
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, state.main_window, OBJID_CLIENT, c.id);
+        break;
+    }
+  }
+  state.announced = state.view;
 }
 
 }  // namespace
@@ -197,6 +220,7 @@ void on_save_timer(AppState& state) {
 void repaint(AppState& state) {
   refresh_view(state, std::chrono::steady_clock::now());
   lay_out_surfaces(state);
+  announce_view_changes(state);
   InvalidateRect(state.main_window, nullptr, FALSE);
   InvalidateRect(state.pane_window, nullptr, FALSE);
 }

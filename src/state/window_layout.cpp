@@ -92,21 +92,24 @@ void lay_out_collapsed(Painter& p, AppCore& core, SidebarLayout& s) {
   s.add = {cx, H - p.px(60), cx + d, H - p.px(60) + d};
 }
 
-// A button of the top bar or the pane: an account's command is for the account
-// selected when it was laid out.
+}  // namespace
+
+std::string sidebar_toggle_name(bool collapsed) {
+  return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
+}
+
 HitTarget button_for(const AppCore& core, Command command) {
   const AccountView* selected = selected_view(core.view);
   return HitTarget::button_of(command, is_account_command(command) && selected ? selected->id : std::string());
 }
-
-}  // namespace
 
 const char kPrivateDataPill[] = "Dữ liệu riêng";
 
 int sidebar_width(const AppCore& core, unsigned dpi) { return px(core.config.sidebar_collapsed ? 72 : 248, dpi); }
 
 int unread_marker_width(Painter& p, const AccountView& view) {
-  if (view.badge) return std::max(p.canvas.text_width(badge_text(view.badge), Font::Badge) + p.px(12), p.px(20)) + p.px(6);
+  if (view.badge)
+    return std::max(p.canvas.text_width(badge_text(view.badge), Font::Badge) + p.px(12), p.px(20)) + p.px(6);
   if (view.mark) return p.px(14) + p.px(8);
   return 0;
 }
@@ -133,8 +136,9 @@ TopBarLayout lay_out_top_bar(Painter& p, const AppCore& core, int S, int R) {
   std::vector<std::pair<const char*, Command>> buttons = {{"Cài đặt", Command::Settings}};
   const AccountView* selected = selected_view(core.view);
   if (selected && is_started(selected->kind)) {
-    buttons.insert(buttons.end(),
-                   {{"Tắt", Command::Stop}, {"Khởi động lại", Command::Restart}, {"Gắn lại cửa sổ", Command::Reattach}});
+    buttons.insert(
+        buttons.end(),
+        {{"Tắt", Command::Stop}, {"Khởi động lại", Command::Restart}, {"Gắn lại cửa sổ", Command::Reattach}});
   } else if (selected) {
     buttons.push_back({"Mở Zalo", Command::Open});
   }

@@ -101,6 +101,13 @@ void lay_out_main_window(Painter& p, AppCore& core, int width, int height);
 // buttons into `core.pane_hit_regions`.
 void lay_out_pane(Painter& p, AppCore& core, int width, int height);
 
+// What the collapse toggle ("«" or "»") does, as its tooltip says it.
+std::string sidebar_toggle_name(bool collapsed);
+
+// A button of the top bar or the pane: an account's command is for the account
+// selected when it was laid out.
+HitTarget button_for(const AppCore& core, Command command);
+
 // What the account's unread badge, or its new-message dot, takes at the right
 // end of its row, the gap before the texts included; 0 without either.
 int unread_marker_width(Painter& p, const AccountView& view);

@@ -7,7 +7,7 @@ namespace {
 
 std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t) {
   const bool collapsed = core.config.sidebar_collapsed;
-  if (t.is_button(Command::ToggleSidebar)) return collapsed ? "Mở rộng thanh tài khoản" : "Thu gọn thanh tài khoản";
+  if (t.is_button(Command::ToggleSidebar)) return sidebar_toggle_name(collapsed);
   const bool row = t.kind == HitTarget::Kind::AccountRow && t.row < core.view.accounts.size();
   if (!collapsed) {
     // Only what the row could not show whole.

@@ -1,0 +1,242 @@
+// The main window as a screen reader reads it: the object its WM_GETOBJECT
+// handler hands out, asked here in the test's process (Wine cannot hand it to
+// another process), over a state with three accounts laid out in a real window.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "base/wide_win.h"
+#include "dialog/account_dialog_win.h"
+#include "draw/canvas_win.h"
+#include "harness/harness_win.h"
+#include "main/main_window_win.h"
+#include "store/app_messages_win.h"
+#include "test_state_win.h"
+#include "ui/accessible_win.h"
+#include "ui/command_win.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+VARIANT child(long id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+std::string name_of(IAccessible* object, long id) {
+  BSTR name = nullptr;
+  if (object->get_accName(child(id), &name) != S_OK) return "(none)";
+  std::string text = from_wide(name);
+  SysFreeString(name);
+  return text;
+}
+
+long role_of(IAccessible* object, long id) {
+  VARIANT role;
+  return object->get_accRole(child(id), &role) == S_OK && role.vt == VT_I4 ? role.lVal : -1;
+}
+
+long state_of(IAccessible* object, long id) {
+  VARIANT state;
+  return object->get_accState(child(id), &state) == S_OK && state.vt == VT_I4 ? state.lVal : -1;
+}
+
+// The object's children as the system's helper lists them: numbers, or objects.
+std::vector<VARIANT> children_of(IAccessible* object) {
+  long count = 0;
+  object->get_accChildCount(&count);
+  com_ptr<IEnumVARIANT> list;
+  std::vector<VARIANT> out(static_cast<std::size_t>(count));
+  ULONG fetched = 0;
+  if (FAILED(object->QueryInterface(__uuidof(IEnumVARIANT), list.put_void())) || list->Reset() != S_OK ||
+      FAILED(list->Next(static_cast<ULONG>(count), out.data(), &fetched))) {
+    return {};
+  }
+  out.resize(fetched);
+  return out;
+}
+
+class AccessibleWin : public ::testing::Test {
+ protected:
+  // The main window procedure answers WM_GETOBJECT and lays out as Brivan's does;
+  // the plain one is put back before the window goes, whose end would otherwise
+  // post the quit that ends Brivan.
+  AccessibleWin() {
+    plain = SetWindowLongPtrW(three.main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(main_window_proc));
+    ShowWindow(three.main, SW_SHOWNOACTIVATE);
+    auto state = borrow_state();
+    state->zalo_exe = "C:\\Zalo\\Zalo.exe";
+    state->fonts = std::make_unique<FontSet>(96);
+    layout(*state);
+    root = main_window_accessible(three.main);
+  }
+  ~AccessibleWin() override {
+    ShowWindow(three.main, SW_HIDE);
+    SetWindowLongPtrW(three.main, GWLP_WNDPROC, plain);
+  }
+
+  // The accounts' list: the first child, an object of its own.
+  com_ptr<IAccessible> list() {
+    com_ptr<IAccessible> found;
+    const std::vector<VARIANT> kids = children_of(root.get());
+    if (!kids.empty() && kids[0].vt == VT_DISPATCH) {
+      kids[0].pdispVal->QueryInterface(__uuidof(IAccessible), found.put_void());
+      kids[0].pdispVal->Release();
+    }
+    return found;
+  }
+  std::vector<long> row_ids() {
+    std::vector<long> ids;
+    if (auto l = list()) {
+      for (const VARIANT& v : children_of(l.get())) {
+        if (v.vt == VT_I4) ids.push_back(v.lVal);
+      }
+    }
+    return ids;
+  }
+  // The root's child with this name.
+  std::optional<long> button_named(const std::string& name) {
+    for (const VARIANT& v : children_of(root.get())) {
+      if (v.vt == VT_I4 && name_of(root.get(), v.lVal) == name) return v.lVal;
+      if (v.vt == VT_DISPATCH) v.pdispVal->Release();
+    }
+    return std::nullopt;
+  }
+
+  LONG_PTR plain = 0;
+  test::TestState three{{{"a", "Shop Hoa"}, {"b", "Cá nhân"}, {"c", "Kho hàng"}}, "b"};
+  com_ptr<IAccessible> root;
+};
+
+TEST_F(AccessibleWin, TheWindowIsAListOfAccountsAndItsButtons) {
+  const LRESULT handed = main_window_proc(three.main, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+  EXPECT_NE(handed, 0);
+  com_ptr<IAccessible> taken;  // given back, so that the handed-out reference is released
+  ObjectFromLresult(handed, __uuidof(IAccessible), 0, taken.put_void());
+
+  ASSERT_TRUE(root);
+  EXPECT_EQ(role_of(root.get(), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
+  com_ptr<IAccessible> accounts = list();
+  ASSERT_TRUE(accounts);
+  EXPECT_EQ(role_of(accounts.get(), CHILDID_SELF), ROLE_SYSTEM_LIST);
+  EXPECT_EQ(name_of(accounts.get(), CHILDID_SELF), "Tài khoản");
+
+  const std::vector<long> rows = row_ids();
+  ASSERT_EQ(rows.size(), 3u);
+  std::vector<std::string> names;
+  RECT window{};
+  GetWindowRect(three.main, &window);
+  long lx, ly, lw, lh;
+  ASSERT_EQ(accounts->accLocation(&lx, &ly, &lw, &lh, child(CHILDID_SELF)), S_OK);
+  for (long id : rows) {
+    names.push_back(name_of(accounts.get(), id));
+    EXPECT_EQ(role_of(accounts.get(), id), ROLE_SYSTEM_LISTITEM);
+    EXPECT_EQ(name_of(root.get(), id), names.back());  // as an event names it, through the window's object
+    const long state = state_of(accounts.get(), id);
+    EXPECT_TRUE(state & STATE_SYSTEM_SELECTABLE) << state;
+    EXPECT_EQ((state & STATE_SYSTEM_SELECTED) != 0, names.back() == "Cá nhân") << names.back();
+    long x, y, w, h;
+    ASSERT_EQ(accounts->accLocation(&x, &y, &w, &h, child(id)), S_OK);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(x >= lx && y >= ly && x + w <= lx + lw && y + h <= ly + lh) << names.back();
+    EXPECT_TRUE(x >= window.left && x + w <= window.right && y >= window.top && y + h <= window.bottom);
+  }
+  EXPECT_THAT(names, ::testing::ElementsAre("Shop Hoa", "Cá nhân", "Kho hàng"));
+  const auto add = button_named("Thêm tài khoản");
+  ASSERT_TRUE(add);
+  EXPECT_EQ(role_of(root.get(), *add), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_TRUE(button_named("Cài đặt"));
+  EXPECT_TRUE(button_named("Mở Zalo"));
+}
+
+// A row's default action selects its account; a button's does what a click does.
+TEST_F(AccessibleWin, DefaultActionsSelectAndPress) {
+  const std::vector<long> rows = row_ids();
+  ASSERT_EQ(rows.size(), 3u);
+  com_ptr<IAccessible> accounts = list();
+  BSTR action = nullptr;
+  ASSERT_EQ(accounts->get_accDefaultAction(child(rows[2]), &action), S_OK);
+  EXPECT_EQ(from_wide(action), "Chọn");
+  SysFreeString(action);
+  EXPECT_EQ(accounts->accDoDefaultAction(child(rows[2])), S_OK);
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->config.selected, "c");
+  }
+  EXPECT_TRUE(state_of(accounts.get(), rows[2]) & STATE_SYSTEM_SELECTED);
+
+  // "Thêm tài khoản" opens the account dialog, closed here from another thread.
+  const auto add = button_named("Thêm tài khoản");
+  ASSERT_TRUE(add);
+  EXPECT_EQ(root->accDoDefaultAction(child(*add)), S_OK);
+  std::atomic<bool> dialog_seen{false};
+  std::thread closer([&] {
+    HWND dialog = nullptr;
+    test::wait_until([&] { return (dialog = test::find_process_window(GetCurrentProcessId(), kDialogClass)); });
+    dialog_seen = dialog != nullptr;
+    if (dialog) PostMessageW(dialog, WM_CLOSE, 0, 0);
+  });
+  MSG m;
+  ASSERT_TRUE(PeekMessageW(&m, three.main, WM_APP_COMMAND, WM_APP_COMMAND, PM_REMOVE));
+  run_waiting_commands();
+  closer.join();
+  EXPECT_TRUE(dialog_seen);
+}
+
+// An account deleted while a reader holds its number: an error, not a crash,
+// and never another account.
+TEST_F(AccessibleWin, ADeletedAccountsNumberAnswersAnError) {
+  const std::vector<long> rows = row_ids();
+  ASSERT_EQ(rows.size(), 3u);
+  com_ptr<IAccessible> accounts = list();
+  {
+    auto state = borrow_state();
+    state->config.accounts.erase(state->config.accounts.begin());
+    repaint(*state);
+  }
+  BSTR name = nullptr;
+  EXPECT_EQ(accounts->get_accName(child(rows[0]), &name), E_INVALIDARG);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(accounts->accDoDefaultAction(child(rows[0])), E_INVALIDARG);
+  long x, y, w, h;
+  EXPECT_EQ(accounts->accLocation(&x, &y, &w, &h, child(rows[0])), E_INVALIDARG);
+  EXPECT_EQ(row_ids(), (std::vector<long>{rows[1], rows[2]}));
+}
+
+// Readers hear of a selection that moves: the event names the window's client
+// object and the new row.
+TEST_F(AccessibleWin, AMovedSelectionIsAnnounced) {
+  static std::vector<std::pair<DWORD, LONG>> heard;
+  heard.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_SELECTION, EVENT_OBJECT_SELECTION, nullptr,
+      [](HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG id, DWORD, DWORD) {
+        if (object == OBJID_CLIENT && window) heard.emplace_back(event, id);
+      },
+      0, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  const std::vector<long> rows = row_ids();
+  ASSERT_EQ(rows.size(), 3u);
+  run_command(Command::SelectInSidebar, "a");
+  test::wait_until(
+      [&] {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        return !heard.empty();
+      },
+      5s);
+  UnhookWinEvent(hook);
+  EXPECT_THAT(heard, ::testing::Contains(std::pair<DWORD, LONG>(EVENT_OBJECT_SELECTION, rows[0])));
+}
+
+}  // namespace
+}  // namespace brivan
