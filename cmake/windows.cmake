@@ -73,6 +73,7 @@ add_library(brivan_win STATIC
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
   src/ui/accessible_win.cpp
+  src/draw/system_colours_win.cpp
   src/ui/keyboard_win.cpp
   src/ui/quick_switcher_win.cpp
   src/ui/sidebar_drag_win.cpp
@@ -136,6 +137,7 @@ add_executable(win_tests
   tests/win/config_saving_win_test.cpp
   tests/win/accessible_win_test.cpp
   tests/win/click_win_test.cpp
+  tests/win/high_contrast_win_test.cpp
   tests/win/locate_zalo_win_test.cpp
   tests/win/resources_win_test.cpp
   tests/win/program_imports_win_test.cpp

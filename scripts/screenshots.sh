@@ -4,7 +4,8 @@
 # forms of the sidebar, the notices of the content pane, the account dialog, the
 # account and settings menus, account pictures, a snoozed account and the snooze
 # submenu, the quick switcher, the sidebar's focus ring, a move of the accounts'
-# folders under way and the footer's low-space warning. An argument renders
+# folders under way, the footer's low-space warning and the main window in high
+# contrast. An argument renders
 # only the scenes whose names contain it, for example: scripts/screenshots.sh menu
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

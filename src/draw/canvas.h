@@ -14,6 +14,8 @@ enum class TextFormat { Centred, Left, LeftEllipsis, CentredEllipsis, Wrapped };
 class Canvas {
  public:
   virtual ~Canvas() = default;
+  // Whether it paints in the system's high-contrast colours.
+  virtual bool high_contrast() const { return false; }
   virtual void fill_rect(const Rect& r, Colour colour) = 0;  // flat, no anti-aliasing
   virtual void fill_round_rect(int x, int y, int w, int h, int r, Colour colour) = 0;
   virtual void outline_round_rect(int x, int y, int w, int h, int r, Colour colour, float width) = 0;

@@ -30,13 +30,15 @@ std::string initials(const std::string& name) {
   return unicode_upper(utf32_to_utf8(picked));
 }
 
-void draw_avatar(Painter& p, const Account& account, const std::string& initials, int x, int y, int size,
-                 bool dimmed) {
-  if (p.canvas.draw_avatar_picture(account.id, x, y, size)) return;  // a picture is never dimmed
-  const PaletteEntry& colours = account_palette(account.color);
-  p.canvas.fill_circle(x, y, size, dimmed ? theme::kDimmedAvatar : colours.background);
-  p.canvas.queue_text({x, y, x + size, y + size}, initials, Font::AvatarText,
-                      dimmed ? theme::kHint : colours.foreground, TextFormat::Centred);
+void draw_avatar(Painter& p, const Account& account, const std::string& initials, int x, int y, int size, bool dimmed) {
+  if (!p.canvas.draw_avatar_picture(account.id, x, y, size)) {  // a picture is never dimmed
+    const PaletteEntry& colours = account_palette(account.color);
+    p.canvas.fill_circle(x, y, size, dimmed ? theme::kDimmedAvatar : colours.background);
+    p.canvas.queue_text({x, y, x + size, y + size}, initials, Font::AvatarText,
+                        dimmed ? theme::kHint : colours.foreground, TextFormat::Centred);
+  }
+  // In high contrast the circle's colours are the background's: a ring shows it.
+  if (p.canvas.high_contrast()) p.canvas.outline_round_rect(x, y, size, size, size / 2, theme::kOutline, 1.0f);
 }
 
 int button_width(Painter& p, const std::string& label) { return p.canvas.text_width(label, Font::Button) + p.px(32); }

@@ -21,8 +21,8 @@
 #include "ui/keyboard_win.h"
 #include "ui/quick_switcher_win.h"
 #include "ui/sidebar_drag_win.h"
-#include "ui/zalo_focus_win.h"
 #include "ui/ui_win.h"
+#include "ui/zalo_focus_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
@@ -196,6 +196,15 @@ LRESULT on_kill_focus() {
   return 0;
 }
 
+// High contrast was switched, or the system's colours changed: the surfaces
+// repaint in the new colours at once.
+void on_colours_changed() {
+  run_with_state([](AppState& state) {
+    state.high_contrast = high_contrast_colours();
+    repaint(state);
+  });
+}
+
 LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
   // A DPI of 0 is no DPI: the current one stays, since every length is scaled by it.
   if (const unsigned dpi = LOWORD(wparam)) {
@@ -339,6 +348,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_RBUTTONUP: on_main_button_up(window, true, lparam); return 0;
     case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE: on_colours_changed(); break;
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
     case WM_APP_TRAY: return on_tray_event(wparam, lparam);
     case WM_APP_COMMAND: run_waiting_commands(); return 0;

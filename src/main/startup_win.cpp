@@ -160,6 +160,7 @@ int run(HINSTANCE instance) {
   }
   fix_selection(state->config);
   state->fonts = std::make_unique<FontSet>(state->dpi);
+  state->high_contrast = high_contrast_colours();
   startup_mark("fonts");
   for (const Account& account : state->config.accounts) {
     if (!has_own_folder(state->config.accounts, account.id)) continue;

@@ -9,6 +9,7 @@
 #include "avatar/avatar_cache_win.h"
 #include "base/unique_handle_win.h"
 #include "draw/canvas_win.h"
+#include "draw/system_colours_win.h"
 #include "state/app_core.h"
 #include "state/state_cell.h"
 #include "tray/taskbar_badge_win.h"
@@ -22,6 +23,8 @@ struct AppState : AppCore {
   HWND tooltip = nullptr;
   // The fonts for the current DPI.
   std::unique_ptr<FontSet> fonts;
+  // The system's colours while high contrast is on: the surfaces paint with them.
+  std::optional<SystemColours> high_contrast;
   AvatarCache avatars;
   TaskbarBadge taskbar_badge;
   // Whether the account shortcuts are registered as hot keys now.

@@ -21,8 +21,8 @@ void paint_row(Painter& p, const Account& account, const AccountView& view, cons
   const int left = ax + size + p.px(10), middle = (r.top + r.bottom) / 2;
   p.canvas.queue_text({left, middle - p.px(18), right, middle}, shown_name(account.name), Font::AccountName,
                       selected ? theme::kSelectedName : theme::kText, TextFormat::LeftEllipsis);
-  p.canvas.queue_text({left, middle, right, middle + p.px(17)}, view.label, Font::Small, view.text,
-                      TextFormat::LeftEllipsis);
+  p.canvas.queue_text({left, middle, right, middle + p.px(17)}, view.label, Font::Small,
+                      status_colour(p, view, selected), TextFormat::LeftEllipsis);
 }
 
 }  // namespace

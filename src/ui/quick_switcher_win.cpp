@@ -96,11 +96,12 @@ LRESULT on_paint(HWND window) {
   const bool drew = paint_double_buffered(window, [](HDC dc, int, int) {
     auto state = borrow_state();
     if (!state) return false;
-    GdiCanvas canvas(dc, *state->fonts, &state->avatars);
+    GdiCanvas gdi(dc, *state->fonts, &state->avatars);
+    HighContrastCanvas canvas(gdi, state->high_contrast);
     Painter p{canvas, state->dpi};
     switcher.regions.clear();
     paint_switcher(p, *state, switcher.state, switcher.regions);
-    canvas.finish();
+    gdi.finish();
     return true;
   });
   if (!drew) InvalidateRect(window, nullptr, FALSE);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "state/notifications.h"
-#include "store/product.h"
 #include "state/window_layout.h"
+#include "store/product.h"
 
 namespace brivan {
 namespace {
@@ -48,10 +48,10 @@ void paint_expanded_row(Painter& p, const AppCore& core, const Row& row) {
 
   const int left = row.layout.text_left, right = row.layout.text_right, middle = card.top + height / 2;
   const Colour name_colour = row.selected ? theme::kSelectedName : row.view.dimmed ? theme::kMuted : theme::kText;
-  p.canvas.queue_text({left, middle - p.px(19), right, middle + p.px(1)}, row.view.name, Font::AccountName,
-                      name_colour, TextFormat::LeftEllipsis);
-  p.canvas.queue_text({left, middle + p.px(1), right, middle + p.px(19)}, row.view.label, Font::Small, row.view.text,
+  p.canvas.queue_text({left, middle - p.px(19), right, middle + p.px(1)}, row.view.name, Font::AccountName, name_colour,
                       TextFormat::LeftEllipsis);
+  p.canvas.queue_text({left, middle + p.px(1), right, middle + p.px(19)}, row.view.label, Font::Small,
+                      status_colour(p, row.view, row.selected), TextFormat::LeftEllipsis);
 }
 
 void paint_collapsed_row(Painter& p, const AppCore& core, const Row& row, int W) {
@@ -118,8 +118,8 @@ void paint_expanded(Painter& p, const AppCore& core) {
 
   const std::size_t n = core.config.accounts.size();
   std::string header = "Tài khoản (" + std::to_string(n) + ")";
-  const auto marked = std::count_if(core.view.accounts.begin(), core.view.accounts.end(),
-                                    [](const AccountView& v) { return v.mark; });
+  const auto marked =
+      std::count_if(core.view.accounts.begin(), core.view.accounts.end(), [](const AccountView& v) { return v.mark; });
   if (marked) header += " · " + std::to_string(marked) + " có tin mới";
   p.canvas.queue_text({p.px(20), p.px(62), W - p.px(16), p.px(62) + p.px(22)}, header, Font::Small, theme::kMuted,
                       TextFormat::Left);
@@ -177,13 +177,18 @@ void paint_collapsed(Painter& p, const AppCore& core) {
   draw_cup(p, c.left + p.px(1) + (d - p.px(18)) / 2, c.top + (d - p.px(18)) / 2, p.px(18));
 
   const Rect& a = s.add;
-  p.canvas.fill_circle(a.left, a.top, d, core.hover == HitTarget::button_of(Command::AddAccount) ? theme::kHover : theme::kWhite);
+  p.canvas.fill_circle(a.left, a.top, d,
+                       core.hover == HitTarget::button_of(Command::AddAccount) ? theme::kHover : theme::kWhite);
   p.canvas.outline_round_rect(a.left, a.top, d, d, d / 2, theme::kOutline, 1.0f);
   p.canvas.queue_text({a.left, a.top - p.px(2), a.right, a.bottom - p.px(2)}, "+", Font::Large, theme::kButtonText,
                       TextFormat::Centred);
 }
 
 }  // namespace
+
+Colour status_colour(const Painter& p, const AccountView& view, bool selected) {
+  return selected && p.canvas.high_contrast() ? theme::kSelectedName : view.text;
+}
 
 int paint_unread_marker(Painter& p, const AccountView& view, int right, int top, int height) {
   if (view.badge) {

@@ -11,6 +11,11 @@ namespace brivan {
 // Paints the sidebar as it was laid out, from the accounts' view.
 void paint_sidebar(Painter& p, const AppCore& core);
 
+// The colour of an account's status line: its own, except on a selected row in
+// high contrast, which is the selection's colour with all its texts in the
+// selection's text colour.
+Colour status_colour(const Painter& p, const AccountView& view, bool selected);
+
 // The account's unread badge (Zalo's number) or, without one, its new-message
 // dot, right-aligned at `right` and centred in the row; returns the right edge
 // left for the texts.

@@ -40,7 +40,8 @@ void on_click(const HitTarget& target) {
   }
   std::string id;
   if (auto state = borrow_state(); state && target.kind == HitTarget::Kind::AccountRow) {
-    if (target.row < state->config.accounts.size()) id = state->config.accounts[static_cast<std::size_t>(target.row)].id;
+    if (target.row < state->config.accounts.size())
+      id = state->config.accounts[static_cast<std::size_t>(target.row)].id;
   }
   if (!id.empty()) run_command(Command::Select, id);
 }
@@ -49,7 +50,8 @@ bool paint_pane(HWND window) {
   return paint_double_buffered(window, [&](HDC dc, int, int) {
     auto state = borrow_state();
     if (!state) return false;
-    GdiCanvas canvas(dc, *state->fonts);
+    GdiCanvas gdi(dc, *state->fonts);
+    HighContrastCanvas canvas(gdi, state->high_contrast);
     Painter p{canvas, state->dpi};
     paint_pane(p, *state);
     return true;
@@ -104,11 +106,12 @@ bool paint_main_window(HWND window) {
   return paint_double_buffered(window, [&](HDC dc, int, int) {
     auto state = borrow_state();
     if (!state) return false;
-    GdiCanvas canvas(dc, *state->fonts, &state->avatars);
+    GdiCanvas gdi(dc, *state->fonts, &state->avatars);
+    HighContrastCanvas canvas(gdi, state->high_contrast);
     Painter p{canvas, state->dpi};
     paint_sidebar(p, *state);
     paint_top_bar(p, *state);
-    canvas.finish();
+    gdi.finish();
     return true;
   });
 }

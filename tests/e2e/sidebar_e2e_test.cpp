@@ -15,6 +15,7 @@ namespace {
 using test::Brivan;
 using test::TempDir;
 using ::testing::HasSubstr;
+using namespace std::chrono_literals;
 
 class SidebarE2e : public ::testing::Test {
  protected:
@@ -192,6 +193,28 @@ TEST_F(SidebarE2e, HoveringACollapsedRowShowsTheTooltipBesideIt) {
   EXPECT_NEAR(r.top, expected.y, 1);
   PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(300, 400));  // over nothing: hidden
   EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(tooltip); }));
+}
+
+// In high contrast the sidebar is painted in the system's colours, the selected
+// row in the selection's.
+TEST(HighContrastE2e, TheSidebarIsPaintedInTheSystemsColours) {
+  constexpr COLORREF kNavy = RGB(0x10, 0x20, 0x60), kCyan = RGB(0x1A, 0xEB, 0xFF);
+  test::SystemColoursSet scheme({COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
+                                {kNavy, RGB(255, 255, 255), kCyan, RGB(0, 0, 0)});
+  TempDir local;
+  Config config = test::standin_config({"a", "b", "c"});
+  for (Account& a : config.accounts) a.autostart = false;
+  config.selected = "b";
+  test::write_config(local.path(), config);
+  Brivan brivan(local.path(), L"", {{L"BRIVAN_HIGH_CONTRAST", L"1"}});
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  // Once the first paint is on the screen: the selected row, then the others and
+  // the sidebar below them.
+  EXPECT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 + 28) == kCyan; }, 5s));
+  EXPECT_EQ(test::screen_pixel(main, 15, 90 + 28), kNavy);
+  EXPECT_EQ(test::screen_pixel(main, 5, 90 + 56 * 4), kNavy);
+  EXPECT_EQ(brivan.close(), 0u);
 }
 
 }  // namespace

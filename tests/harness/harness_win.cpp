@@ -409,6 +409,16 @@ std::string window_texts(HWND window) {
   return text;
 }
 
+SystemColoursSet::SystemColoursSet(std::vector<int> indexes, const std::vector<COLORREF>& colours)
+    : indexes_(std::move(indexes)) {
+  for (int i : indexes_) before_.push_back(GetSysColor(i));
+  SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), colours.data());
+}
+
+SystemColoursSet::~SystemColoursSet() {
+  SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), before_.data());
+}
+
 COLORREF screen_pixel(HWND window, int x, int y) {
   POINT at{x, y};
   ClientToScreen(window, &at);

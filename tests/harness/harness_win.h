@@ -121,6 +121,21 @@ class Brivan {
   Process process_;
 };
 
+// System colours (COLOR_… indexes) set while it lives and given back after it:
+// they are the whole Wine session's. Under Wine a process reads them when it
+// starts, so they are set before Brivan starts.
+class SystemColoursSet {
+ public:
+  SystemColoursSet(std::vector<int> indexes, const std::vector<COLORREF>& colours);
+  ~SystemColoursSet();
+  SystemColoursSet(const SystemColoursSet&) = delete;
+  SystemColoursSet& operator=(const SystemColoursSet&) = delete;
+
+ private:
+  std::vector<int> indexes_;
+  std::vector<COLORREF> before_;
+};
+
 std::string read_text(const std::filesystem::path& path);
 
 // Under Wine, a file of /proc for the Linux process that runs `exe_name` (say

@@ -84,7 +84,16 @@ struct Scene {
   // Whether the picture is taken once it stops changing; a scene of something
   // under way is taken as soon as its act is done.
   bool settle = true;
+  // Whether Brivan runs in high contrast, with Windows' "High Contrast Black".
+  bool high_contrast = false;
 };
+
+// Windows' "High Contrast Black" scheme.
+const std::vector<int> kSchemeParts = {COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT,
+                                       COLOR_BTNFACE, COLOR_BTNTEXT,    COLOR_HOTLIGHT,  COLOR_GRAYTEXT};
+const std::vector<COLORREF> kHighContrastBlack = {RGB(0, 0, 0),       RGB(255, 255, 255),   RGB(0x1A, 0xEB, 0xFF),
+                                                  RGB(0, 0, 0),       RGB(0, 0, 0),         RGB(255, 255, 255),
+                                                  RGB(0xFF, 0xFF, 0), RGB(0x3F, 0xF2, 0x3F)};
 
 // Every account that opens by itself has opened or failed to, and each Zalo's
 // window is hosted or kept hidden by its own script.
@@ -417,6 +426,12 @@ int main(int argc, char** argv) {
          c.profiles_dir = from_wide(profiles.wstring());
        },
        3000},
+      {"22-high-contrast",
+       [&](const fs::path& l, Config& c) {
+         several(l, c);
+         write_avatar(l, "chay");
+       },
+       0, nullptr, true, true},
       {"13-avatar-pictures",
        [&](const fs::path& l, Config& c) {
          several(l, c);
@@ -431,7 +446,9 @@ int main(int argc, char** argv) {
     Config config;
     scene.prepare(local.path(), config);
     write_config(local.path(), config);
-    Brivan brivan(local.path());
+    std::optional<test::SystemColoursSet> scheme;
+    if (scene.high_contrast) scheme.emplace(kSchemeParts, kHighContrastBlack);
+    Brivan brivan(local.path(), L"", scene.high_contrast ? EnvChanges{{L"BRIVAN_HIGH_CONTRAST", L"1"}} : EnvChanges{});
     const auto started = std::chrono::steady_clock::now();
     HWND main = brivan.wait_for_shown_main_window();
     if (!main) {

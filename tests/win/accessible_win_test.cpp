@@ -65,11 +65,7 @@ std::vector<VARIANT> children_of(IAccessible* object) {
 
 class AccessibleWin : public ::testing::Test {
  protected:
-  // The main window procedure answers WM_GETOBJECT and lays out as Brivan's does;
-  // the plain one is put back before the window goes, whose end would otherwise
-  // post the quit that ends Brivan.
   AccessibleWin() {
-    plain = SetWindowLongPtrW(three.main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(main_window_proc));
     ShowWindow(three.main, SW_SHOWNOACTIVATE);
     auto state = borrow_state();
     state->zalo_exe = "C:\\Zalo\\Zalo.exe";
@@ -77,10 +73,7 @@ class AccessibleWin : public ::testing::Test {
     layout(*state);
     root = main_window_accessible(three.main);
   }
-  ~AccessibleWin() override {
-    ShowWindow(three.main, SW_HIDE);
-    SetWindowLongPtrW(three.main, GWLP_WNDPROC, plain);
-  }
+  ~AccessibleWin() override { ShowWindow(three.main, SW_HIDE); }
 
   // The accounts' list: the first child, an object of its own.
   com_ptr<IAccessible> list() {
@@ -110,8 +103,8 @@ class AccessibleWin : public ::testing::Test {
     return std::nullopt;
   }
 
-  LONG_PTR plain = 0;
   test::TestState three{{{"a", "Shop Hoa"}, {"b", "Cá nhân"}, {"c", "Kho hàng"}}, "b"};
+  test::MainWindowProc brivans{three.main};  // it answers WM_GETOBJECT
   com_ptr<IAccessible> root;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "main/main_window_win.h"
 #include "state/app_state_win.h"
 
 namespace brivan::test {
@@ -14,8 +15,8 @@ class TestState {
  public:
   TestState(std::vector<Account> accounts, std::string selected) {
     auto made = std::make_unique<AppState>();
-    made->main_window = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                                        nullptr, nullptr);
+    made->main_window =
+        CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     made->pane_window =
         CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 10, 10, made->main_window, nullptr, nullptr, nullptr);
     made->config.accounts = std::move(accounts);
@@ -32,6 +33,24 @@ class TestState {
   TestState& operator=(const TestState&) = delete;
 
   HWND main = nullptr;
+};
+
+// Brivan's main window procedure on a TestState's plain window while it lives, so
+// that messages handed to the window reach Brivan's handlers. The plain one is
+// put back before the window goes: the end of Brivan's main window posts the
+// quit that ends the program.
+class MainWindowProc {
+ public:
+  explicit MainWindowProc(HWND window)
+      : window_(window),
+        plain_(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(main_window_proc))) {}
+  ~MainWindowProc() { SetWindowLongPtrW(window_, GWLP_WNDPROC, plain_); }
+  MainWindowProc(const MainWindowProc&) = delete;
+  MainWindowProc& operator=(const MainWindowProc&) = delete;
+
+ private:
+  HWND window_;
+  LONG_PTR plain_;
 };
 
 }  // namespace brivan::test
