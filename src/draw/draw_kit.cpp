@@ -58,6 +58,12 @@ void draw_button(Painter& p, const Rect& rect, const std::string& label, bool pr
   p.canvas.queue_text(rect, label, Font::Button, primary ? theme::kWhite : theme::kButtonText, TextFormat::Centred);
 }
 
+void draw_focus_ring(Painter& p, const Rect& r) {
+  const int out = p.px(3);
+  p.canvas.outline_round_rect(r.left - out, r.top - out, r.right - r.left + 2 * out, r.bottom - r.top + 2 * out,
+                              p.px(10), theme::kAccent, 2.0f);
+}
+
 void draw_count_pill(Canvas& canvas, const Rect& r, const std::string& text) {
   const int h = r.bottom - r.top;
   canvas.fill_round_rect(r.left, r.top, r.right - r.left, h, h / 2, theme::kRed);

@@ -21,13 +21,15 @@ struct Painter {
 // first characters of the first and last words; upper-cased in full ("ß" → "SS").
 std::string initials(const std::string& name);
 
-void draw_avatar(Painter& p, const Account& account, const std::string& initials, int x, int y, int size,
-                 bool dimmed);
+void draw_avatar(Painter& p, const Account& account, const std::string& initials, int x, int y, int size, bool dimmed);
 
 // A button of height px(34) as wide as its label needs, at (x, y).
 Rect button_rect(Painter& p, int x, int y, const std::string& label);
 int button_width(Painter& p, const std::string& label);
 void draw_button(Painter& p, const Rect& rect, const std::string& label, bool primary, bool hovered);
+
+// The ring round a button that has the keyboard.
+void draw_focus_ring(Painter& p, const Rect& rect);
 
 // The red pill of an unread number, with round ends and the number in white.
 void draw_count_pill(Canvas& canvas, const Rect& r, const std::string& text);

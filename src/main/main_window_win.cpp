@@ -188,9 +188,11 @@ LRESULT on_activate_app() {
   return 0;
 }
 
+// The ring goes with the focus; the keyboard comes back to the sidebar.
 LRESULT on_kill_focus() {
-  if (auto state = borrow_state(); state && state->keyboard_cues) {
+  if (auto state = borrow_state(); state && (state->keyboard_cues || state->key_focus != KeyFocus{})) {
     state->keyboard_cues = false;
+    state->key_focus = {};
     repaint(*state);
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "state/accessible_tree.h"
 
 #include "draw/px.h"
+#include "state/key_focus.h"
 #include "state/main_layout.h"
 #include "state/window_layout.h"
 #include "store/product.h"
@@ -35,7 +36,7 @@ Rect moved(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + 
 
 // Every account's row: the laid-out card of a visible one, and where the card of
 // one scrolled away would be.
-void add_rows(AccessibleTree& tree, AppCore& core, bool keyboard_in_sidebar) {
+void add_rows(AccessibleTree& tree, AppCore& core, bool keyboard_here) {
   const SidebarLayout& s = core.sidebar;
   const int pitch = px(kSidebarRowPitch, core.dpi), inset = px(s.collapsed ? 8 : 10, core.dpi);
   const std::size_t n = std::min(core.config.accounts.size(), core.view.accounts.size());
@@ -53,7 +54,7 @@ void add_rows(AccessibleTree& tree, AppCore& core, bool keyboard_in_sidebar) {
       row.offscreen = false;
     }
     row.selected = core.view.selected == k;
-    row.focused = row.selected && keyboard_in_sidebar;
+    row.focused = row.selected && keyboard_here && current_focus(core).place == KeyFocus::Place::Sidebar;
     tree.rows.push_back(std::move(row));
   }
 }
@@ -74,7 +75,12 @@ void add_sidebar_others(AccessibleTree& tree, const AppCore& core) {
                                HitTarget::button_of(Command::HomePage)));
 }
 
-void add_top_bar(AccessibleTree& tree, const AppCore& core) {
+// The button that has the keyboard, while the window has it.
+void mark_focus(AccessibleNode& node, const AppCore& core, bool keyboard_here, KeyFocus::Place place, Command command) {
+  node.focused = keyboard_here && current_focus(core) == KeyFocus{place, command};
+}
+
+void add_top_bar(AccessibleTree& tree, const AppCore& core, bool keyboard_here) {
   const TopBarLayout& bar = core.top_bar;
   if (const AccountView* selected = selected_view(core.view)) {
     if (bar.name) tree.others.push_back(text(kTopBarName, selected->name, *bar.name));
@@ -84,10 +90,11 @@ void add_top_bar(AccessibleTree& tree, const AppCore& core) {
   // Laid out from the right; read from the left.
   for (auto b = bar.buttons.rbegin(); b != bar.buttons.rend(); ++b) {
     tree.others.push_back(button(b->command, b->label, b->rect, button_for(core, b->command)));
+    mark_focus(tree.others.back(), core, keyboard_here, KeyFocus::Place::TopBar, b->command);
   }
 }
 
-void add_pane(AccessibleTree& tree, const AppCore& core) {
+void add_pane(AccessibleTree& tree, const AppCore& core, bool keyboard_here) {
   const PaneLayout& pane = core.pane;
   if (!pane.icon_top) return;
   const WindowRect at = pane_rect(core.top_bar.right, core.sidebar.height, core.dpi, core.sidebar.collapsed);
@@ -96,6 +103,7 @@ void add_pane(AccessibleTree& tree, const AppCore& core) {
   for (const PaneButtonLayout& b : pane.buttons) {
     tree.others.push_back(
         button(b.command, b.label, moved(b.rect, at.x, at.y), button_for(core, b.command), kPaneButtons));
+    mark_focus(tree.others.back(), core, keyboard_here, KeyFocus::Place::Pane, b.command);
   }
 }
 
@@ -117,13 +125,13 @@ std::string accessible_row_value(const AccountView& view) {
   return view.label;
 }
 
-AccessibleTree accessible_tree(AppCore& core, bool keyboard_in_sidebar) {
+AccessibleTree accessible_tree(AppCore& core, bool keyboard_here) {
   AccessibleTree tree;
   tree.list = node(kAccessibleListId, AccessibleRole::List, "Tài khoản", core.sidebar.list);
-  add_rows(tree, core, keyboard_in_sidebar);
+  add_rows(tree, core, keyboard_here);
   add_sidebar_others(tree, core);
-  add_top_bar(tree, core);
-  add_pane(tree, core);
+  add_top_bar(tree, core, keyboard_here);
+  add_pane(tree, core, keyboard_here);
   return tree;
 }
 

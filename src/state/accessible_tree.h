@@ -37,9 +37,9 @@ struct AccessibleTree {
 };
 
 // The tree of the window as last laid out, numbered by `core.accessible_ids`.
-// `keyboard_in_sidebar`: the main window has the keyboard, so the selected row
-// has the focus.
-AccessibleTree accessible_tree(AppCore& core, bool keyboard_in_sidebar);
+// `keyboard_here`: the main window has the keyboard, so the selected row, or the
+// button Tab moved to, has the focus.
+AccessibleTree accessible_tree(AppCore& core, bool keyboard_here);
 
 // A row's status line with its unread number: "Đang chạy · 3 tin mới", or
 // "… · có tin mới" for Brivan's own mark.

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "base/wall_time.h"
+#include "draw/hit.h"
 #include "state/accessible_ids.h"
 #include "state/account_view.h"
 #include "state/config_saving.h"
-#include "tray/tray_arrival.h"
 #include "state/window_layout.h"
-#include "draw/hit.h"
 #include "storage/folder_walk.h"
 #include "storage/free_space.h"
 #include "storage/profile_move.h"
 #include "store/config.h"
+#include "tray/tray_arrival.h"
 #include "zalo/session.h"
 
 namespace brivan {
@@ -42,6 +42,15 @@ struct RowDrag {
   int press_x = 0, press_y = 0;
   int y = 0;            // the pointer's last client y
   bool moving = false;  // past the threshold: the row follows the pointer
+};
+
+// Where the keyboard is in the main window: the sidebar (its selected row), or
+// a button of the top bar or of the pane, which Tab and Shift+Tab reach.
+struct KeyFocus {
+  enum class Place { Sidebar, TopBar, Pane };
+  Place place = Place::Sidebar;
+  Command command = Command::None;
+  bool operator==(const KeyFocus&) const = default;
 };
 
 // The accounts' folders on their way to another place.
@@ -131,6 +140,7 @@ struct AppCore {
   // The keyboard walked the sidebar: the selected row shows a focus ring until
   // the mouse is used or the window loses the focus, as Windows does.
   bool keyboard_cues = false;
+  KeyFocus key_focus;
   // The shortcuts another program held at the last registration, by name.
   std::vector<std::string> refused_keys;
   std::optional<RowDrag> drag;

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "state/key_focus.h"
 #include "state/window_layout.h"
 
 namespace brivan {
+namespace {
+
+// Whether the button at this place shows the keyboard's ring.
+bool ringed(const AppCore& core, KeyFocus::Place place, Command command) {
+  return core.keyboard_cues && current_focus(core) == KeyFocus{place, command};
+}
+
+}  // namespace
 
 void paint_top_bar(Painter& p, const AppCore& core) {
   const TopBarLayout& bar = core.top_bar;
@@ -13,6 +22,7 @@ void paint_top_bar(Painter& p, const AppCore& core) {
   p.canvas.fill_rect({bar.left, B - 1, bar.right, B}, theme::kSeparator);
   for (const TopBarButton& b : bar.buttons) {
     draw_button(p, b.rect, b.label, false, core.hover == HitTarget::button_of(b.command));
+    if (ringed(core, KeyFocus::Place::TopBar, b.command)) draw_focus_ring(p, b.rect);
   }
   const AccountView* selected = selected_view(core.view);
   if (!selected) return;
@@ -42,6 +52,7 @@ void paint_pane(Painter& p, const AppCore& core) {
   }
   for (const PaneButtonLayout& b : pane.buttons) {
     draw_button(p, b.rect, b.label, b.primary, core.pane_hover == HitTarget::button_of(b.command));
+    if (ringed(core, KeyFocus::Place::Pane, b.command)) draw_focus_ring(p, b.rect);
   }
 }
 

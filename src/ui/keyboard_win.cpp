@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "actions/account_menu_win.h"
+#include "state/accessible_tree.h"
 #include "state/app_state_win.h"
+#include "state/key_focus.h"
 #include "store/log_win.h"
 #include "ui/command_win.h"
 #include "ui/shortcuts.h"
@@ -44,6 +46,23 @@ std::optional<POINT> selected_row_point(const AppState& state, std::size_t index
 void CALLBACK on_foreground_changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
   // A change that finds the state busy is followed as soon as it is free.
   run_with_state([](AppState& state) { hold_shortcut_keys(state); });
+}
+
+// Tab and Shift+Tab: the keyboard moves between the sidebar and the buttons, its
+// ring shows, and a screen reader hears what now has the focus.
+bool on_tab(bool back) {
+  auto state = borrow_state();
+  if (!state) return false;
+  move_key_focus(*state, back);
+  state->keyboard_cues = true;
+  repaint(*state);
+  const AccessibleTree tree = accessible_tree(*state, true);
+  for (const auto* nodes : {&tree.rows, &tree.others}) {
+    for (const AccessibleNode& n : *nodes) {
+      if (n.focused) NotifyWinEvent(EVENT_OBJECT_FOCUS, state->main_window, OBJID_CLIENT, n.id);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -88,9 +107,10 @@ void on_hot_key(WPARAM id) {
 
 bool on_sidebar_key(HWND main, WPARAM key) {
   if (key == VK_ESCAPE) return cancel_drag(main);
+  if (key == VK_TAB) return on_tab(GetKeyState(VK_SHIFT) < 0);
   std::optional<KeyCommand> command;
   if (auto state = borrow_state()) {
-    command = sidebar_key_command(*state, static_cast<unsigned>(key));
+    command = main_window_key_command(*state, static_cast<unsigned>(key));
     // The keyboard is used: the selected row shows its focus ring.
     if (command) {
       state->keyboard_cues = true;

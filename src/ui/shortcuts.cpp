@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actions/settings_menu.h"
+#include "state/key_focus.h"
 
 namespace brivan {
 namespace {
@@ -109,6 +110,15 @@ std::optional<KeyCommand> sidebar_key_command(const AppCore& core, unsigned key)
     case kKeyDelete: return on_selected(Command::Delete);
     default: return std::nullopt;
   }
+}
+
+std::optional<KeyCommand> main_window_key_command(AppCore& core, unsigned key) {
+  if (key == kKeyReturn || key == kKeySpace) {
+    if (const auto button = focused_button(core)) return KeyCommand{button->button, button->account};
+  }
+  const auto command = sidebar_key_command(core, key);
+  if (command) core.key_focus = {};
+  return command;
 }
 
 }  // namespace brivan

@@ -61,13 +61,18 @@ struct KeyCommand {
 std::optional<KeyCommand> shortcut_command(const AppCore& core, const Shortcut& shortcut);
 
 // Virtual-key codes of the sidebar's keys, as Windows numbers them.
-inline constexpr unsigned kKeyReturn = 0x0D, kKeyEnd = 0x23, kKeyHome = 0x24, kKeyUp = 0x26, kKeyDown = 0x28,
-                          kKeyDelete = 0x2E, kKeyF2 = 0x71;
+inline constexpr unsigned kKeyReturn = 0x0D, kKeySpace = 0x20, kKeyEnd = 0x23, kKeyHome = 0x24, kKeyUp = 0x26,
+                          kKeyDown = 0x28, kKeyDelete = 0x2E, kKeyF2 = 0x71;
 
 // The sidebar's keys while the main window has the focus: the arrows, Home and
 // End walk the list (the focus stays in the sidebar), Enter opens the selected
 // account, F2 renames it and Delete asks to delete it. None for any other key
 // or without accounts; Enter, F2 and Delete without a selection do nothing.
 std::optional<KeyCommand> sidebar_key_command(const AppCore& core, unsigned key);
+
+// A key of the main window while it has the keyboard: Space and Enter press the
+// button Tab moved to; the sidebar's keys take the keyboard back to the sidebar
+// and act there. None for any other key.
+std::optional<KeyCommand> main_window_key_command(AppCore& core, unsigned key);
 
 }  // namespace brivan

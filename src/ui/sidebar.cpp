@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/key_focus.h"
 #include "state/notifications.h"
 #include "state/window_layout.h"
 #include "store/product.h"
@@ -21,7 +22,7 @@ void paint_row_background(Painter& p, const AppCore& core, const Row& row) {
   const Rect& r = row.layout.card;
   if (row.selected) {
     p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(10), theme::kSelected);
-    if (core.keyboard_cues) {
+    if (core.keyboard_cues && current_focus(core).place == KeyFocus::Place::Sidebar) {
       p.canvas.outline_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(10), theme::kAccent, 2.0f);
     }
   } else if (core.hover == HitTarget::row_of(row.layout.index)) {

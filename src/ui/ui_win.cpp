@@ -191,7 +191,9 @@ void on_main_button_up(HWND window, bool right, LPARAM lparam) {
   HitTarget hit;
   if (auto state = borrow_state()) {
     hide_tooltip(*state);
-    state->keyboard_cues = false;  // the mouse is back: no focus ring
+    // The mouse is back: no focus ring, and Enter acts on the sidebar again.
+    state->keyboard_cues = false;
+    state->key_focus = {};
     hit = hit_test(state->hit_regions, at.x, at.y);
   }
   if (!right) {

@@ -101,9 +101,7 @@ class KeyboardE2e : public ::testing::Test {
     });
     return shown ? popup : nullptr;
   }
-  std::optional<std::string> selected() {
-    return test::saved_selection(local.path());
-  }
+  std::optional<std::string> selected() { return test::saved_selection(local.path()); }
   bool becomes_selected(const char* id) {
     return test::wait_until([&] { return selected() == std::optional<std::string>(id); }, 5s);
   }
@@ -145,7 +143,9 @@ TEST_F(KeyboardE2e, CtrlKThenTypingAndEnterSelectsTheMatch) {
 // Backspace edits the query, Escape and a click outside close the switcher
 // without a choice, and Enter on a stopped account selects and opens it.
 TEST_F(KeyboardE2e, TheQuickSwitcherEditsClosesAndOpensAStoppedAccount) {
-  const auto closed = [&](HWND popup) { return test::wait_until([&] { return !IsWindow(popup) || !IsWindowVisible(popup); }); };
+  const auto closed = [&](HWND popup) {
+    return test::wait_until([&] { return !IsWindow(popup) || !IsWindowVisible(popup); });
+  };
 
   HWND popup = open_switcher();
   ASSERT_NE(popup, nullptr);
@@ -199,6 +199,19 @@ TEST_F(KeyboardE2e, TheSidebarWalksByArrowsAndEnterOpensTheSelectedAccount) {
   EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; }));
 }
 
+// Tab takes the keyboard from the sidebar to the top bar's buttons, left to
+// right, Shift+Tab back, and Space presses the button it is on: "Mở Zalo" of the
+// selected, stopped account.
+TEST_F(KeyboardE2e, TabReachesTheTopBarsButtonsAndSpacePressesThem) {
+  bring_brivan_forward();
+  test::press_keys({VK_TAB});  // "Mở Zalo"
+  test::press_keys({VK_TAB});  // "Cài đặt"
+  test::press_keys({VK_SHIFT, VK_TAB});
+  test::press_keys({VK_SPACE});
+  EXPECT_TRUE(test::wait_until([&] { return test::launched_pids(brivan->log()).size() == 1; })) << brivan->log();
+  EXPECT_EQ(selected(), std::optional<std::string>("kho"));
+}
+
 // The sidebar's own keys on the selected account: Delete asks about deleting it
 // (answered No, nothing goes), F2 opens the rename dialog with its name, and
 // Shift+F10 and the menu key open its menu.
@@ -211,7 +224,8 @@ TEST_F(KeyboardE2e, DeleteF2AndTheMenuKeysActOnTheSelectedAccount) {
                : nullptr;
   };
   const auto gone = [&](const wchar_t* window_class) {
-    return test::wait_until([&] { return !test::find_process_window(pid, window_class, true) && IsWindowEnabled(main); });
+    return test::wait_until(
+        [&] { return !test::find_process_window(pid, window_class, true) && IsWindowEnabled(main); });
   };
   bring_brivan_forward();
   test::press_keys({VK_DOWN});
