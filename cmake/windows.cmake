@@ -73,6 +73,7 @@ add_library(brivan_win STATIC
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
   src/ui/accessible_win.cpp
+  src/ui/main_accessible_win.cpp
   src/draw/system_colours_win.cpp
   src/ui/keyboard_win.cpp
   src/ui/quick_switcher_win.cpp

@@ -11,7 +11,7 @@
 
 namespace brivan {
 
-enum class AccessibleRole { List, ListItem, Button, Text };
+enum class AccessibleRole { List, ListItem, Button, Text, EditableText };
 
 struct AccessibleNode {
   long id = 0;

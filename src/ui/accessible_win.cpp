@@ -5,9 +5,6 @@
 
 #include "base/system_library_win.h"
 #include "base/wide_win.h"
-#include "state/accessible_tree.h"
-#include "state/app_state_win.h"
-#include "ui/command_win.h"
 
 namespace brivan {
 namespace {
@@ -17,7 +14,8 @@ namespace {
 class Accessible final : public IAccessible, public IEnumVARIANT {
  public:
   enum class Part { Client, List };
-  Accessible(HWND window, Part part) : window_(window), part_(part) {}
+  Accessible(HWND window, Part part, std::shared_ptr<AccessibleSource> source)
+      : window_(window), part_(part), source_(std::move(source)) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -56,7 +54,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (part_ == Part::List) {
-      *parent = new Accessible(window_, Part::Client);
+      *parent = new Accessible(window_, Part::Client, source_);
       return S_OK;
     }
     // The window's frame, as Windows describes it.
@@ -82,7 +80,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     if (!t) return E_FAIL;
     if (child.vt != VT_I4 || !t->find(child.lVal)) return E_INVALIDARG;
     if (child.lVal == kAccessibleListId && part_ == Part::Client) {
-      *out = new Accessible(window_, Part::List);
+      *out = new Accessible(window_, Part::List, source_);
       return S_OK;
     }
     return S_FALSE;  // a simple element: its parent answers for it
@@ -114,7 +112,8 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
                   : n->role == AccessibleRole::List     ? ROLE_SYSTEM_LIST
                   : n->role == AccessibleRole::ListItem ? ROLE_SYSTEM_LISTITEM
                   : n->role == AccessibleRole::Button   ? ROLE_SYSTEM_PUSHBUTTON
-                                                        : ROLE_SYSTEM_STATICTEXT;
+                  : n->role == AccessibleRole::Text     ? ROLE_SYSTEM_STATICTEXT
+                                                        : ROLE_SYSTEM_TEXT;
     });
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
@@ -148,7 +147,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     if (!t) return E_FAIL;
     const AccessibleNode* n = child.vt == VT_I4 ? t->find(child.lVal) : nullptr;
     if (!n || n->role != AccessibleRole::ListItem) return E_INVALIDARG;
-    if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) run_command(Command::SelectInSidebar, n->action.account);
+    if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) source_->select(*n);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
@@ -192,7 +191,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
       }
     } else if (in(t->list)) {
       out->vt = VT_DISPATCH;
-      out->pdispVal = new Accessible(window_, Part::List);
+      out->pdispVal = new Accessible(window_, Part::List, source_);
     } else {
       for (const AccessibleNode& n : t->others) {
         if (in(n)) out->lVal = n.id;
@@ -206,8 +205,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     const AccessibleNode* n = child.vt == VT_I4 ? t->find(child.lVal) : nullptr;
     if (!n) return child.vt == VT_I4 && child.lVal == CHILDID_SELF ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
     if (!n->action) return DISP_E_MEMBERNOTFOUND;
-    // As a click on it would: the command runs when the state is free.
-    run_command(n->action.button, n->action.account);
+    source_->act(*n);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -234,7 +232,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
   }
   HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
     if (!out) return E_POINTER;
-    auto* copy = new Accessible(window_, part_);
+    auto* copy = new Accessible(window_, part_, source_);
     copy->next_ = next_;
     *out = copy;
     return S_OK;
@@ -243,13 +241,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
  private:
   ~Accessible() = default;
 
-  // The tree as the window was last laid out; nothing while the state is busy
-  // or belongs to another window.
-  std::optional<AccessibleTree> tree() const {
-    auto state = borrow_state();
-    if (!state || state->main_window != window_) return std::nullopt;
-    return accessible_tree(*state, GetFocus() == window_);
-  }
+  std::optional<AccessibleTree> tree() const { return source_->tree(); }
 
   std::vector<long> children(const AccessibleTree& t) const {
     std::vector<long> ids;
@@ -267,7 +259,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     VariantInit(&v);
     if (id == kAccessibleListId && part_ == Part::Client) {
       v.vt = VT_DISPATCH;
-      v.pdispVal = new Accessible(window_, Part::List);
+      v.pdispVal = new Accessible(window_, Part::List, source_);
     } else {
       v.vt = VT_I4;
       v.lVal = id;
@@ -279,6 +271,7 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     long s = 0;
     if (n.role == AccessibleRole::ListItem) s |= STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
     if (n.role == AccessibleRole::Text) s |= STATE_SYSTEM_READONLY;
+    if (n.role == AccessibleRole::EditableText) s |= STATE_SYSTEM_FOCUSABLE;
     if (n.selected) s |= STATE_SYSTEM_SELECTED;
     if (n.focused) s |= STATE_SYSTEM_FOCUSED;
     if (n.offscreen) s |= STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE;
@@ -330,23 +323,29 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
   LONG refs_ = 1;
   HWND window_;
   Part part_;
+  std::shared_ptr<AccessibleSource> source_;
   ULONG next_ = 0;
 };
 
 }  // namespace
 
-com_ptr<IAccessible> main_window_accessible(HWND window) {
+com_ptr<IAccessible> make_accessible(HWND window, std::shared_ptr<AccessibleSource> source) {
   com_ptr<IAccessible> object;
-  *object.put() = new Accessible(window, Accessible::Part::Client);
+  *object.put() = new Accessible(window, Accessible::Part::Client, std::move(source));
   return object;
 }
 
-LRESULT on_get_object(HWND window, WPARAM wparam, LPARAM lparam) {
+LRESULT answer_get_object(HWND window, WPARAM wparam, LPARAM lparam, std::shared_ptr<AccessibleSource> source) {
   if (static_cast<LONG>(lparam) == static_cast<LONG>(OBJID_CLIENT)) {
     static const auto lresult = system_function<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
-    if (lresult) return lresult(__uuidof(IAccessible), wparam, main_window_accessible(window).get());
+    if (lresult) return lresult(__uuidof(IAccessible), wparam, make_accessible(window, std::move(source)).get());
   }
   return DefWindowProcW(window, WM_GETOBJECT, wparam, lparam);
+}
+
+void announce_selection(HWND window, long id) {
+  NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
+  if (GetFocus() == window) NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
 }
 
 }  // namespace brivan

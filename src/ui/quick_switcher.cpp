@@ -129,4 +129,40 @@ void paint_switcher(Painter& p, AppCore& core, const SwitcherState& s, std::vect
   }
 }
 
+AccessibleTree switcher_accessible_tree(AppCore& core, const SwitcherState& s, unsigned dpi) {
+  const int W = switcher_width(dpi), pad = px(kPadding, dpi), row_height = px(kRowHeight, dpi);
+  const int top = pad + px(kFieldHeight, dpi);
+  const int shown = static_cast<int>(std::min(s.matches.size(), kSwitcherVisibleRows));
+  AccessibleTree tree;
+  tree.list.id = kAccessibleListId;
+  tree.list.role = AccessibleRole::List;
+  tree.list.name = "Tài khoản";
+  tree.list.rect = {pad, top, W - pad, top + shown * row_height};
+  for (std::size_t m = 0; m < s.matches.size(); ++m) {
+    const std::size_t index = s.matches[m];
+    if (index >= core.config.accounts.size() || index >= core.view.accounts.size()) continue;
+    const AccountView& v = core.view.accounts[index];
+    AccessibleNode row;
+    row.id = core.accessible_ids.of(v.id);
+    row.role = AccessibleRole::ListItem;
+    row.name = v.name;
+    row.value = accessible_row_value(v);
+    const int y = top + (static_cast<int>(m) - static_cast<int>(s.scroll)) * row_height;
+    row.rect = {pad, y, W - pad, y + row_height};
+    row.offscreen = m < s.scroll || m >= s.scroll + kSwitcherVisibleRows;
+    row.selected = row.focused = m == s.selected;
+    row.action = HitTarget::button_of(Command::Open, v.id);
+    tree.rows.push_back(std::move(row));
+  }
+  AccessibleNode query;
+  query.id = kSwitcherQueryId;
+  query.role = AccessibleRole::EditableText;
+  query.name = "Tìm tài khoản";
+  query.value = s.query;
+  query.rect = {pad, pad, W - pad, pad + px(kFieldHeight, dpi) - px(8, dpi)};
+  query.focused = tree.rows.empty();
+  tree.others.push_back(std::move(query));
+  return tree;
+}
+
 }  // namespace brivan

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/draw_kit.h"
+#include "state/accessible_tree.h"
 #include "state/app_core.h"
 #include "ui/shortcuts.h"
 
@@ -47,5 +48,12 @@ int switcher_height(const SwitcherState& s, unsigned dpi);
 // Paints the search field and the visible rows, and registers each row's region
 // (HitTarget::row_of the account index).
 void paint_switcher(Painter& p, AppCore& core, const SwitcherState& s, std::vector<HitRegion>& regions);
+
+// What a screen reader is told of the switcher: its query as editable text named
+// "Tìm tài khoản", and its matches as a list of the accounts' rows in the
+// sidebar's form, the selected one focused (the query while nothing matches). A
+// row's default action chooses it.
+inline constexpr long kSwitcherQueryId = 2;
+AccessibleTree switcher_accessible_tree(AppCore& core, const SwitcherState& s, unsigned dpi);
 
 }  // namespace brivan

@@ -9,6 +9,7 @@
 #include "base/utf.h"
 #include "draw/canvas_win.h"
 #include "state/app_state_win.h"
+#include "ui/accessible_win.h"
 #include "ui/command_win.h"
 #include "ui/quick_switcher.h"
 
@@ -35,6 +36,22 @@ void place(HWND window, const AppState& state) {
   SetWindowPos(window, HWND_TOP, x, y, w, h, SWP_NOACTIVATE);
 }
 
+// A reader hears the match now selected, and the query when it changed.
+void announce(bool query_changed) {
+  if (!switcher.window) return;
+  if (query_changed) NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, switcher.window, OBJID_CLIENT, kSwitcherQueryId);
+  const SwitcherState& s = switcher.state;
+  long id = kSwitcherQueryId;  // nothing matches: the query has the focus
+  if (auto state = borrow_state(); state && s.selected < s.matches.size()) {
+    id = state->accessible_ids.of(state->config.accounts.at(s.matches[s.selected]).id);
+  }
+  if (id == kSwitcherQueryId) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, switcher.window, OBJID_CLIENT, id);
+  } else {
+    announce_selection(switcher.window, id);
+  }
+}
+
 void close_switcher() {
   if (HWND w = std::exchange(switcher.window, nullptr)) DestroyWindow(w);
 }
@@ -48,11 +65,14 @@ void choose(std::size_t match) {
 }
 
 void requery(std::string query) {
-  auto state = borrow_state();
-  if (!state) return;
-  set_switcher_query(switcher.state, state->config.accounts, std::move(query));
-  place(switcher.window, *state);
+  {
+    auto state = borrow_state();
+    if (!state) return;
+    set_switcher_query(switcher.state, state->config.accounts, std::move(query));
+    place(switcher.window, *state);
+  }
   InvalidateRect(switcher.window, nullptr, FALSE);
+  announce(true);
 }
 
 void on_char(WPARAM unit) {
@@ -90,7 +110,43 @@ void on_key(WPARAM key) {
     default: return;
   }
   InvalidateRect(switcher.window, nullptr, FALSE);
+  announce(false);
 }
+
+// The match of the account, if it is one.
+std::optional<std::size_t> match_of(const std::string& account_id) {
+  auto state = borrow_state();
+  if (!state) return std::nullopt;
+  const auto index = account_index(state->config.accounts, account_id);
+  for (std::size_t m = 0; index && m < switcher.state.matches.size(); ++m) {
+    if (switcher.state.matches[m] == *index) return m;
+  }
+  return std::nullopt;
+}
+
+// The switcher as a reader sees it; its default action chooses a match.
+class SwitcherSource final : public AccessibleSource {
+ public:
+  explicit SwitcherSource(HWND window) : window_(window) {}
+  std::optional<AccessibleTree> tree() override {
+    auto state = borrow_state();
+    if (!state || switcher.window != window_) return std::nullopt;
+    return switcher_accessible_tree(*state, switcher.state, state->dpi);
+  }
+  void act(const AccessibleNode& node) override {
+    if (const auto m = match_of(node.action.account)) choose(*m);
+  }
+  void select(const AccessibleNode& row) override {
+    const auto m = match_of(row.action.account);
+    if (!m || switcher.window != window_) return;
+    move_switcher_selection(switcher.state, static_cast<int>(*m) - static_cast<int>(switcher.state.selected));
+    InvalidateRect(switcher.window, nullptr, FALSE);
+    announce(false);
+  }
+
+ private:
+  HWND window_;
+};
 
 LRESULT on_paint(HWND window) {
   const bool drew = paint_double_buffered(window, [](HDC dc, int, int) {
@@ -125,7 +181,9 @@ LRESULT CALLBACK switcher_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
       // One row a notch, as the sidebar scrolls.
       move_switcher_selection(switcher.state, -GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA);
       InvalidateRect(window, nullptr, FALSE);
+      announce(false);
       return 0;
+    case WM_GETOBJECT: return answer_get_object(window, wparam, lparam, std::make_shared<SwitcherSource>(window));
     case WM_LBUTTONUP: {
       const HitTarget t = hit_test(switcher.regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       if (t.kind != HitTarget::Kind::AccountRow) return 0;
@@ -173,6 +231,7 @@ void open_quick_switcher(HWND main) {
   ShowWindow(switcher.window, SW_SHOW);
   SetForegroundWindow(switcher.window);
   SetFocus(switcher.window);
+  announce(false);
 }
 
 }  // namespace brivan

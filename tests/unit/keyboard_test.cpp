@@ -151,6 +151,47 @@ TEST(QuickSwitcher, TheSelectionStaysWithinTheMatchesAndInView) {
   EXPECT_EQ(s.selected, 0u);
 }
 
+// A reader finds the query as editable text and the matches as the accounts'
+// rows, in match order, the selected one focused and those scrolled away off
+// screen; with nothing matching the query has the focus.
+TEST(QuickSwitcher, AReaderSeesTheQueryAndTheMatchesAsAList) {
+  AppCore core;
+  for (int i = 0; i < 12; ++i) core.config.accounts.push_back({std::to_string(i), "Shop " + std::to_string(i)});
+  core.config.selected = "11";
+  core.view = derive_view(core, MonotonicTime{});
+  SwitcherState s = open_switcher(core);
+  AccessibleTree tree = switcher_accessible_tree(core, s, 96);
+  ASSERT_EQ(tree.rows.size(), 12u);
+  EXPECT_EQ(tree.list.name, "Tài khoản");
+  for (std::size_t m = 0; m < 12; ++m) {
+    const AccessibleNode& row = tree.rows[m];
+    EXPECT_EQ(row.name, "Shop " + std::to_string(m));
+    EXPECT_EQ(row.id, core.accessible_ids.of(std::to_string(m)));
+    EXPECT_EQ(row.selected && row.focused, m == 11) << m;
+    EXPECT_EQ(row.offscreen, m < s.scroll) << m;  // the last eight are shown
+    EXPECT_EQ(row.action, HitTarget::button_of(Command::Open));
+    EXPECT_EQ(row.action.account, std::to_string(m));
+  }
+  EXPECT_EQ(tree.rows[4].rect.top, tree.list.rect.top);
+  ASSERT_EQ(tree.others.size(), 1u);
+  EXPECT_EQ(tree.others[0].role, AccessibleRole::EditableText);
+  EXPECT_EQ(tree.others[0].name, "Tìm tài khoản");
+  EXPECT_FALSE(tree.others[0].focused);
+
+  set_switcher_query(s, core.config.accounts, "shop 1");
+  tree = switcher_accessible_tree(core, s, 96);
+  std::vector<std::string> names;
+  for (const AccessibleNode& row : tree.rows) names.push_back(row.name);
+  EXPECT_THAT(names, ElementsAre("Shop 1", "Shop 10", "Shop 11"));
+  EXPECT_TRUE(tree.rows[0].focused);
+  EXPECT_EQ(tree.others[0].value, "shop 1");
+
+  set_switcher_query(s, core.config.accounts, "none");
+  tree = switcher_accessible_tree(core, s, 96);
+  EXPECT_TRUE(tree.rows.empty());
+  EXPECT_TRUE(tree.others[0].focused);
+}
+
 TEST(SidebarScroll, ASelectedRowAboveOrBelowTheListComesIntoView) {
   AppCore core;
   core.dpi = 96;

@@ -14,8 +14,9 @@
 #include "main/main_window_win.h"
 #include "store/app_messages_win.h"
 #include "test_state_win.h"
-#include "ui/accessible_win.h"
 #include "ui/command_win.h"
+#include "ui/main_accessible_win.h"
+#include "ui/quick_switcher_win.h"
 
 namespace brivan {
 namespace {
@@ -229,6 +230,44 @@ TEST_F(AccessibleWin, AMovedSelectionIsAnnounced) {
       5s);
   UnhookWinEvent(hook);
   EXPECT_THAT(heard, ::testing::Contains(std::pair<DWORD, LONG>(EVENT_OBJECT_SELECTION, rows[0])));
+}
+
+// The quick switcher as a reader finds it through its own WM_GETOBJECT: the
+// matches as a list, the query as editable text; a match's default action
+// chooses it, as Enter would.
+TEST_F(AccessibleWin, TheQuickSwitchersMatchesAreAListToChooseFrom) {
+  register_quick_switcher_class(GetModuleHandleW(nullptr));
+  open_quick_switcher(three.main);
+  HWND popup = test::find_process_window(GetCurrentProcessId(), L"BrivanSwitcher");
+  ASSERT_NE(popup, nullptr);
+  com_ptr<IAccessible> switcher;
+  const LRESULT handed = SendMessageW(popup, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+  ASSERT_NE(handed, 0);
+  ASSERT_EQ(ObjectFromLresult(handed, __uuidof(IAccessible), 0, switcher.put_void()), S_OK);
+
+  const std::vector<VARIANT> kids = children_of(switcher.get());
+  ASSERT_EQ(kids.size(), 2u);
+  ASSERT_EQ(kids[0].vt, VT_DISPATCH);
+  com_ptr<IAccessible> matches;
+  kids[0].pdispVal->QueryInterface(__uuidof(IAccessible), matches.put_void());
+  kids[0].pdispVal->Release();
+  ASSERT_TRUE(matches);
+  ASSERT_EQ(kids[1].vt, VT_I4);
+  EXPECT_EQ(role_of(switcher.get(), kids[1].lVal), ROLE_SYSTEM_TEXT);
+  EXPECT_EQ(name_of(switcher.get(), kids[1].lVal), "Tìm tài khoản");
+
+  std::vector<std::string> names;
+  long kho = 0;
+  for (const VARIANT& v : children_of(matches.get())) {
+    names.push_back(name_of(matches.get(), v.lVal));
+    if (names.back() == "Kho hàng") kho = v.lVal;
+    EXPECT_EQ((state_of(matches.get(), v.lVal) & STATE_SYSTEM_SELECTED) != 0, names.back() == "Cá nhân");
+  }
+  EXPECT_THAT(names, ::testing::ElementsAre("Shop Hoa", "Cá nhân", "Kho hàng"));
+  EXPECT_EQ(kho, row_ids().at(2));  // the same number as in the sidebar
+  EXPECT_EQ(matches->accDoDefaultAction(child(kho)), S_OK);
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_EQ(borrow_state()->config.selected, "c");
 }
 
 }  // namespace
