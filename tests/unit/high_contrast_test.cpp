@@ -5,11 +5,9 @@
 
 #include <set>
 
+#include "main_window_paint.h"
 #include "recording_canvas.h"
 #include "state/account_view.h"
-#include "state/window_layout.h"
-#include "ui/content_pane.h"
-#include "ui/sidebar.h"
 
 namespace brivan {
 namespace {
@@ -78,12 +76,7 @@ class HighContrastPaint : public ::testing::Test {
   RecordingCanvas paint(const std::optional<SystemColours>& system) {
     RecordingCanvas recorded;
     HighContrastCanvas canvas(recorded, system);
-    Painter p{canvas, 96};
-    lay_out_main_window(p, core, 1280, 800);
-    lay_out_pane(p, core, 1032, 744);
-    paint_sidebar(p, core);
-    paint_top_bar(p, core);
-    paint_pane(p, core);
+    paint_main_window_surfaces(canvas, core);
     return recorded;
   }
   AppCore core;
@@ -110,12 +103,7 @@ TEST_F(HighContrastPaint, OnlyTheSchemesColoursArePainted) {
 // Without high contrast the canvas passes every colour on as the palette has it.
 TEST_F(HighContrastPaint, OffItPaintsThePalette) {
   RecordingCanvas direct;
-  Painter p{direct, 96};
-  lay_out_main_window(p, core, 1280, 800);
-  lay_out_pane(p, core, 1032, 744);
-  paint_sidebar(p, core);
-  paint_top_bar(p, core);
-  paint_pane(p, core);
+  paint_main_window_surfaces(direct, core);
   const RecordingCanvas through = paint(std::nullopt);
   ASSERT_EQ(through.shapes.size(), direct.shapes.size());
   ASSERT_EQ(through.texts.size(), direct.texts.size());

@@ -3,13 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "draw/draw_kit.h"
+#include "main_window_paint.h"
 #include "recording_canvas.h"
 #include "state/accessible_tree.h"
-#include "state/window_layout.h"
-#include "ui/content_pane.h"
 #include "ui/shortcuts.h"
-#include "ui/sidebar.h"
 
 namespace brivan {
 namespace {
@@ -33,13 +30,8 @@ class KeyFocusTest : public ::testing::Test {
   }
   RecordingCanvas lay_out() {
     RecordingCanvas c;
-    Painter p{c, 96};
     core.view = derive_view(core, MonotonicTime{});
-    lay_out_main_window(p, core, 1280, 800);
-    lay_out_pane(p, core, 1032, 744);
-    paint_sidebar(p, core);
-    paint_top_bar(p, core);
-    paint_pane(p, core);
+    paint_main_window_surfaces(c, core);
     return c;
   }
   std::vector<KeyFocus> tabbed(int times, bool back = false) {
