@@ -199,11 +199,18 @@ LRESULT on_kill_focus() {
 }
 
 // High contrast was switched, or the system's colours changed: the surfaces
-// repaint in the new colours at once.
+// repaint in the new colours at once, the quick switcher's among them.
 void on_colours_changed() {
   run_with_state([](AppState& state) {
     state.high_contrast = high_contrast_colours();
     repaint(state);
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) {
+          InvalidateRect(window, nullptr, FALSE);
+          return TRUE;
+        },
+        0);
   });
 }
 
