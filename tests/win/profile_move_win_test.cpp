@@ -136,8 +136,9 @@ TEST_F(ProfileMoveOnDisk, ACrashAtAnyStepIsFinishedOrUndoneByTheNextStart) {
     expect_whole(c.moved ? to() : from());
     expect_emptied(c.moved ? from() : to());
     // Put back for the next case.
-    if (c.moved)
+    if (c.moved) {
       ASSERT_TRUE(copy_profiles({journal().to, journal().from, "", MoveStep::Copying}, move_progress()).ok());
+    }
     delete_profiles_contents(to());
     remove_move_journal();
     expect_whole(from());

@@ -61,7 +61,9 @@ TEST(Storage, ClearingFreesTheCachesAndLeavesEverythingElse) {
   EXPECT_FALSE(fs::exists(chromium / L"Service Worker" / L"CacheStorage"));
   EXPECT_TRUE(fs::exists(held));
   for (const test::ProfileFile& f : files) {
-    if (!f.cache) EXPECT_EQ(read_file(f.path), f.bytes) << f.path.string();
+    if (!f.cache) {
+      EXPECT_EQ(read_file(f.path), f.bytes) << f.path.string();
+    }
   }
 }
 
