@@ -126,9 +126,9 @@ set_target_properties(standin PROPERTIES OUTPUT_NAME Zalo RUNTIME_OUTPUT_DIRECTO
 
 # What the tests share: temporary folders, launching Brivan.exe with its own
 # data folder, waiting for windows and files.
-add_library(test_harness STATIC tests/harness/harness_win.cpp)
+add_library(test_harness STATIC tests/harness/harness_win.cpp tests/harness/accessible_reader_win.cpp)
 target_include_directories(test_harness PUBLIC tests)
-target_link_libraries(test_harness PUBLIC brivan_win GTest::gmock)
+target_link_libraries(test_harness PUBLIC brivan_win GTest::gmock oleacc)
 
 add_executable(win_tests
   tests/win/main_win.cpp
@@ -160,7 +160,7 @@ add_executable(win_tests
 )
 set_source_files_properties(tests/win/icon.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico")
 target_include_directories(win_tests PRIVATE ${RES_DIR})
-target_link_libraries(win_tests PRIVATE test_harness version oleacc)
+target_link_libraries(win_tests PRIVATE test_harness version)
 add_dependencies(win_tests Brivan standin)
 add_test(NAME win_tests COMMAND win_tests)
 
@@ -178,6 +178,7 @@ add_executable(e2e_tests
   tests/e2e/menus_e2e_test.cpp
   tests/e2e/busy_e2e_test.cpp
   tests/e2e/crash_e2e_test.cpp
+  tests/e2e/accessible_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 # minimal_window stands for a program a chat opens, record_open for the browser

@@ -1,6 +1,8 @@
-// The main window as a screen reader reads it: the object its WM_GETOBJECT
-// handler hands out, asked here in the test's process (Wine cannot hand it to
-// another process), over a state with three accounts laid out in a real window.
+// The main window and the quick switcher as a screen reader reads them: the
+// objects their WM_GETOBJECT handlers hand out, asked in the test's own process
+// over a state with three accounts laid out in a real window, where an account
+// can be deleted under a reader's feet. (Brivan.exe is read from another process
+// in the end-to-end tests.)
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "base/wide_win.h"
 #include "dialog/account_dialog_win.h"
 #include "draw/canvas_win.h"
+#include "harness/accessible_reader_win.h"
 #include "harness/harness_win.h"
 #include "main/main_window_win.h"
 #include "store/app_messages_win.h"
@@ -23,46 +26,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-VARIANT child(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
+using test::accessible_children;
+using test::accessible_role;
+using test::accessible_state;
+using test::AccessibleChild;
+using test::child_id;
 
-std::string name_of(IAccessible* object, long id) {
-  BSTR name = nullptr;
-  if (object->get_accName(child(id), &name) != S_OK) return "(none)";
-  std::string text = from_wide(name);
-  SysFreeString(name);
-  return text;
-}
-
-long role_of(IAccessible* object, long id) {
-  VARIANT role;
-  return object->get_accRole(child(id), &role) == S_OK && role.vt == VT_I4 ? role.lVal : -1;
-}
-
-long state_of(IAccessible* object, long id) {
-  VARIANT state;
-  return object->get_accState(child(id), &state) == S_OK && state.vt == VT_I4 ? state.lVal : -1;
-}
-
-// The object's children as the system's helper lists them: numbers, or objects.
-std::vector<VARIANT> children_of(IAccessible* object) {
-  long count = 0;
-  object->get_accChildCount(&count);
-  com_ptr<IEnumVARIANT> list;
-  std::vector<VARIANT> out(static_cast<std::size_t>(count));
-  ULONG fetched = 0;
-  if (FAILED(object->QueryInterface(__uuidof(IEnumVARIANT), list.put_void())) || list->Reset() != S_OK ||
-      FAILED(list->Next(static_cast<ULONG>(count), out.data(), &fetched))) {
-    return {};
-  }
-  out.resize(fetched);
-  return out;
-}
+std::string name_of(IAccessible* object, long id) { return test::accessible_name(object, id); }
 
 class AccessibleWin : public ::testing::Test {
  protected:
@@ -78,28 +48,20 @@ class AccessibleWin : public ::testing::Test {
 
   // The accounts' list: the first child, an object of its own.
   com_ptr<IAccessible> list() {
-    com_ptr<IAccessible> found;
-    const std::vector<VARIANT> kids = children_of(root.get());
-    if (!kids.empty() && kids[0].vt == VT_DISPATCH) {
-      kids[0].pdispVal->QueryInterface(__uuidof(IAccessible), found.put_void());
-      kids[0].pdispVal->Release();
-    }
-    return found;
+    std::vector<AccessibleChild> kids = accessible_children(root.get());
+    return kids.empty() ? com_ptr<IAccessible>() : std::move(kids[0].object);
   }
   std::vector<long> row_ids() {
     std::vector<long> ids;
     if (auto l = list()) {
-      for (const VARIANT& v : children_of(l.get())) {
-        if (v.vt == VT_I4) ids.push_back(v.lVal);
-      }
+      for (const AccessibleChild& c : accessible_children(l.get())) ids.push_back(c.id);
     }
     return ids;
   }
   // The root's child with this name.
   std::optional<long> button_named(const std::string& name) {
-    for (const VARIANT& v : children_of(root.get())) {
-      if (v.vt == VT_I4 && name_of(root.get(), v.lVal) == name) return v.lVal;
-      if (v.vt == VT_DISPATCH) v.pdispVal->Release();
+    for (const AccessibleChild& c : accessible_children(root.get())) {
+      if (!c.object && name_of(root.get(), c.id) == name) return c.id;
     }
     return std::nullopt;
   }
@@ -116,10 +78,10 @@ TEST_F(AccessibleWin, TheWindowIsAListOfAccountsAndItsButtons) {
   ObjectFromLresult(handed, __uuidof(IAccessible), 0, taken.put_void());
 
   ASSERT_TRUE(root);
-  EXPECT_EQ(role_of(root.get(), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
+  EXPECT_EQ(accessible_role(root.get(), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
   com_ptr<IAccessible> accounts = list();
   ASSERT_TRUE(accounts);
-  EXPECT_EQ(role_of(accounts.get(), CHILDID_SELF), ROLE_SYSTEM_LIST);
+  EXPECT_EQ(accessible_role(accounts.get(), CHILDID_SELF), ROLE_SYSTEM_LIST);
   EXPECT_EQ(name_of(accounts.get(), CHILDID_SELF), "Tài khoản");
 
   const std::vector<long> rows = row_ids();
@@ -128,16 +90,16 @@ TEST_F(AccessibleWin, TheWindowIsAListOfAccountsAndItsButtons) {
   RECT window{};
   GetWindowRect(three.main, &window);
   long lx, ly, lw, lh;
-  ASSERT_EQ(accounts->accLocation(&lx, &ly, &lw, &lh, child(CHILDID_SELF)), S_OK);
+  ASSERT_EQ(accounts->accLocation(&lx, &ly, &lw, &lh, child_id(CHILDID_SELF)), S_OK);
   for (long id : rows) {
     names.push_back(name_of(accounts.get(), id));
-    EXPECT_EQ(role_of(accounts.get(), id), ROLE_SYSTEM_LISTITEM);
+    EXPECT_EQ(accessible_role(accounts.get(), id), ROLE_SYSTEM_LISTITEM);
     EXPECT_EQ(name_of(root.get(), id), names.back());  // as an event names it, through the window's object
-    const long state = state_of(accounts.get(), id);
+    const long state = accessible_state(accounts.get(), id);
     EXPECT_TRUE(state & STATE_SYSTEM_SELECTABLE) << state;
     EXPECT_EQ((state & STATE_SYSTEM_SELECTED) != 0, names.back() == "Cá nhân") << names.back();
     long x, y, w, h;
-    ASSERT_EQ(accounts->accLocation(&x, &y, &w, &h, child(id)), S_OK);
+    ASSERT_EQ(accounts->accLocation(&x, &y, &w, &h, child_id(id)), S_OK);
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
     EXPECT_TRUE(x >= lx && y >= ly && x + w <= lx + lw && y + h <= ly + lh) << names.back();
@@ -146,7 +108,7 @@ TEST_F(AccessibleWin, TheWindowIsAListOfAccountsAndItsButtons) {
   EXPECT_THAT(names, ::testing::ElementsAre("Shop Hoa", "Cá nhân", "Kho hàng"));
   const auto add = button_named("Thêm tài khoản");
   ASSERT_TRUE(add);
-  EXPECT_EQ(role_of(root.get(), *add), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(accessible_role(root.get(), *add), ROLE_SYSTEM_PUSHBUTTON);
   EXPECT_TRUE(button_named("Cài đặt"));
   EXPECT_TRUE(button_named("Mở Zalo"));
 }
@@ -157,21 +119,21 @@ TEST_F(AccessibleWin, DefaultActionsSelectAndPress) {
   ASSERT_EQ(rows.size(), 3u);
   com_ptr<IAccessible> accounts = list();
   BSTR action = nullptr;
-  ASSERT_EQ(accounts->get_accDefaultAction(child(rows[2]), &action), S_OK);
+  ASSERT_EQ(accounts->get_accDefaultAction(child_id(rows[2]), &action), S_OK);
   EXPECT_EQ(from_wide(action), "Chọn");
   SysFreeString(action);
-  EXPECT_EQ(accounts->accDoDefaultAction(child(rows[2])), S_OK);
+  EXPECT_EQ(accounts->accDoDefaultAction(child_id(rows[2])), S_OK);
   {
     auto state = borrow_state();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->config.selected, "c");
   }
-  EXPECT_TRUE(state_of(accounts.get(), rows[2]) & STATE_SYSTEM_SELECTED);
+  EXPECT_TRUE(accessible_state(accounts.get(), rows[2]) & STATE_SYSTEM_SELECTED);
 
   // "Thêm tài khoản" opens the account dialog, closed here from another thread.
   const auto add = button_named("Thêm tài khoản");
   ASSERT_TRUE(add);
-  EXPECT_EQ(root->accDoDefaultAction(child(*add)), S_OK);
+  EXPECT_EQ(root->accDoDefaultAction(child_id(*add)), S_OK);
   std::atomic<bool> dialog_seen{false};
   std::thread closer([&] {
     HWND dialog = nullptr;
@@ -198,11 +160,11 @@ TEST_F(AccessibleWin, ADeletedAccountsNumberAnswersAnError) {
     repaint(*state);
   }
   BSTR name = nullptr;
-  EXPECT_EQ(accounts->get_accName(child(rows[0]), &name), E_INVALIDARG);
+  EXPECT_EQ(accounts->get_accName(child_id(rows[0]), &name), E_INVALIDARG);
   EXPECT_EQ(name, nullptr);
-  EXPECT_EQ(accounts->accDoDefaultAction(child(rows[0])), E_INVALIDARG);
+  EXPECT_EQ(accounts->accDoDefaultAction(child_id(rows[0])), E_INVALIDARG);
   long x, y, w, h;
-  EXPECT_EQ(accounts->accLocation(&x, &y, &w, &h, child(rows[0])), E_INVALIDARG);
+  EXPECT_EQ(accounts->accLocation(&x, &y, &w, &h, child_id(rows[0])), E_INVALIDARG);
   EXPECT_EQ(row_ids(), (std::vector<long>{rows[1], rows[2]}));
 }
 
@@ -240,32 +202,25 @@ TEST_F(AccessibleWin, TheQuickSwitchersMatchesAreAListToChooseFrom) {
   open_quick_switcher(three.main);
   HWND popup = test::find_process_window(GetCurrentProcessId(), L"BrivanSwitcher");
   ASSERT_NE(popup, nullptr);
-  com_ptr<IAccessible> switcher;
-  const LRESULT handed = SendMessageW(popup, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-  ASSERT_NE(handed, 0);
-  ASSERT_EQ(ObjectFromLresult(handed, __uuidof(IAccessible), 0, switcher.put_void()), S_OK);
-
-  const std::vector<VARIANT> kids = children_of(switcher.get());
+  com_ptr<IAccessible> switcher = test::client_object(popup);
+  ASSERT_TRUE(switcher);
+  std::vector<AccessibleChild> kids = accessible_children(switcher.get());
   ASSERT_EQ(kids.size(), 2u);
-  ASSERT_EQ(kids[0].vt, VT_DISPATCH);
-  com_ptr<IAccessible> matches;
-  kids[0].pdispVal->QueryInterface(__uuidof(IAccessible), matches.put_void());
-  kids[0].pdispVal->Release();
+  com_ptr<IAccessible> matches = std::move(kids[0].object);
   ASSERT_TRUE(matches);
-  ASSERT_EQ(kids[1].vt, VT_I4);
-  EXPECT_EQ(role_of(switcher.get(), kids[1].lVal), ROLE_SYSTEM_TEXT);
-  EXPECT_EQ(name_of(switcher.get(), kids[1].lVal), "Tìm tài khoản");
+  EXPECT_EQ(accessible_role(switcher.get(), kids[1].id), ROLE_SYSTEM_TEXT);
+  EXPECT_EQ(name_of(switcher.get(), kids[1].id), "Tìm tài khoản");
 
   std::vector<std::string> names;
   long kho = 0;
-  for (const VARIANT& v : children_of(matches.get())) {
-    names.push_back(name_of(matches.get(), v.lVal));
-    if (names.back() == "Kho hàng") kho = v.lVal;
-    EXPECT_EQ((state_of(matches.get(), v.lVal) & STATE_SYSTEM_SELECTED) != 0, names.back() == "Cá nhân");
+  for (const AccessibleChild& c : accessible_children(matches.get())) {
+    names.push_back(name_of(matches.get(), c.id));
+    if (names.back() == "Kho hàng") kho = c.id;
+    EXPECT_EQ((accessible_state(matches.get(), c.id) & STATE_SYSTEM_SELECTED) != 0, names.back() == "Cá nhân");
   }
   EXPECT_THAT(names, ::testing::ElementsAre("Shop Hoa", "Cá nhân", "Kho hàng"));
   EXPECT_EQ(kho, row_ids().at(2));  // the same number as in the sidebar
-  EXPECT_EQ(matches->accDoDefaultAction(child(kho)), S_OK);
+  EXPECT_EQ(matches->accDoDefaultAction(child_id(kho)), S_OK);
   EXPECT_FALSE(IsWindow(popup));
   EXPECT_EQ(borrow_state()->config.selected, "c");
 }
