@@ -360,6 +360,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE: on_colours_changed(); break;
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
+    case WM_APP_TELL_READERS: raise_untold_events(); return 0;
     case WM_APP_TRAY: return on_tray_event(wparam, lparam);
     case WM_APP_COMMAND: run_waiting_commands(); return 0;
     case WM_APP_QUIT: quit_app(); return 0;

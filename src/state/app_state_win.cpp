@@ -51,15 +51,11 @@ void announce_view_changes(AppState& state) {
   for (const AccessibleChange& c : accessible_changes(state.announced, state.view, state.accessible_ids)) {
     switch (c.kind) {
       case AccessibleChange::Kind::Selection:
-        NotifyWinEvent(EVENT_OBJECT_SELECTION, state.main_window, OBJID_CLIENT, c.id);
-        if (keyboard_here) NotifyWinEvent(EVENT_OBJECT_FOCUS, state.main_window, OBJID_CLIENT, c.id);
+        tell_readers(state, EVENT_OBJECT_SELECTION, c.id);
+        if (keyboard_here) tell_readers(state, EVENT_OBJECT_FOCUS, c.id);
         break;
-      case AccessibleChange::Kind::Name:
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, state.main_window, OBJID_CLIENT, c.id);
-        break;
-      case AccessibleChange::Kind::Value:
-        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, state.main_window, OBJID_CLIENT, c.id);
-        break;
+      case AccessibleChange::Kind::Name: tell_readers(state, EVENT_OBJECT_NAMECHANGE, c.id); break;
+      case AccessibleChange::Kind::Value: tell_readers(state, EVENT_OBJECT_VALUECHANGE, c.id); break;
     }
   }
   state.announced = state.view;
@@ -215,6 +211,25 @@ bool save_config_now(AppState& state) {
 void on_save_timer(AppState& state) {
   KillTimer(state.main_window, SAVE_TIMER);
   if (take_timed_save(state.saving)) write_config(state, false);
+}
+
+void tell_readers(AppState& state, DWORD event, long id) {
+  if (state.untold_events.empty()) PostMessageW(state.main_window, WM_APP_TELL_READERS, 0, 0);
+  state.untold_events.emplace_back(event, id);
+}
+
+void raise_untold_events() {
+  HWND main = nullptr;
+  std::vector<std::pair<DWORD, long>> events;
+  if (auto state = borrow_state()) {
+    main = state->main_window;
+    events = std::exchange(state->untold_events, {});
+  } else {
+    // Busy: the handler that holds the state posts nothing more; ask again.
+    run_with_state([](AppState& state) { PostMessageW(state.main_window, WM_APP_TELL_READERS, 0, 0); });
+    return;
+  }
+  for (const auto& [event, id] : events) NotifyWinEvent(event, main, OBJID_CLIENT, id);
 }
 
 void repaint(AppState& state) {

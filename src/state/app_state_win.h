@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "avatar/avatar_cache_win.h"
 #include "base/unique_handle_win.h"
@@ -31,6 +33,11 @@ struct AppState : AppCore {
   bool shortcut_keys_held = false;
   // Tells of every change of the foreground window, so that the shortcuts follow it.
   unique_hwineventhook foreground_hook;
+  // Events for screen readers (an event and a child number of the main window's
+  // client object), raised from the message loop with the state free: a reader
+  // whose hook runs inside NotifyWinEvent asks the object at once, and the object
+  // needs the state.
+  std::vector<std::pair<DWORD, long>> untold_events;
 };
 
 // The UI thread's cell; empty until start-up has built the state.
@@ -77,6 +84,11 @@ void layout(AppState& state);
 // Derives the accounts' view again, lays out the sidebar, the top bar and the
 // pane, and repaints the main window and the pane.
 void repaint(AppState& state);
+
+// Has screen readers told of the event on the main window's child `id` once the
+// state is free (WM_APP_TELL_READERS), and raises what waits (its handler).
+void tell_readers(AppState& state, DWORD event, long id);
+void raise_untold_events();
 
 // The configuration changed: config.json follows within a second.
 void config_changed(AppState& state);

@@ -20,6 +20,8 @@ inline constexpr UINT WM_APP_COMMAND = WM_APP + 14;
 inline constexpr UINT WM_APP_AVATAR_IMPORTED = WM_APP + 15;
 // The storage thread has results: folders measured, caches cleared.
 inline constexpr UINT WM_APP_STORAGE = WM_APP + 16;
+// Screen readers are to be told of changes (AppState::untold_events).
+inline constexpr UINT WM_APP_TELL_READERS = WM_APP + 17;
 inline constexpr UINT WM_APP_FOCUS_ZALO = WM_APP + 20;
 
 inline constexpr UINT_PTR TICK_TIMER = 1;

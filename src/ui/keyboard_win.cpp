@@ -59,7 +59,7 @@ bool on_tab(bool back) {
   const AccessibleTree tree = accessible_tree(*state, true);
   for (const auto* nodes : {&tree.rows, &tree.others}) {
     for (const AccessibleNode& n : *nodes) {
-      if (n.focused) NotifyWinEvent(EVENT_OBJECT_FOCUS, state->main_window, OBJID_CLIENT, n.id);
+      if (n.focused) tell_readers(*state, EVENT_OBJECT_FOCUS, n.id);
     }
   }
   return true;

@@ -170,13 +170,17 @@ TEST_F(AccessibleWin, ADeletedAccountsNumberAnswersAnError) {
 
 // Readers hear of a selection that moves: the event names the window's client
 // object and the new row.
-TEST_F(AccessibleWin, AMovedSelectionIsAnnounced) {
-  static std::vector<std::pair<DWORD, LONG>> heard;
+TEST_F(AccessibleWin, AMovedSelectionIsAnnouncedAndItsRowNamedToTheReader) {
+  // What the reader's hook heard, and the name it asked for then, as a reader
+  // does on hearing of a new selection.
+  static std::vector<std::pair<LONG, std::string>> heard;
+  static IAccessible* asked = nullptr;
   heard.clear();
+  asked = root.get();
   const HWINEVENTHOOK hook = SetWinEventHook(
       EVENT_OBJECT_SELECTION, EVENT_OBJECT_SELECTION, nullptr,
-      [](HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG id, DWORD, DWORD) {
-        if (object == OBJID_CLIENT && window) heard.emplace_back(event, id);
+      [](HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG id, DWORD, DWORD) {
+        if (object == OBJID_CLIENT && window) heard.emplace_back(id, name_of(asked, id));
       },
       0, 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
@@ -191,7 +195,25 @@ TEST_F(AccessibleWin, AMovedSelectionIsAnnounced) {
       },
       5s);
   UnhookWinEvent(hook);
-  EXPECT_THAT(heard, ::testing::Contains(std::pair<DWORD, LONG>(EVENT_OBJECT_SELECTION, rows[0])));
+  EXPECT_THAT(heard, ::testing::Contains(std::pair<LONG, std::string>(rows[0], "Shop Hoa")));
+}
+
+// A reader whose hook runs inside NotifyWinEvent (an in-process hook, which Wine
+// does not run that way) asks the object at once, and the object needs the
+// state: an event of a handler that holds the state waits for the message loop.
+TEST_F(AccessibleWin, AnEventWaitsUntilTheStateIsFree) {
+  MSG m;
+  while (PeekMessageW(&m, three.main, WM_APP_TELL_READERS, WM_APP_TELL_READERS, PM_REMOVE)) raise_untold_events();
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    state->config.selected = "a";
+    repaint(*state);
+    EXPECT_FALSE(state->untold_events.empty());
+  }
+  ASSERT_TRUE(PeekMessageW(&m, three.main, WM_APP_TELL_READERS, WM_APP_TELL_READERS, PM_REMOVE));
+  raise_untold_events();
+  EXPECT_TRUE(borrow_state()->untold_events.empty());
 }
 
 // The quick switcher as a reader finds it through its own WM_GETOBJECT: the
