@@ -4,7 +4,6 @@
 #include "state/key_focus.h"
 #include "state/main_layout.h"
 #include "state/window_layout.h"
-#include "store/product.h"
 
 namespace brivan {
 namespace {
@@ -38,14 +37,13 @@ Rect moved(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + 
 // one scrolled away would be.
 void add_rows(AccessibleTree& tree, AppCore& core, bool keyboard_here) {
   const SidebarLayout& s = core.sidebar;
-  const int pitch = px(kSidebarRowPitch, core.dpi), inset = px(s.collapsed ? 8 : 10, core.dpi);
+  const int pitch = px(kSidebarRowPitch, core.dpi);
   const std::size_t n = std::min(core.config.accounts.size(), core.view.accounts.size());
   for (std::size_t k = 0; k < n; ++k) {
     const AccountView& v = core.view.accounts[k];
     const int top = s.list.top + (static_cast<int>(k) - static_cast<int>(core.scroll)) * pitch;
     AccessibleNode row = node(core.accessible_ids.of(v.id), AccessibleRole::ListItem, v.name,
-                              {inset, top, s.width - inset, top + pitch - px(kSidebarRowGap, core.dpi)},
-                              HitTarget::button_of(Command::Select, v.id));
+                              row_card(s, top, core.dpi), HitTarget::button_of(Command::Select, v.id));
     row.value = accessible_row_value(v);
     row.offscreen = true;
     for (const SidebarRowLayout& shown : s.rows) {
@@ -64,15 +62,12 @@ void add_sidebar_others(AccessibleTree& tree, const AppCore& core) {
   // The toggle shows only "«" or "»": it is named by its tooltip.
   tree.others.push_back(button(Command::ToggleSidebar, sidebar_toggle_name(s.collapsed), s.toggle,
                                HitTarget::button_of(Command::ToggleSidebar)));
+  tree.others.push_back(button(Command::Donate, kDonateLabel, s.coffee, HitTarget::button_of(Command::Donate)));
   tree.others.push_back(
-      button(Command::Donate, "Mời Brivan ly cà phê", s.coffee, HitTarget::button_of(Command::Donate)));
-  tree.others.push_back(
-      button(Command::AddAccount, "Thêm tài khoản", s.add, HitTarget::button_of(Command::AddAccount)));
+      button(Command::AddAccount, kAddAccountLabel, s.add, HitTarget::button_of(Command::AddAccount)));
   if (s.collapsed) return;
-  tree.others.push_back(
-      text(kFooter, s.footer, {0, s.height - px(46, core.dpi), s.width, s.height - px(28, core.dpi)}));
-  tree.others.push_back(button(Command::HomePage, std::string("Phát triển bởi ") + kMakerName, s.maker,
-                               HitTarget::button_of(Command::HomePage)));
+  tree.others.push_back(text(kFooter, s.footer, s.footer_rect));
+  tree.others.push_back(button(Command::HomePage, maker_credit(), s.maker, HitTarget::button_of(Command::HomePage)));
 }
 
 // The button that has the keyboard, while the window has it.

@@ -23,7 +23,7 @@ std::vector<std::size_t> shown_order(const AppCore& core) {
 
 // Keeps the scroll offset within the list and lays out the visible rows.
 void lay_out_rows(Painter& p, AppCore& core, SidebarLayout& s) {
-  const int pitch = p.px(kSidebarRowPitch), inset = p.px(s.collapsed ? 8 : 10);
+  const int pitch = p.px(kSidebarRowPitch);
   const std::size_t n = std::min(core.config.accounts.size(), core.view.accounts.size());
   const std::size_t visible = std::max(1, (s.list.bottom - s.list.top) / pitch);
   if (core.scroll + visible > n) core.scroll = static_cast<unsigned>(n > visible ? n - visible : 0);
@@ -32,7 +32,7 @@ void lay_out_rows(Painter& p, AppCore& core, SidebarLayout& s) {
     SidebarRowLayout row;
     row.index = order[core.scroll + i];
     row.top = s.list.top + static_cast<int>(i) * pitch;
-    row.card = {inset, row.top, s.width - inset, row.top + pitch - p.px(kSidebarRowGap)};
+    row.card = row_card(s, row.top, p.dpi);
     if (!s.collapsed && row.index < n) {
       const AccountView& view = core.view.accounts[row.index];
       row.text_left = p.px(10) + p.px(10) + p.px(36) + p.px(12);
@@ -76,7 +76,8 @@ void lay_out_expanded(Painter& p, AppCore& core, SidebarLayout& s) {
   s.add = {bx, H - p.px(98), bx + bw, H - p.px(98) + p.px(40)};
   s.footer = footer_text(p, core.view, W - p.px(16));
   s.footer_warning = !core.view.space_warning.empty();
-  const int t = p.canvas.text_width(std::string("Phát triển bởi ") + kMakerName, Font::Small);
+  s.footer_rect = {0, H - p.px(46), W, H - p.px(28)};
+  const int t = p.canvas.text_width(maker_credit(), Font::Small);
   s.maker = {(W - t) / 2, H - p.px(27), (W + t) / 2, H - p.px(8)};
 }
 
@@ -104,6 +105,15 @@ HitTarget button_for(const AppCore& core, Command command) {
 }
 
 const char kPrivateDataPill[] = "Dữ liệu riêng";
+const char kDonateLabel[] = "Mời Brivan ly cà phê";
+const char kAddAccountLabel[] = "Thêm tài khoản";
+
+std::string maker_credit() { return std::string("Phát triển bởi ") + kMakerName; }
+
+Rect row_card(const SidebarLayout& s, int top, unsigned dpi) {
+  const int inset = px(s.collapsed ? 8 : 10, dpi);
+  return {inset, top, s.width - inset, top + px(kSidebarRowPitch, dpi) - px(kSidebarRowGap, dpi)};
+}
 
 int sidebar_width(const AppCore& core, unsigned dpi) { return px(core.config.sidebar_collapsed ? 72 : 248, dpi); }
 

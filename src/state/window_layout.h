@@ -34,6 +34,8 @@ struct SidebarLayout {
   std::vector<SidebarRowLayout> rows;
   bool more_below = false;
   Rect toggle, coffee, add, maker;
+  // Expanded form: where the footer's line goes.
+  Rect footer_rect;
   // Expanded form: the footer's line, as much of it as fits, and whether it
   // warns (of a drive low on space).
   std::string footer;
@@ -112,7 +114,15 @@ HitTarget button_for(const AppCore& core, Command command);
 // end of its row, the gap before the texts included; 0 without either.
 int unread_marker_width(Painter& p, const AccountView& view);
 
-// The label of the pill beside the selected account's name.
+// The label of the pill beside the selected account's name, and the names of
+// the sidebar's buttons (the painted add button puts a "+" before its name).
 extern const char kPrivateDataPill[];
+extern const char kDonateLabel[];
+extern const char kAddAccountLabel[];
+// "Phát triển bởi {maker}", the link at the foot of the expanded sidebar.
+std::string maker_credit();
+
+// The card of a sidebar row whose slot starts at `top`.
+Rect row_card(const SidebarLayout& s, int top, unsigned dpi);
 
 }  // namespace brivan

@@ -13,6 +13,18 @@ namespace {
 
 constexpr int kWidth = 380, kFieldHeight = 48, kRowHeight = 48, kPadding = 6;
 
+// The search field, and the place of the match shown in `slot` (0 for the first
+// in view; a match scrolled away has a slot outside them).
+Rect field_rect(unsigned dpi) {
+  const int pad = px(kPadding, dpi);
+  return {pad, pad, switcher_width(dpi) - pad, pad + px(kFieldHeight, dpi) - px(8, dpi)};
+}
+
+Rect match_rect(int slot, unsigned dpi) {
+  const int pad = px(kPadding, dpi), top = pad + px(kFieldHeight, dpi) + slot * px(kRowHeight, dpi);
+  return {pad, top, switcher_width(dpi) - pad, top + px(kRowHeight, dpi)};
+}
+
 void paint_row(Painter& p, const Account& account, const AccountView& view, const Rect& r, bool selected) {
   if (selected) p.canvas.fill_round_rect(r.left, r.top, r.right - r.left, r.bottom - r.top, p.px(8), theme::kSelected);
   const int size = p.px(32), ax = r.left + p.px(10), ay = r.top + (r.bottom - r.top - size) / 2;
@@ -99,10 +111,10 @@ int switcher_height(const SwitcherState& s, unsigned dpi) {
 }
 
 void paint_switcher(Painter& p, AppCore& core, const SwitcherState& s, std::vector<HitRegion>& regions) {
-  const int W = switcher_width(p.dpi), H = switcher_height(s, p.dpi), pad = p.px(kPadding);
+  const int W = switcher_width(p.dpi), H = switcher_height(s, p.dpi);
   p.canvas.fill_rect({0, 0, W, H}, theme::kWhite);
   p.canvas.outline_round_rect(0, 0, W, H, 0, theme::kOutline, 1.0f);
-  const Rect field{pad, pad, W - pad, pad + p.px(kFieldHeight) - p.px(8)};
+  const Rect field = field_rect(p.dpi);
   p.canvas.fill_round_rect(field.left, field.top, field.right - field.left, field.bottom - field.top, p.px(8),
                            theme::kPaneBackground);
   const Rect text{field.left + p.px(12), field.top, field.right - p.px(12), field.bottom};
@@ -112,32 +124,29 @@ void paint_switcher(Painter& p, AppCore& core, const SwitcherState& s, std::vect
     // The end of a long query stays in sight, where the typing happens.
     p.canvas.queue_text(text, s.query + "|", Font::Body, theme::kText, TextFormat::LeftEllipsis);
   }
-  const int top = pad + p.px(kFieldHeight);
   if (s.matches.empty()) {
-    p.canvas.queue_text({pad, top, W - pad, top + p.px(kRowHeight)}, "Không có tài khoản nào khớp", Font::Body,
-                        theme::kMuted, TextFormat::Centred);
+    p.canvas.queue_text(match_rect(0, p.dpi), "Không có tài khoản nào khớp", Font::Body, theme::kMuted,
+                        TextFormat::Centred);
     return;
   }
   for (std::size_t i = 0; i < kSwitcherVisibleRows && s.scroll + i < s.matches.size(); ++i) {
     const std::size_t m = s.scroll + i;
     const std::size_t index = s.matches[m];
     if (index >= core.config.accounts.size() || index >= core.view.accounts.size()) continue;
-    const int y = top + static_cast<int>(i) * p.px(kRowHeight);
-    const Rect row{pad, y, W - pad, y + p.px(kRowHeight)};
+    const Rect row = match_rect(static_cast<int>(i), p.dpi);
     paint_row(p, core.config.accounts[index], core.view.accounts[index], row, m == s.selected);
     regions.push_back({row, HitTarget::row_of(index)});
   }
 }
 
 AccessibleTree switcher_accessible_tree(AppCore& core, const SwitcherState& s, unsigned dpi) {
-  const int W = switcher_width(dpi), pad = px(kPadding, dpi), row_height = px(kRowHeight, dpi);
-  const int top = pad + px(kFieldHeight, dpi);
   const int shown = static_cast<int>(std::min(s.matches.size(), kSwitcherVisibleRows));
   AccessibleTree tree;
   tree.list.id = kAccessibleListId;
   tree.list.role = AccessibleRole::List;
   tree.list.name = "Tài khoản";
-  tree.list.rect = {pad, top, W - pad, top + shown * row_height};
+  tree.list.rect = match_rect(0, dpi);
+  tree.list.rect.bottom = match_rect(shown - 1, dpi).bottom;
   for (std::size_t m = 0; m < s.matches.size(); ++m) {
     const std::size_t index = s.matches[m];
     if (index >= core.config.accounts.size() || index >= core.view.accounts.size()) continue;
@@ -147,8 +156,7 @@ AccessibleTree switcher_accessible_tree(AppCore& core, const SwitcherState& s, u
     row.role = AccessibleRole::ListItem;
     row.name = v.name;
     row.value = accessible_row_value(v);
-    const int y = top + (static_cast<int>(m) - static_cast<int>(s.scroll)) * row_height;
-    row.rect = {pad, y, W - pad, y + row_height};
+    row.rect = match_rect(static_cast<int>(m) - static_cast<int>(s.scroll), dpi);
     row.offscreen = m < s.scroll || m >= s.scroll + kSwitcherVisibleRows;
     row.selected = row.focused = m == s.selected;
     row.action = HitTarget::button_of(Command::Open, v.id);
@@ -159,7 +167,7 @@ AccessibleTree switcher_accessible_tree(AppCore& core, const SwitcherState& s, u
   query.role = AccessibleRole::EditableText;
   query.name = "Tìm tài khoản";
   query.value = s.query;
-  query.rect = {pad, pad, W - pad, pad + px(kFieldHeight, dpi) - px(8, dpi)};
+  query.rect = field_rect(dpi);
   query.focused = tree.rows.empty();
   tree.others.push_back(std::move(query));
   return tree;

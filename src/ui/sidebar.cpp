@@ -111,7 +111,7 @@ void paint_toggle(Painter& p, const AppCore& core, const char* glyph) {
 
 void paint_expanded(Painter& p, const AppCore& core) {
   const SidebarLayout& s = core.sidebar;
-  const int W = s.width, H = s.height;
+  const int W = s.width;
   draw_logo(p, p.px(18), p.px(14));
   p.canvas.queue_text({p.px(18) + p.px(30) + p.px(10), p.px(14), W, p.px(14) + p.px(30)}, kProductName, Font::Title,
                       theme::kText, TextFormat::Left);
@@ -138,22 +138,21 @@ void paint_expanded(Painter& p, const AppCore& core) {
   p.canvas.fill_round_rect(c.left, c.top, bw, coffee_h, p.px(10),
                            core.hover == HitTarget::button_of(Command::Donate) ? theme::kCoffeeHover : theme::kCoffee);
   p.canvas.outline_round_rect(c.left, c.top, bw, coffee_h, p.px(10), theme::kCoffeeOutline, 1.0f);
-  const std::string coffee_label = "Mời Brivan ly cà phê";
-  const int label_w = p.canvas.text_width(coffee_label, Font::Button);
+  const int label_w = p.canvas.text_width(kDonateLabel, Font::Button);
   const int cup_x = c.left + (bw - p.px(16) - p.px(8) - label_w) / 2;
   draw_cup(p, cup_x, c.top + (coffee_h - p.px(16)) / 2, p.px(16));
-  p.canvas.queue_text({cup_x + p.px(16) + p.px(8), c.top, c.right, c.bottom}, coffee_label, Font::Button,
+  p.canvas.queue_text({cup_x + p.px(16) + p.px(8), c.top, c.right, c.bottom}, kDonateLabel, Font::Button,
                       theme::kCoffeeText, TextFormat::Left);
 
   const Rect& a = s.add;
   p.canvas.fill_round_rect(a.left, a.top, a.right - a.left, a.bottom - a.top, p.px(10),
                            core.hover == HitTarget::button_of(Command::AddAccount) ? theme::kHover : theme::kWhite);
   p.canvas.outline_round_rect(a.left, a.top, a.right - a.left, a.bottom - a.top, p.px(10), theme::kOutline, 1.0f);
-  p.canvas.queue_text(a, "+   Thêm tài khoản", Font::Button, theme::kButtonText, TextFormat::Centred);
+  p.canvas.queue_text(a, std::string("+   ") + kAddAccountLabel, Font::Button, theme::kButtonText, TextFormat::Centred);
 
-  p.canvas.queue_text({0, H - p.px(46), W, H - p.px(28)}, s.footer, Font::Small,
-                      s.footer_warning ? theme::kAmber : theme::kHint, TextFormat::Centred);
-  p.canvas.queue_text({0, s.maker.top, W, s.maker.bottom}, std::string("Phát triển bởi ") + kMakerName, Font::Small,
+  p.canvas.queue_text(s.footer_rect, s.footer, Font::Small, s.footer_warning ? theme::kAmber : theme::kHint,
+                      TextFormat::Centred);
+  p.canvas.queue_text({0, s.maker.top, W, s.maker.bottom}, maker_credit(), Font::Small,
                       core.hover == HitTarget::button_of(Command::HomePage) ? theme::kAccentHover : theme::kAccent,
                       TextFormat::Centred);
 }

@@ -21,8 +21,8 @@ std::optional<std::string> tooltip_text(const AppCore& core, const HitTarget& t)
     }
     return std::nullopt;
   }
-  if (t.is_button(Command::AddAccount)) return "Thêm tài khoản";
-  if (t.is_button(Command::Donate)) return "Mời Brivan ly cà phê";
+  if (t.is_button(Command::AddAccount)) return kAddAccountLabel;
+  if (t.is_button(Command::Donate)) return kDonateLabel;
   if (row) return core.view.accounts[t.row].tooltip;
   return std::nullopt;
 }
