@@ -358,6 +358,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEWHEEL: on_main_wheel(window, wparam, lparam); return 0;
     case WM_DPICHANGED: return on_dpi_changed(window, wparam, lparam);
     case WM_SETTINGCHANGE:
+      // Windows tells of many settings this way; only high contrast is ours.
+      if (wparam == SPI_SETHIGHCONTRAST) on_colours_changed();
+      break;
     case WM_SYSCOLORCHANGE: on_colours_changed(); break;
     case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
     case WM_APP_TELL_READERS: raise_untold_events(); return 0;
