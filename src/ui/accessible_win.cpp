@@ -127,8 +127,12 @@ class Accessible final : public IAccessible, public IEnumVARIANT {
     VariantInit(out);
     const auto t = tree();
     if (!t) return E_FAIL;
-    for (const AccessibleNode& row : t->rows) {
-      if (row.focused) out->vt = VT_I4, out->lVal = row.id;
+    // A row, or (the window's own object asked) a button Tab reached.
+    for (const auto* nodes : {&t->rows, &t->others}) {
+      if (part_ == Part::List && nodes == &t->others) continue;
+      for (const AccessibleNode& n : *nodes) {
+        if (n.focused) out->vt = VT_I4, out->lVal = n.id;
+      }
     }
     return out->vt == VT_EMPTY ? S_FALSE : S_OK;
   }

@@ -198,6 +198,21 @@ TEST_F(AccessibleWin, AMovedSelectionIsAnnouncedAndItsRowNamedToTheReader) {
   EXPECT_THAT(heard, ::testing::Contains(std::pair<LONG, std::string>(rows[0], "Shop Hoa")));
 }
 
+// With the keyboard in the window, the object says what has the focus: the
+// selected row, or the button Tab moved to.
+TEST_F(AccessibleWin, TheFocusIsTheSelectedRowOrTheButtonTabReached) {
+  SetForegroundWindow(three.main);
+  SetFocus(three.main);
+  if (GetFocus() != three.main) GTEST_SKIP() << "the window could not take the keyboard here";
+  VARIANT focus;
+  ASSERT_EQ(root->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_I4);
+  EXPECT_EQ(focus.lVal, row_ids().at(1));
+  borrow_state()->key_focus = {KeyFocus::Place::TopBar, Command::Settings};
+  ASSERT_EQ(root->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, *button_named("Cài đặt"));
+}
+
 // A reader whose hook runs inside NotifyWinEvent (an in-process hook, which Wine
 // does not run that way) asks the object at once, and the object needs the
 // state: an event of a handler that holds the state waits for the message loop.
