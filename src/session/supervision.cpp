@@ -5,9 +5,9 @@
 #include "session/ending.h"
 #include "state/account_view.h"
 #include "state/disk_state.h"
-#include "store/accounts.h"
 #include "state/placement.h"
 #include "state/quiet.h"
+#include "store/accounts.h"
 
 namespace brivan {
 namespace {
@@ -215,9 +215,13 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
     core.last_autostart = now;
   }
 
-  if (!core.disk_measured_at || now - *core.disk_measured_at >= kDiskMeasurePeriod) {
+  // Without an account's folder there is nothing for Zalo to fill the disk with,
+  // and the measuring thread would cost memory for the free space alone; the
+  // first account added is measured at the next tick.
+  const std::vector<std::string> folders = folder_accounts(core);
+  if (!folders.empty() && (!core.disk_measured_at || now - *core.disk_measured_at >= kDiskMeasurePeriod)) {
     core.disk_measured_at = now;
-    desktop.measure_disk_use(folder_accounts(core));
+    desktop.measure_disk_use(folders);
   }
 
   update_taskbar_count(core, desktop);

@@ -150,6 +150,16 @@ TEST_F(Tick, TheFoldersAreMeasuredAtStartEveryHalfHourAndWhenAZaloEnds) {
   EXPECT_THAT(desktop.measured, ElementsAre("measure b"));
 }
 
+TEST_F(Tick, WithoutAnAccountsFolderNothingIsMeasuredUntilOneIsAdded) {
+  core.config.accounts = {{"../x", "Sai"}};  // names no folder of its own
+  tick(t0);
+  tick(t0 + 31min);
+  EXPECT_THAT(desktop.measured, IsEmpty());
+  core.config.accounts.push_back({"d", "Mới"});
+  tick(t0 + 32min);
+  EXPECT_THAT(desktop.measured, ElementsAre("measure d"));
+}
+
 TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   Session& s = add_session("a", 1, t0);
   desktop.windows[100] = {1};
@@ -263,7 +273,7 @@ TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   tick_to_adopt(t0);
   FakeWindow& w = desktop.windows[100];
   w.responding = false;
-  tick(t0 + 400ms);  // its question stays unanswered
+  tick(t0 + 400ms);    // its question stays unanswered
   w.minimised = true;  // what would otherwise be restored and shown
   desktop.calls.clear();
   for (int i = 1; i <= 5; ++i) tick(t0 + i * 400ms);
@@ -382,7 +392,7 @@ TEST_F(Tick, AWindowPassedByAModeSwitchIsRehostedWhenItAnswers) {
     desktop.windows[100] = {1};
     tick_to_adopt(t0);
     desktop.windows[100].busy_until = t0 + 2s;
-    tick(t0 + 800ms);  // asked, and busy
+    tick(t0 + 800ms);           // asked, and busy
     core.config.embed = embed;  // the switch passed it by
     a.rehost_pending = true;
     desktop.calls.clear();
