@@ -71,6 +71,29 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Seconds from the process's start to the end of the step `last` by the
+// program's own marks, or -1 without it: unlike the polled figure, not rounded
+// to the poll's 25 ms.
+double until_mark(const Run& run, const std::string& last) {
+  double sum = 0;
+  for (const auto& [name, seconds] : run.steps) {
+    sum += seconds;
+    if (name == last) return sum;
+  }
+  return -1;
+}
+
+// The medians of both programs up to the same mark, and their ratio.
+void print_until(const char* what, const std::vector<Run>& brivan, const std::vector<Run>& baseline,
+                 const std::string& mark) {
+  std::vector<double> b, m;
+  for (const Run& run : brivan) b.push_back(until_mark(run, mark));
+  for (const Run& run : baseline) m.push_back(until_mark(run, mark));
+  const double bm = median(b), mm = median(m);
+  std::printf("start to %s, from the marks: minimal %.1f ms, Brivan.exe %.1f ms, ratio %.2f\n", what, mm * 1000,
+              bm * 1000, bm / mm);
+}
+
 // Each step's median, in the order the steps came.
 class Steps {
  public:
@@ -100,14 +123,17 @@ int main(int argc, char** argv) {
   const EnvChanges env = {{L"LOCALAPPDATA", local.path().wstring()}};
   const auto trace = local.path() / L"startup-trace.txt";
   std::vector<double> brivan, baseline;
+  std::vector<Run> brivan_runs, baseline_runs;
   Steps brivan_steps, baseline_steps;
   for (int i = 0; i < runs; ++i) {
     const Run minimal = start_once(bin_dir() / L"minimal_window.exe", L"MinimalWindow", env, trace);
     baseline.push_back(minimal.to_visible);
     baseline_steps.add(minimal);
+    baseline_runs.push_back(minimal);
     const Run run = start_once(brivan_exe(), L"BrivanMain", env, trace);
     brivan.push_back(run.to_visible);
     brivan_steps.add(run);
+    brivan_runs.push_back(run);
   }
   if (*std::min_element(brivan.begin(), brivan.end()) < 0 || *std::min_element(baseline.begin(), baseline.end()) < 0) {
     std::printf("a window did not appear within 30 s\n");
@@ -118,6 +144,8 @@ int main(int argc, char** argv) {
   std::printf("  minimal Win32 window: %8.1f ms\n", m * 1000);
   std::printf("  Brivan.exe:           %8.1f ms\n", b * 1000);
   std::printf("  ratio Brivan/minimal: %8.2f\n", b / m);
+  print_until("ShowWindow returned", brivan_runs, baseline_runs, "shown");
+  print_until("the first paint", brivan_runs, baseline_runs, "first paint");
   baseline_steps.print("minimal Win32 window");
   brivan_steps.print("Brivan.exe");
   return 0;
