@@ -53,7 +53,8 @@ void pump_until(Done done) {
 
 void settle(const AppState& state) {
   pump_until([&] {
-    return std::none_of(state.sessions.begin(), state.sessions.end(), [](const auto& s) { return s.second.probe_sent; });
+    return std::none_of(state.sessions.begin(), state.sessions.end(),
+                        [](const auto& s) { return s.second.probe_sent; });
   });
 }
 
@@ -115,6 +116,35 @@ double median_window_calls_us(AppState& state) {
   return us[us.size() / 2];
 }
 
+// Median microseconds of one kind of those calls alone, made on every window.
+template <typename Call>
+double median_call_us(const std::vector<HWND>& windows, Call call) {
+  std::vector<double> us;
+  for (int i = 0; i < kTicks; ++i) {
+    answers = 0;
+    const auto start = Clock::now();
+    for (HWND w : windows) call(w);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    pump_until([&] { return answers == 0 || answers == int(windows.size()); });
+  }
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
+
+void print_each_call(const AppState& state) {
+  std::vector<HWND> windows;
+  for (const auto& [id, s] : state.sessions) windows.push_back(reinterpret_cast<HWND>(s.window));
+  const double style = median_call_us(windows, [](HWND w) { GetWindowLongPtrW(w, GWL_STYLE); });
+  const double title = median_call_us(windows, [](HWND w) {
+    wchar_t text[256];
+    GetWindowTextW(w, text, 256);
+  });
+  const double question =
+      median_call_us(windows, [](HWND w) { SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0); });
+  std::printf("  each kind alone, on the %zu windows: style %.1f us, title %.1f us, question %.1f us\n", windows.size(),
+              style, title, question);
+}
+
 }  // namespace
 
 int main() {
@@ -161,6 +191,7 @@ int main() {
   std::printf("  reading the %d jobs alone: %7.1f us\n", kSessions, median_sampling_us(state));
   std::printf("  the windows' reads and questions alone: %7.1f us, ratio of the tick to them: %.2f\n", floor,
               u / floor);
+  print_each_call(state);
   state.sessions.clear();
   app_state_cell().put(nullptr);
   return 0;
