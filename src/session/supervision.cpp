@@ -218,10 +218,11 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   // Without an account's folder there is nothing for Zalo to fill the disk with,
   // and the measuring thread would cost memory for the free space alone; the
   // first account added is measured at the next tick.
-  const std::vector<std::string> folders = folder_accounts(core);
-  if (!folders.empty() && (!core.disk_measured_at || now - *core.disk_measured_at >= kDiskMeasurePeriod)) {
-    core.disk_measured_at = now;
-    desktop.measure_disk_use(folders);
+  if (!core.disk_measured_at || now - *core.disk_measured_at >= kDiskMeasurePeriod) {
+    if (const std::vector<std::string> folders = folder_accounts(core); !folders.empty()) {
+      core.disk_measured_at = now;
+      desktop.measure_disk_use(folders);
+    }
   }
 
   update_taskbar_count(core, desktop);
