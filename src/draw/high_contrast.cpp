@@ -11,7 +11,10 @@ Colour high_contrast_fill(Colour palette, const SystemColours& s) {
     case kSelected:
     case kPill:
     case kRed: return s.highlight;
-    // Lines, outlines, the cup and the status dots: the text's colour, so they show.
+    // Lines, outlines, the cup and the status dots: the text's colour, so they show;
+    // and the logo's back bubble, so that it stands apart from the front one,
+    // which takes the background's colour.
+    case kBubble:
     case kCoffeeText:
     case kSeparator:
     case kOutline:
@@ -24,8 +27,7 @@ Colour high_contrast_fill(Colour palette, const SystemColours& s) {
     case kHover:
     case kCoffee:
     case kCoffeeHover: return s.button_face;
-    // Backgrounds, the bubble on the logo, and the accounts' colours behind
-    // their initials.
+    // Backgrounds, and the accounts' colours behind their initials.
     default: return s.window;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "draw/draw_kit.h"
 #include "main_window_paint.h"
 #include "recording_canvas.h"
 #include "state/account_view.h"
@@ -47,7 +48,7 @@ TEST(HighContrast, EachPaletteColourTakesThePartsSystemColour) {
       {kButtonText, kBlack.window, kBlack.button_text},
       {kCoffee, kBlack.button_face, kBlack.window_text},
       {kCoffeeText, kBlack.window_text, kBlack.button_text},  // the cup; its label
-      {kBubble, kBlack.window, kBlack.window_text},           // on the logo's selection-coloured square
+      {kBubble, kBlack.window_text, kBlack.window_text},      // behind the logo's front bubble (kWhite: window)
       {kPill, kBlack.highlight, kBlack.window_text},
       {kPillText, kBlack.window, kBlack.highlight_text},
       {account_palette(2).background, kBlack.window, kBlack.window_text},  // an avatar's own colours
@@ -109,6 +110,29 @@ TEST_F(HighContrastPaint, OffItPaintsThePalette) {
   ASSERT_EQ(through.texts.size(), direct.texts.size());
   for (std::size_t i = 0; i < direct.shapes.size(); ++i) EXPECT_EQ(through.shapes[i].colour, direct.shapes[i].colour);
   for (std::size_t i = 0; i < direct.texts.size(); ++i) EXPECT_EQ(through.texts[i].colour, direct.texts[i].colour);
+}
+
+// The logo's two bubbles and its square stay three colours, also in a scheme
+// like "High Contrast White", whose selection text has the background's colour.
+TEST(HighContrastLogo, ItsSquareAndBubblesStayApart) {
+  constexpr SystemColours kWhiteScheme{.window = 0xFFFFFF,
+                                       .window_text = 0x000000,
+                                       .highlight = 0x37006E,
+                                       .highlight_text = 0xFFFFFF,
+                                       .button_face = 0xFFFFFF,
+                                       .button_text = 0x000000,
+                                       .hot_light = 0x00009F,
+                                       .gray_text = 0x600000};
+  for (const SystemColours& scheme : {kBlack, kWhiteScheme}) {
+    RecordingCanvas recorded;
+    const std::optional<SystemColours> system = scheme;  // the canvas keeps a reference
+    HighContrastCanvas canvas(recorded, system);
+    Painter p{canvas, 96};
+    draw_logo(p, 0, 0);
+    ASSERT_EQ(recorded.shapes.size(), 3u);
+    const std::set<Colour> colours{recorded.shapes[0].colour, recorded.shapes[1].colour, recorded.shapes[2].colour};
+    EXPECT_EQ(colours.size(), 3u) << std::hex << scheme.window;
+  }
 }
 
 }  // namespace
