@@ -27,7 +27,9 @@ Colour high_contrast_text(Colour palette, const SystemColours& system);
 // as given otherwise.
 class HighContrastCanvas : public Canvas {
  public:
-  HighContrastCanvas(Canvas& inner, const std::optional<SystemColours>& system) : inner_(inner), system_(system) {}
+  // The colours are copied: a scheme passed as it is would otherwise leave a
+  // reference to a temporary.
+  HighContrastCanvas(Canvas& inner, std::optional<SystemColours> system) : inner_(inner), system_(system) {}
 
   bool high_contrast() const override { return system_.has_value(); }
   void fill_rect(const Rect& r, Colour colour) override { inner_.fill_rect(r, fill(colour)); }
@@ -52,7 +54,7 @@ class HighContrastCanvas : public Canvas {
  private:
   Colour fill(Colour colour) const { return system_ ? high_contrast_fill(colour, *system_) : colour; }
   Canvas& inner_;
-  const std::optional<SystemColours>& system_;
+  const std::optional<SystemColours> system_;
 };
 
 }  // namespace brivan

@@ -125,8 +125,7 @@ TEST(HighContrastLogo, ItsSquareAndBubblesStayApart) {
                                        .gray_text = 0x600000};
   for (const SystemColours& scheme : {kBlack, kWhiteScheme}) {
     RecordingCanvas recorded;
-    const std::optional<SystemColours> system = scheme;  // the canvas keeps a reference
-    HighContrastCanvas canvas(recorded, system);
+    HighContrastCanvas canvas(recorded, scheme);
     Painter p{canvas, 96};
     draw_logo(p, 0, 0);
     ASSERT_EQ(recorded.shapes.size(), 3u);
