@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -169,18 +170,22 @@ TEST_F(AccessibleWin, ADeletedAccountsNumberAnswersAnError) {
 }
 
 // Readers hear of a selection that moves: the event names the window's client
-// object and the new row.
-TEST_F(AccessibleWin, AMovedSelectionIsAnnouncedAndItsRowNamedToTheReader) {
-  // What the reader's hook heard, and the name it asked for then, as a reader
-  // does on hearing of a new selection.
-  static std::vector<std::pair<LONG, std::string>> heard;
+// object and the new row, and the row's name can be asked for at once, as a
+// reader does on hearing of a new selection.
+TEST_F(AccessibleWin, AMovedSelectionIsAnnounced) {
+  struct Heard {
+    DWORD event;
+    LONG id;
+    std::string name;  // asked for inside the hook
+  };
+  static std::vector<Heard> heard;
   static IAccessible* asked = nullptr;
   heard.clear();
   asked = root.get();
   const HWINEVENTHOOK hook = SetWinEventHook(
       EVENT_OBJECT_SELECTION, EVENT_OBJECT_SELECTION, nullptr,
-      [](HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG id, DWORD, DWORD) {
-        if (object == OBJID_CLIENT && window) heard.emplace_back(id, name_of(asked, id));
+      [](HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG id, DWORD, DWORD) {
+        if (object == OBJID_CLIENT && window) heard.push_back({event, id, name_of(asked, id)});
       },
       0, 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
@@ -195,7 +200,11 @@ TEST_F(AccessibleWin, AMovedSelectionIsAnnouncedAndItsRowNamedToTheReader) {
       },
       5s);
   UnhookWinEvent(hook);
-  EXPECT_THAT(heard, ::testing::Contains(std::pair<LONG, std::string>(rows[0], "Shop Hoa")));
+  std::vector<std::pair<DWORD, LONG>> events;
+  for (const Heard& h : heard) events.emplace_back(h.event, h.id);
+  EXPECT_THAT(events, ::testing::Contains(std::pair<DWORD, LONG>(EVENT_OBJECT_SELECTION, rows[0])));
+  EXPECT_TRUE(
+      std::any_of(heard.begin(), heard.end(), [&](const Heard& h) { return h.id == rows[0] && h.name == "Shop Hoa"; }));
 }
 
 // With the keyboard in the window, the object says what has the focus: the
