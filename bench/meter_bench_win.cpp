@@ -93,30 +93,21 @@ double median_sampling_us(AppState& state) {
 int answers = 0;
 void CALLBACK count_answer(HWND, UINT, ULONG_PTR, LRESULT) { ++answers; }
 
-// Median microseconds of the window calls the tick cannot do without, made
-// bare: each window's style and title read and one question. Under Wine each is
-// a round trip to the server; what the tick costs beyond this is its own.
-double median_window_calls_us(AppState& state) {
+std::vector<HWND> session_windows(const AppState& state) {
   std::vector<HWND> windows;
   for (const auto& [id, s] : state.sessions) windows.push_back(reinterpret_cast<HWND>(s.window));
-  std::vector<double> us;
-  for (int i = 0; i < kTicks; ++i) {
-    answers = 0;
-    const auto start = Clock::now();
-    for (HWND w : windows) {
-      wchar_t title[256];
-      GetWindowLongPtrW(w, GWL_STYLE);
-      GetWindowTextW(w, title, 256);
-      SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0);
-    }
-    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    pump_until([&] { return answers == int(windows.size()); });
-  }
-  std::sort(us.begin(), us.end());
-  return us[us.size() / 2];
+  return windows;
 }
 
-// Median microseconds of one kind of those calls alone, made on every window.
+void read_style(HWND w) { GetWindowLongPtrW(w, GWL_STYLE); }
+void read_title(HWND w) {
+  wchar_t title[256];
+  GetWindowTextW(w, title, 256);
+}
+void ask(HWND w) { SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0); }
+
+// Median microseconds of `call` made on every window, after which the windows'
+// answers to any questions are waited for.
 template <typename Call>
 double median_call_us(const std::vector<HWND>& windows, Call call) {
   std::vector<double> us;
@@ -131,16 +122,21 @@ double median_call_us(const std::vector<HWND>& windows, Call call) {
   return us[us.size() / 2];
 }
 
-void print_each_call(const AppState& state) {
-  std::vector<HWND> windows;
-  for (const auto& [id, s] : state.sessions) windows.push_back(reinterpret_cast<HWND>(s.window));
-  const double style = median_call_us(windows, [](HWND w) { GetWindowLongPtrW(w, GWL_STYLE); });
-  const double title = median_call_us(windows, [](HWND w) {
-    wchar_t text[256];
-    GetWindowTextW(w, text, 256);
+// Median microseconds of the window calls the tick cannot do without, made
+// bare: each window's style and title read and one question. Under Wine each is
+// a round trip to the server; what the tick costs beyond this is its own.
+double median_window_calls_us(const AppState& state) {
+  return median_call_us(session_windows(state), [](HWND w) {
+    read_style(w);
+    read_title(w);
+    ask(w);
   });
-  const double question =
-      median_call_us(windows, [](HWND w) { SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0); });
+}
+
+void print_each_call(const AppState& state) {
+  const std::vector<HWND> windows = session_windows(state);
+  const double style = median_call_us(windows, read_style), title = median_call_us(windows, read_title),
+               question = median_call_us(windows, ask);
   std::printf("  each kind alone, on the %zu windows: style %.1f us, title %.1f us, question %.1f us\n", windows.size(),
               style, title, question);
 }
