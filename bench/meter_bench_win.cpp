@@ -1,8 +1,9 @@
 // What metering costs the 400 ms tick: the tick with 10 running stand-in
 // sessions, run in this process on a state of its own, once with every job read
 // (as on the tick that meters, one in five) and once with none, median of 200
-// ticks each, and the ratio between them; and the window calls every tick
-// makes, alone, as the floor under Wine.
+// ticks each, and the ratio between them; and the window calls alone: the reads
+// every tick makes, as the floor under Wine, and the questions, which a thread of
+// their own sends.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -123,13 +124,12 @@ double median_call_us(const std::vector<HWND>& windows, Call call) {
 }
 
 // Median microseconds of the window calls the tick cannot do without, made
-// bare: each window's style and title read and one question. Under Wine each is
-// a round trip to the server; what the tick costs beyond this is its own.
+// bare: each window's style and title read. Under Wine each is a round trip to
+// the server; what the tick costs beyond this is its own.
 double median_window_calls_us(const AppState& state) {
   return median_call_us(session_windows(state), [](HWND w) {
     read_style(w);
     read_title(w);
-    ask(w);
   });
 }
 
@@ -137,8 +137,8 @@ void print_each_call(const AppState& state) {
   const std::vector<HWND> windows = session_windows(state);
   const double style = median_call_us(windows, read_style), title = median_call_us(windows, read_title),
                question = median_call_us(windows, ask);
-  std::printf("  each kind alone, on the %zu windows: style %.1f us, title %.1f us, question %.1f us\n", windows.size(),
-              style, title, question);
+  std::printf("  each kind alone, on the %zu windows: style %.1f us, title %.1f us\n", windows.size(), style, title);
+  std::printf("  the questions, from the asking thread (not the tick's): %.1f us\n", question);
 }
 
 }  // namespace
@@ -185,8 +185,7 @@ int main() {
   std::printf("  ratio:                    %8.2f (the tick that meters, one in five)\n", m / u);
   std::printf("  ratio over five ticks:    %8.2f\n", (4 * u + m) / (5 * u));
   std::printf("  reading the %d jobs alone: %7.1f us\n", kSessions, median_sampling_us(state));
-  std::printf("  the windows' reads and questions alone: %7.1f us, ratio of the tick to them: %.2f\n", floor,
-              u / floor);
+  std::printf("  the windows' reads alone: %7.1f us, ratio of the tick to them: %.2f\n", floor, u / floor);
   print_each_call(state);
   state.sessions.clear();
   app_state_cell().put(nullptr);

@@ -49,6 +49,7 @@ add_library(brivan_win STATIC
   src/zalo/zalo_processes_win.cpp
   src/zalo/locate_zalo_win.cpp
   src/zalo/window_search_win.cpp
+  src/zalo/window_questions_win.cpp
   src/watcher/automation_reader_win.cpp
   src/watcher/uia_reader_win.cpp
   src/watcher/watcher_win.cpp
@@ -143,6 +144,7 @@ add_executable(win_tests
   tests/win/resources_win_test.cpp
   tests/win/program_imports_win_test.cpp
   tests/win/sessions_win_test.cpp
+  tests/win/window_questions_win_test.cpp
   tests/win/job_meter_win_test.cpp
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp

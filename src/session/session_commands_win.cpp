@@ -22,6 +22,7 @@
 #include "zalo/locate_zalo_win.h"
 #include "zalo/title_count.h"
 #include "zalo/window_id_win.h"
+#include "zalo/window_questions_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes_win.h"
 
@@ -159,6 +160,7 @@ void run_session_tick(AppState& state) {
   follow_config_edits(state);
   WindowsDesktop desktop(state);
   session_tick(state, desktop, std::chrono::steady_clock::now());
+  send_questions();
   hide_unanswering_windows(state);
 }
 

@@ -15,6 +15,7 @@
 #include "store/log_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
+#include "zalo/window_questions_win.h"
 #include "zalo/zalo_processes_win.h"
 
 namespace brivan {
@@ -37,7 +38,7 @@ void lay_out_surfaces(AppState& state) {
 
 // The answer to a question asked of a Zalo window, delivered on Brivan's thread
 // by its message loop.
-void CALLBACK on_window_answer(HWND window, UINT, ULONG_PTR, LRESULT) {
+void on_window_answer(HWND window) {
   run_with_state([window](AppState& state) {
     if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state, to_window_id(window));
   });
@@ -63,7 +64,7 @@ void announce_view_changes(AppState& state) {
 
 }  // namespace
 
-void ask_window(HWND window) { SendMessageCallbackW(window, WM_NULL, 0, 0, on_window_answer, 0); }
+void ask_window(HWND window) { queue_question(window, on_window_answer); }
 
 StateCell<AppState>& app_state_cell() {
   thread_local StateCell<AppState> cell;
@@ -138,6 +139,7 @@ void reposition_sessions(AppState& state, WindowId answered) {
       park_hosted_window(window, embed, state.pane_window, p.asynchronous);
     }
   }
+  send_questions();
   hide_unanswering_windows(state);
 }
 

@@ -74,9 +74,10 @@ void reposition_sessions(AppState& state, WindowId answered = 0);
 // repaint or resize of the main window waits for it; placing it when it answers
 // again shows the host.
 void hide_unanswering_windows(const AppState& state);
-// Asks the window's thread a question without waiting: the answer, through the
-// message loop, marks the session's window as answering (note_probe_answered)
-// and places it if a placement passed it by.
+// Asks the window's thread a question without waiting, once send_questions
+// sends what is queued: the answer, through the message loop, marks the
+// session's window as answering (note_probe_answered) and places it if a
+// placement passed it by.
 void ask_window(HWND window);
 // Places the content pane right of the sidebar and below the top bar, then the
 // hosted Zalo window with it.

@@ -1,0 +1,103 @@
+// Questions to windows of other threads: sent without the asker waiting, and
+// answered on the asking thread through its message loop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "harness/harness_win.h"
+#include "zalo/window_questions_win.h"
+
+namespace brivan {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kBeBusy = WM_APP + 5;  // wParam: milliseconds
+
+LRESULT CALLBACK busy_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kBeBusy) {
+    Sleep(static_cast<DWORD>(wparam));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// A window on a thread of its own, standing in for a Zalo that can be told to
+// stop taking messages for a while.
+class ThreadWindow {
+ public:
+  ThreadWindow() {
+    std::promise<std::pair<HWND, DWORD>> made;
+    auto window = made.get_future();
+    thread_ = std::thread([&made] {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = busy_proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"QuestionsTestWindow";
+      RegisterClassExW(&wc);
+      HWND w = CreateWindowExW(0, wc.lpszClassName, L"asked", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                               wc.hInstance, nullptr);
+      made.set_value({w, GetCurrentThreadId()});
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+      DestroyWindow(w);
+    });
+    std::tie(window_, thread_id_) = window.get();
+  }
+  ~ThreadWindow() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND get() const { return window_; }
+  void busy(std::chrono::milliseconds ms) { PostMessageW(window_, kBeBusy, static_cast<WPARAM>(ms.count()), 0); }
+
+ private:
+  std::thread thread_;
+  HWND window_ = nullptr;
+  DWORD thread_id_ = 0;
+};
+
+struct Answer {
+  HWND window;
+  DWORD thread;
+};
+std::vector<Answer> answers;
+void note_answer(HWND window) { answers.push_back({window, GetCurrentThreadId()}); }
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+bool answered(HWND window) {
+  for (const Answer& a : answers) {
+    if (a.window == window) return true;
+  }
+  return false;
+}
+
+TEST(WindowQuestions, EachAnswerComesToTheAskingThreadAndABusyWindowHoldsUpNothing) {
+  answers.clear();
+  ThreadWindow free_window, busy_window;
+  busy_window.busy(1500ms);
+  Sleep(50);  // it is asleep in its handler now
+
+  const auto asked = std::chrono::steady_clock::now();
+  queue_question(free_window.get(), note_answer);
+  queue_question(busy_window.get(), note_answer);
+  send_questions();
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 200ms);
+
+  ASSERT_TRUE(test::wait_until([&] { return pump(), answered(free_window.get()); }, 1000ms));
+  EXPECT_FALSE(answered(busy_window.get()));
+  ASSERT_TRUE(test::wait_until([&] { return pump(), answered(busy_window.get()); }, 5s));
+  ASSERT_EQ(answers.size(), 2u);
+  for (const Answer& a : answers) EXPECT_EQ(a.thread, GetCurrentThreadId());
+}
+
+}  // namespace
+}  // namespace brivan
