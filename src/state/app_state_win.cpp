@@ -74,8 +74,13 @@ StateCell<AppState>& app_state_cell() {
 HWND selected_zalo_window(const AppState& state) {
   const auto id = selected_account_id(state);
   const auto it = id ? state.sessions.find(*id) : state.sessions.end();
-  // Focus moves wait for the window's thread: none for a window that has not answered.
-  if (!state.config.embed || it == state.sessions.end() || !answering(it->second)) return nullptr;
+  // A focus move waits for the window's thread, so it first asks that thread a
+  // question of its own and moves on the answer (ui/zalo_focus_win). A window
+  // whose tick question is still out takes the focus then too: were it refused,
+  // a request made while the tick's answer is on its way would be lost.
+  if (!state.config.embed || it == state.sessions.end() || !it->second.window || it->second.not_responding) {
+    return nullptr;
+  }
   return to_hwnd(it->second.window);
 }
 

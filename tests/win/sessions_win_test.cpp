@@ -15,8 +15,9 @@
 #include "main/main_window_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
-#include "ui/command_win.h"
 #include "store/data_dir_win.h"
+#include "ui/command_win.h"
+#include "ui/zalo_focus_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/launch_win.h"
 #include "zalo/window_id_win.h"
@@ -197,6 +198,22 @@ TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
   }
   EXPECT_TRUE(tick_until([&] { return finish_quit(state); }));
   EXPECT_THAT(log(), ::testing::Not(HasSubstr(id + "1: Zalo không phản hồi")));
+}
+
+// The tick's question and a focus request cross: the request is made while the
+// selected window's answer is still on its way, and the focus reaches the window
+// all the same, once the window answers the focus's own question.
+TEST_F(SessionCommands, AFocusRequestWhileTheTicksQuestionIsOutReachesTheWindow) {
+  launch_session(state, id + "1");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
+  HWND zalo = window_of(id + "1");
+  SetForegroundWindow(state.main_window);
+  SetFocus(state.main_window);
+  ASSERT_TRUE(test::wait_until([&] { return pump(), GetForegroundWindow() == state.main_window; }, 2s));
+  ASSERT_NE(GetFocus(), zalo);
+  state.sessions.at(id + "1").probe_sent = std::chrono::steady_clock::now();
+  on_focus_zalo(state.main_window);
+  EXPECT_TRUE(test::wait_until([&] { return pump(), GetFocus() == zalo; }, 2s));
 }
 
 // Back from sleep the tick looks at once: a Zalo that ended meanwhile is
