@@ -91,7 +91,8 @@ double median_sampling_us(AppState& state) {
   return us[us.size() / 2];
 }
 
-int answers = 0;
+// Questions asked in one round of calls, and their answers so far.
+int asked = 0, answers = 0;
 void CALLBACK count_answer(HWND, UINT, ULONG_PTR, LRESULT) { ++answers; }
 
 std::vector<HWND> session_windows(const AppState& state) {
@@ -105,7 +106,10 @@ void read_title(HWND w) {
   wchar_t title[256];
   GetWindowTextW(w, title, 256);
 }
-void ask(HWND w) { SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0); }
+void ask(HWND w) {
+  ++asked;
+  SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0);
+}
 
 // Median microseconds of `call` made on every window, after which the windows'
 // answers to any questions are waited for.
@@ -113,11 +117,11 @@ template <typename Call>
 double median_call_us(const std::vector<HWND>& windows, Call call) {
   std::vector<double> us;
   for (int i = 0; i < kTicks; ++i) {
-    answers = 0;
+    asked = answers = 0;
     const auto start = Clock::now();
     for (HWND w : windows) call(w);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    pump_until([&] { return answers == 0 || answers == int(windows.size()); });
+    pump_until([&] { return answers == asked; });
   }
   std::sort(us.begin(), us.end());
   return us[us.size() / 2];
