@@ -57,7 +57,12 @@ void write_record() {
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* p = block; *p; p += wcslen(p) + 1) record += utf8(p) + "\n";
   FreeEnvironmentStringsW(block);
-  brivan::write_file(g_profile + L"\\standin-record.txt", record, /*flush=*/false);
+  // A test polling an older record (a restart, a moved folder) holds it open for
+  // a moment, and the write asks for the file alone: try again until it is free.
+  for (int attempt = 0; attempt < 250; ++attempt) {
+    if (brivan::write_file(g_profile + L"\\standin-record.txt", record, /*flush=*/false)) return;
+    Sleep(20);
+  }
 }
 
 std::vector<std::string> script_lines() {
