@@ -145,6 +145,7 @@ add_executable(win_tests
   tests/win/program_imports_win_test.cpp
   tests/win/sessions_win_test.cpp
   tests/win/window_questions_win_test.cpp
+  tests/win/paint_win_test.cpp
   tests/win/job_meter_win_test.cpp
   tests/win/popup_win_test.cpp
   tests/win/uia_reader_win_test.cpp

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 
 namespace brivan {
@@ -45,6 +46,64 @@ class SelectObjectScope {
   HDC dc_;
   HGDIOBJ old_;
 };
+
+// One off-screen bitmap for the paints of the UI thread, kept from one paint to
+// the next. A bitmap made for each paint is fresh memory that the paint then
+// touches page by page (under Wine that was 2.6 ms of the main window's first
+// paint and 1.7 of the pane's), and the two windows paint in turn. It grows to
+// the largest size asked for and stays so.
+class BackBuffer {
+ public:
+  // The memory DC, with a bitmap of at least the size asked for, for one paint;
+  // its state is put back when the paint ends.
+  class Lease {
+   public:
+    explicit Lease(BackBuffer* owner) : owner_(owner) {
+      if (owner_) SaveDC(owner_->dc_.get());
+    }
+    ~Lease() {
+      if (!owner_) return;
+      RestoreDC(owner_->dc_.get(), -1);
+      owner_->in_use_ = false;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    HDC dc() const { return owner_ ? owner_->dc_.get() : nullptr; }
+
+   private:
+    BackBuffer* owner_;
+  };
+
+  // No DC while another paint holds it: a paint inside a paint finds the state
+  // busy and asks to be painted again anyway. None either without the memory.
+  Lease lease(HDC screen, int w, int h) {
+    if (in_use_) return Lease(nullptr);
+    if (!dc_) dc_.reset(CreateCompatibleDC(screen));
+    if (!dc_) return Lease(nullptr);
+    if (w > width_ || h > height_) {
+      const int wider = std::max(w, width_), taller = std::max(h, height_);
+      unique_hgdiobj bigger(CreateCompatibleBitmap(screen, wider, taller));
+      if (!bigger) return Lease(nullptr);
+      SelectObject(dc_.get(), bigger.get());  // so that the old one is not selected when deleted
+      bitmap_ = std::move(bigger);
+      width_ = wider;
+      height_ = taller;
+    }
+    in_use_ = true;
+    return Lease(this);
+  }
+
+ private:
+  unique_hgdiobj bitmap_;
+  unique_hdc dc_;  // deleted before the bitmap, which is then no longer selected in it
+  int width_ = 0, height_ = 0;
+  bool in_use_ = false;
+};
+
+BackBuffer& back_buffer() {
+  static BackBuffer buffer;  // only the UI thread paints
+  return buffer;
+}
 
 }  // namespace
 
@@ -152,17 +211,10 @@ bool paint_double_buffered(HWND window, const std::function<bool(HDC, int, int)>
   RECT client{};
   GetClientRect(window, &client);
   const int w = std::max<int>(client.right, 1), h = std::max<int>(client.bottom, 1);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-  bool drew;
-  {
-    SelectObjectScope selected(memory, bitmap);
-    drew = draw(memory, client.right, client.bottom);
-    // Nothing drawn: the screen keeps its last picture rather than a blank bitmap.
-    if (drew) BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-  }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  BackBuffer::Lease buffer = back_buffer().lease(dc, w, h);
+  // Nothing drawn: the screen keeps its last picture rather than a blank bitmap.
+  const bool drew = buffer.dc() && draw(buffer.dc(), client.right, client.bottom);
+  if (drew) BitBlt(dc, 0, 0, w, h, buffer.dc(), 0, 0, SRCCOPY);
   EndPaint(window, &ps);
   return drew;
 }
