@@ -175,13 +175,6 @@ int run(HINSTANCE instance) {
 
   register_shell_messages(main);
   if (auto borrowed = borrow_state()) {
-    // Before the window shows: under Wine, an icon added after it can take the
-    // foreground from it.
-    add_tray_icon(borrowed->tray, main, std::chrono::steady_clock::now());
-    if (after_crash) {
-      show_balloon(borrowed->tray, main, kAfterCrashTitle, "Bản ghi lỗi: " + after_crash->dump);
-    }
-    startup_mark("tray icon");
     layout(*borrowed);
     follow_foreground(*borrowed);
   }
@@ -192,6 +185,21 @@ int run(HINSTANCE instance) {
     startup_mark("shown");
     UpdateWindow(main);
     startup_mark("first paint");
+  }
+  // The window shows without waiting for the notification area, which answers
+  // late when the shell is busy (as at sign-in, when Windows starts Brivan).
+  if (auto borrowed = borrow_state()) {
+    add_tray_icon(borrowed->tray, main, std::chrono::steady_clock::now());
+    // Under Wine the notification area is a window of its own, shown on top of
+    // ours with its first icon; below it, ours would not get the front back
+    // when a Zalo window that had it is hosted.
+    if (GetForegroundWindow() == main) {
+      SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (after_crash) {
+      show_balloon(borrowed->tray, main, kAfterCrashTitle, "Bản ghi lỗi: " + after_crash->dump);
+    }
+    startup_mark("tray icon");
   }
   // The first paint does not need the tooltip, nor the common controls it loads.
   if (auto borrowed = borrow_state()) borrowed->tooltip = create_tooltip(main, instance);
