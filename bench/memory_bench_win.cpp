@@ -1,6 +1,7 @@
 // Brivan's own memory beside a program that only shows one window: private bytes
-// and working set with no account and with 10 running stand-in sessions (their
-// memory is their own and not counted), median of three runs each.
+// and working set with no account (shown, and closed to the tray) and with 10
+// running stand-in sessions (their memory is their own and not counted), median
+// of three runs each.
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -46,6 +47,21 @@ Memory brivan_with(int sessions) {
   return m;
 }
 
+// With no account, closed to the tray, where Brivan spends most of its time.
+Memory brivan_in_tray() {
+  TempDir local;
+  write_config(local.path(), standin_config({}));
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  wait_until([&] { return !IsWindowVisible(main); });
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const Memory m = memory_of("Brivan.exe", brivan.process().handle());
+  brivan.close();
+  return m;
+}
+
 Memory median(std::vector<Memory> runs) {
   std::vector<double> p, w;
   for (const Memory& m : runs) {
@@ -60,17 +76,20 @@ Memory median(std::vector<Memory> runs) {
 }  // namespace
 
 int main() {
-  std::vector<Memory> bare, none, ten;
+  std::vector<Memory> bare, none, tray, ten;
   for (int i = 0; i < 3; ++i) {
     bare.push_back(minimal_window());
     none.push_back(brivan_with(0));
+    tray.push_back(brivan_in_tray());
     ten.push_back(brivan_with(10));
   }
-  const Memory b = median(bare), n = median(none), t = median(ten);
+  const Memory b = median(bare), n = median(none), h = median(tray), t = median(ten);
   std::printf("memory, median of 3 runs (private bytes / working set):\n");
   std::printf("  minimal Win32 window:        %6.1f MB / %6.1f MB\n", b.private_mb, b.working_set_mb);
   std::printf("  Brivan.exe, no account:      %6.1f MB / %6.1f MB (private +%.1f MB over the bare window)\n",
               n.private_mb, n.working_set_mb, n.private_mb - b.private_mb);
+  std::printf("  Brivan.exe, in the tray:     %6.1f MB / %6.1f MB (private +%.1f MB over the bare window)\n",
+              h.private_mb, h.working_set_mb, h.private_mb - b.private_mb);
   std::printf("  Brivan.exe, 10 sessions:     %6.1f MB / %6.1f MB (+%.1f MB over no account)\n", t.private_mb,
               t.working_set_mb, t.private_mb - n.private_mb);
   return 0;

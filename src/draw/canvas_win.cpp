@@ -74,6 +74,13 @@ class BackBuffer {
     BackBuffer* owner_;
   };
 
+  void release() {
+    if (in_use_) return;
+    dc_.reset();
+    bitmap_.reset();
+    width_ = height_ = 0;
+  }
+
   // No DC while another paint holds it: a paint inside a paint finds the state
   // busy and asks to be painted again anyway. None either without the memory.
   Lease lease(HDC screen, int w, int h) {
@@ -218,5 +225,7 @@ bool paint_double_buffered(HWND window, const std::function<bool(HDC, int, int)>
   EndPaint(window, &ps);
   return drew;
 }
+
+void release_paint_buffer() { back_buffer().release(); }
 
 }  // namespace brivan

@@ -71,6 +71,10 @@ class GdiCanvas : public Canvas {
 // whether it drew (it does not when the state is busy).
 bool paint_double_buffered(HWND window, const std::function<bool(HDC dc, int width, int height)>& draw);
 
+// Gives back the off-screen bitmap that paints keep from one to the next, while
+// nothing is painted for a long time; the next paint makes a new one.
+void release_paint_buffer();
+
 inline COLORREF to_colorref(Colour c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 }  // namespace brivan

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "actions/popup_win.h"
+#include "draw/canvas_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "store/app_messages_win.h"
@@ -24,6 +25,7 @@ void on_close_request() {
     state.config.tray_hint_shown = true;
     config_changed(state);
     ShowWindow(state.main_window, SW_HIDE);
+    release_paint_buffer();  // nothing paints in the tray, where Brivan may stay for weeks
     if (first_time) {
       show_balloon(state.tray, state.main_window, "Brivan vẫn đang chạy",
                    "Bạn vẫn nhận được thông báo tin nhắn. Chuột phải biểu tượng Brivan ở khay hệ thống để thoát.");

@@ -7,6 +7,7 @@
 
 #include "actions/avatar_commands_win.h"
 #include "actions/tray_menu_win.h"
+#include "draw/canvas_win.h"
 #include "main/crash_win.h"
 #include "main/lifecycle_win.h"
 #include "session/session_commands_win.h"
@@ -105,7 +106,8 @@ void follow_main_window() {
   if (state && !state->config.embed) reposition_sessions(*state);
 }
 
-LRESULT on_size() {
+LRESULT on_size(WPARAM kind) {
+  if (kind == SIZE_MINIMIZED) release_paint_buffer();  // nothing paints until it is restored
   run_with_state([](AppState& state) { layout(state); });
   return 0;
 }
@@ -322,7 +324,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_POWERBROADCAST: return on_power_event(window, wparam);
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
-    case WM_SIZE: return on_size();
+    case WM_SIZE: return on_size(wparam);
     case WM_ENTERSIZEMOVE: return on_enter_size_move();
     case WM_EXITSIZEMOVE: return on_exit_size_move();
     case WM_ACTIVATE: on_activate(wparam); break;

@@ -119,6 +119,14 @@ TEST(PaintDoubleBuffered, WhatAPaintLeavesInTheDeviceContextDoesNotReachTheNext)
   EXPECT_EQ(window.corners(), all(kGreen));
 }
 
+TEST(PaintDoubleBuffered, AfterTheBitmapIsGivenBackTheNextPaintMakesItsOwn) {
+  PaintedWindow window(0, 300, 200, fill(kRed));
+  release_paint_buffer();
+  window.set_draw(fill(kGreen));
+  window.repaint();
+  EXPECT_EQ(window.corners(), all(kGreen));
+}
+
 TEST(PaintDoubleBuffered, APaintThatDrawsNothingLeavesTheLastPicture) {
   PaintedWindow window(0, 300, 200, fill(kBlue));
   window.set_draw([](HDC, int, int) { return false; });
