@@ -40,22 +40,6 @@ std::vector<std::pair<std::string, double>> read_steps(const std::string& text, 
   return steps;
 }
 
-// The program's window once it is visible, looked for every millisecond: the
-// tests' 25 ms poll would round a start of about 100 ms up by as much as a
-// quarter, and differently for the two programs.
-HWND wait_visible(DWORD pid, const wchar_t* window_class, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  do {
-    for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, window_class, nullptr));) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == pid && IsWindowVisible(w)) return w;
-    }
-    Sleep(1);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return nullptr;
-}
-
 Run start_once(const std::filesystem::path& exe, const wchar_t* window_class, EnvChanges env,
                const std::filesystem::path& trace) {
   std::filesystem::remove(trace);
@@ -64,8 +48,12 @@ Run start_once(const std::filesystem::path& exe, const wchar_t* window_class, En
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
   Process process(exe, L"", env);
-  const HWND window = wait_visible(process.pid(), window_class, std::chrono::seconds(30));
-  const bool shown = window != nullptr;
+  // Looked for every millisecond: the tests' 25 ms poll would round a start of
+  // about 100 ms up by as much as a quarter, and differently for the two programs.
+  HWND window = nullptr;
+  const bool shown = wait_until(
+      [&] { return (window = find_process_window(process.pid(), window_class, /*visible_only=*/true)) != nullptr; },
+      std::chrono::seconds(30), std::chrono::milliseconds(1));
   QueryPerformanceCounter(&now);
   Run run;
   if (shown) run.to_visible = double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);

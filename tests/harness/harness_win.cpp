@@ -10,11 +10,12 @@
 
 namespace brivan::test {
 
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                std::chrono::milliseconds poll) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(poll);
   }
   return true;
 }
@@ -125,8 +126,11 @@ std::vector<TopWindow> top_level_windows() {
 }
 
 HWND find_process_window(DWORD pid, const wchar_t* window_class, bool visible_only) {
-  for (const TopWindow& w : top_level_windows()) {
-    if (w.pid == pid && w.window_class == window_class && (!visible_only || IsWindowVisible(w.window))) return w.window;
+  // Only the windows of the class are looked at, so that a tight poll stays cheap.
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, window_class, nullptr));) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid && (!visible_only || IsWindowVisible(w))) return w;
   }
   return nullptr;
 }

@@ -20,7 +20,8 @@ namespace brivan::test {
 using namespace std::chrono_literals;
 
 // Polls until the condition holds; false when the limit passed first.
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s);
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s,
+                std::chrono::milliseconds poll = 25ms);
 
 // A new empty folder under the temporary folder, removed with everything in it.
 class TempDir {
