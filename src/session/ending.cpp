@@ -7,9 +7,9 @@
 
 namespace brivan {
 
-void leave_other_programs(const std::string& id, Session& s, SessionDesktop& desktop) {
-  const std::vector<std::string> others = desktop.keep_other_programs(s);
-  if (!others.empty()) desktop.log(left_programs_line(id, others));
+void leave_other_programs(const std::string& id, Session& s, ZaloWindows& windows) {
+  const std::vector<std::string> others = windows.keep_other_programs(s);
+  if (!others.empty()) windows.notifications.log(left_programs_line(id, others));
 }
 
 void begin_ending(AppCore& core, const std::string& id, MonotonicTime now) {
@@ -30,39 +30,43 @@ bool follow_ending(AppCore& core, const std::string& id, AfterEnd then) {
   return true;
 }
 
-void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
+TickOutcome finish_endings(AppCore& core, ZaloWindows& windows, MonotonicTime now) {
   std::vector<std::pair<std::string, AfterEnd>> finished;
   for (auto it = core.ending.begin(); it != core.ending.end();) {
     Session& s = it->second.session;
-    const std::size_t left = desktop.job_process_ids(s).size();
+    const std::size_t left = windows.job_process_ids(s).size();
     if (left > 0 && now - it->second.since < kEndingLimit) {
       ++it;
       continue;
     }
     // Once more for a process Zalo started while it was ending.
-    if (left > 0) desktop.end_zalo_processes(s);
-    desktop.log("Đã tắt phiên " + it->first +
-                (left ? " (" + std::to_string(left) + " tiến trình chưa kết thúc sau 3 giây, đóng job)" : ""));
-    leave_other_programs(it->first, s, desktop);
+    if (left > 0) windows.end_zalo_processes(s);
+    windows.notifications.log("Đã tắt phiên " + it->first +
+                              (left ? " (" + std::to_string(left) + " tiến trình chưa kết thúc sau " +
+                                          std::to_string(kEndingLimit.count()) + " giây, đóng job)"
+                                    : ""));
+    leave_other_programs(it->first, s, windows);
     finished.emplace_back(it->first, it->second.then);
     it = core.ending.erase(it);  // closes the job, ending what is left of Zalo
   }
+  TickOutcome out;
   for (const auto& [id, then] : finished) {
     const auto& accounts = core.config.accounts;
     // A folder that an account of the list names again is that account's now.
     const bool folder = has_own_folder(accounts, id);
     if (then == AfterEnd::ClearCache) {
-      folder ? desktop.clear_cache(id) : void(core.cleaning.erase(id));
+      folder ? out.clear_cache.push_back(id) : void(core.cleaning.erase(id));
       continue;
     }
     if (then == AfterEnd::RemoveFolder) {
-      if (folder) desktop.remove_account_folder(id);
+      if (folder) out.remove_folder.push_back(id);
       continue;
     }
     // What this Zalo left in its folder is measured, now that nothing writes there.
-    if (folder) desktop.measure_disk_use({id});
-    if (then == AfterEnd::Open && account_index(accounts, id)) desktop.launch_session(id);
+    if (folder) out.measure_folder(id);
+    if (then == AfterEnd::Open && account_index(accounts, id)) out.launch.push_back(id);
   }
+  return out;
 }
 
 void begin_quitting(AppCore& core, MonotonicTime now) {

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <string>
 
-#include "session/supervision.h"
+#include "session/tick_outcome.h"
+#include "session/zalo_windows.h"
+#include "state/app_core.h"
 
 namespace brivan {
 
@@ -16,7 +18,7 @@ inline constexpr std::chrono::seconds kEndingLimit{3};
 
 // Before a session's job is closed: the programs a chat opened in it (a browser,
 // Word) are left running, and the log names them.
-void leave_other_programs(const std::string& account_id, Session& session, SessionDesktop& desktop);
+void leave_other_programs(const std::string& account_id, Session& session, ZaloWindows& windows);
 
 // Sets the account's session aside as ending, Zalo's processes already told to end; for
 // an account that is ending already, drops what was to follow.
@@ -26,8 +28,8 @@ void begin_ending(AppCore& core, const std::string& account_id, MonotonicTime no
 bool follow_ending(AppCore& core, const std::string& account_id, AfterEnd then);
 
 // Finishes every ending whose processes are gone or whose time is up: logs it,
-// leaves the programs a chat opened, closes its job and carries out what follows it.
-void finish_endings(AppCore& core, SessionDesktop& desktop, MonotonicTime now);
+// leaves the programs a chat opened and closes its job; returns what follows.
+TickOutcome finish_endings(AppCore& core, ZaloWindows& windows, MonotonicTime now);
 
 // Quitting: every session is set aside as ending (their jobs already told to
 // end), nothing opens any more, and a deleted account's folder still goes. The

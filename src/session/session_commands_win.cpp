@@ -8,6 +8,7 @@
 #include "session/config_edits_win.h"
 #include "session/ending.h"
 #include "session/supervision.h"
+#include "session/zalo_windows_win.h"
 #include "state/app_state_win.h"
 #include "state/disk_state.h"
 #include "state/notifications_win.h"
@@ -17,10 +18,8 @@
 #include "store/log_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
-#include "zalo/job_meter_win.h"
 #include "zalo/launch_win.h"
 #include "zalo/locate_zalo_win.h"
-#include "zalo/title_count.h"
 #include "zalo/window_id_win.h"
 #include "zalo/window_questions_win.h"
 #include "zalo/window_search_win.h"
@@ -48,90 +47,6 @@ void remove_account_folder(const std::string& id) {
   }
 }
 
-// The tick's view of Windows and of the rest of the program.
-class WindowsDesktop : public SessionDesktop {
- public:
-  explicit WindowsDesktop(AppState& state) : state_(state), notifications_(state) {}
-
-  bool app_in_view() override { return notifications_.app_in_view(); }
-  void show_balloon(const std::string& title, const std::string& text) override {
-    notifications_.show_balloon(title, text);
-  }
-  void flash_main_window() override { notifications_.flash_main_window(); }
-  void set_tray_tooltip(const std::string& text) override { notifications_.set_tray_tooltip(text); }
-  WallTime wall_now() override { return notifications_.wall_now(); }
-  void set_taskbar_count(std::uint32_t total) override { notifications_.set_taskbar_count(total); }
-
-  std::vector<std::uint32_t> job_process_ids(Session& s) override { return zalo_process_ids(s); }
-  void end_zalo_processes(Session& s) override { brivan::end_zalo_processes(s); }
-  std::vector<std::string> keep_other_programs(Session& s) override { return brivan::keep_other_programs(s); }
-  std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
-    return brivan::sample_job(s.job.get(), pids);
-  }
-  unsigned processor_count() override { return brivan::processor_count(); }
-  std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,
-                                                     std::optional<WindowId> exclude) override {
-    return brivan::find_session_window(pids, allow_hidden_titled, exclude);
-  }
-  std::optional<WindowLook> look_at_window(WindowId w) override {
-    const HWND window = to_hwnd(w);
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    if (!style && !IsWindow(window)) return std::nullopt;
-    return WindowLook{(style & WS_VISIBLE) != 0, (style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0};
-  }
-  bool window_hung(WindowId w) override { return IsHungAppWindow(to_hwnd(w)); }
-  void ask_window(WindowId w) override { brivan::ask_window(to_hwnd(w)); }
-  void unhide_window(WindowId w) override { ShowWindow(to_hwnd(w), SW_SHOW); }
-  bool window_off_pane(WindowId w) override {
-    RECT window{}, pane{};
-    GetWindowRect(to_hwnd(w), &window);
-    GetWindowRect(state_.pane_window, &pane);
-    return !EqualRect(&window, &pane);
-  }
-  bool main_window_visible() override { return IsWindowVisible(state_.main_window); }
-  bool main_window_minimised() override { return IsIconic(state_.main_window); }
-  bool left_button_down() override { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
-  std::uint32_t title_unread_count(WindowId w) override {
-    wchar_t title[256] = {};
-    const int n = GetWindowTextW(to_hwnd(w), title, 256);
-    return brivan::title_unread_count(from_wide(title, static_cast<std::size_t>(std::max(n, 0))));
-  }
-
-  void adopt_window(Session& s, const WindowCandidate& candidate, bool selected) override {
-    brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected);
-  }
-  void release_window(Session& s) override { brivan::release_window(s); }
-  void rehost_window(Session& s) override {
-    brivan::release_window(s);
-    host_window(s, state_.config.embed, state_.pane_window, state_.main_window);
-  }
-  void restore_window(WindowId w) override {
-    restore_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window);
-  }
-  void show_hosted_window(WindowId w) override {
-    brivan::show_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window, state_.main_window);
-  }
-  void park_hosted_window(WindowId w) override {
-    brivan::park_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window);
-  }
-
-  void launch_session(const std::string& id) override { brivan::launch_session(state_, id); }
-  void remove_account_folder(const std::string& id) override { brivan::remove_account_folder(id); }
-  void measure_disk_use(const std::vector<std::string>& ids) override { measure_account_folders(ids); }
-  void clear_cache(const std::string& id) override { clear_account_caches(id); }
-  void wake_watcher(const std::string& account_id) override { watcher_shared().wake(account_id); }
-  void publish_watch_list(std::vector<WatchEntry> list) override {
-    watcher_shared().publish_watch_list(std::move(list));
-  }
-  void select_account_by_id(const std::string& id) override { brivan::select_account_by_id(state_, id); }
-  void repaint() override { notifications_.repaint(); }
-  void log(const std::string& line) override { notifications_.log(line); }
-
- private:
-  AppState& state_;
-  WindowsNotifications notifications_;
-};
-
 // Tells Zalo's processes to end and hides its window without waiting for them;
 // the tick finishes the ending once they are gone. Programs a chat opened stay.
 void end_session(AppState& state, const std::string& id) {
@@ -154,12 +69,30 @@ std::string pid_list(const std::vector<std::uint32_t>& pids) {
   return out + "]";
 }
 
+// What the tick wanted done, now that it has returned: these reposition,
+// repaint and start Zalo, which the tick must not do while it reads.
+void carry_out(AppState& state, const TickOutcome& out) {
+  for (const std::string& id : out.remove_folder) remove_account_folder(id);
+  for (const std::string& id : out.clear_cache) clear_account_caches(id);
+  if (!out.measure.empty()) measure_account_folders(out.measure);
+  for (const std::string& id : out.wake_watcher) watcher_shared().wake(id);
+  if (out.watch_list) watcher_shared().publish_watch_list(*out.watch_list);
+  for (const std::string& id : out.launch) launch_session(state, id);
+  if (out.select) {
+    select_account_by_id(state, *out.select);
+  } else if (out.repaint) {
+    repaint(state);
+  }
+}
+
 }  // namespace
 
 void run_session_tick(AppState& state) {
   follow_config_edits(state);
-  WindowsDesktop desktop(state);
-  session_tick(state, desktop, std::chrono::steady_clock::now());
+  WindowsNotifications notifications(state);
+  WindowsZaloWindows windows(state, notifications);
+  const TickOutcome out = session_tick(state, windows, std::chrono::steady_clock::now());
+  carry_out(state, out);
   send_questions();
   hide_unanswering_windows(state);
 }
@@ -226,8 +159,9 @@ void begin_quit(AppState& state) {
 }
 
 bool finish_quit(AppState& state) {
-  WindowsDesktop desktop(state);
-  finish_endings(state, desktop, std::chrono::steady_clock::now());
+  WindowsNotifications notifications(state);
+  WindowsZaloWindows windows(state, notifications);
+  carry_out(state, finish_endings(state, windows, std::chrono::steady_clock::now()));
   return state.ending.empty();
 }
 

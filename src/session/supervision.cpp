@@ -14,6 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Accounts opened at start-up one at a time, this far apart: each Zalo starting
+// reads its whole folder, and several at once would slow them all.
+constexpr auto kAutostartGap = 1500ms;
+
 struct Ended {
   std::string id;
   std::optional<std::string> message;
@@ -24,19 +28,19 @@ struct Ended {
 // tick without metering or searching reads no list.
 class JobProcesses {
  public:
-  JobProcesses(Session& s, SessionDesktop& desktop) : session_(s), desktop_(desktop) {}
+  JobProcesses(Session& s, ZaloWindows& windows) : session_(s), windows_(windows) {}
   const std::vector<std::uint32_t>& get() {
-    if (!pids_) pids_ = desktop_.job_process_ids(session_);
+    if (!pids_) pids_ = windows_.job_process_ids(session_);
     return *pids_;
   }
 
  private:
   Session& session_;
-  SessionDesktop& desktop_;
+  ZaloWindows& windows_;
   std::optional<std::vector<std::uint32_t>> pids_;
 };
 
-struct TickView {
+struct TickSnapshot {
   std::optional<std::string> selected;
   bool embed;
   // Processors to share the jobs' time by, when this tick meters; else 0.
@@ -46,47 +50,47 @@ struct TickView {
 // Whether the window was asked already and answered; a window not asked yet is
 // asked now. Adopting and switching to a window call into its thread, so only a
 // window that has answered is taken.
-bool candidate_answered(Session& s, const WindowCandidate& c, SessionDesktop& desktop) {
-  if (s.candidate == c.window) return s.candidate_answered && !desktop.window_hung(c.window);
+bool candidate_answered(Session& s, const WindowCandidate& c, ZaloWindows& windows) {
+  if (s.candidate == c.window) return s.candidate_answered && !windows.window_hung(c.window);
   s.candidate = c.window;
   s.candidate_answered = false;
-  desktop.ask_window(c.window);
+  windows.probe_window(c.window);
   return false;
 }
 
 // What Zalo did to an adopted window on its own, put right.
-void correct_window(const std::string& id, Session& s, bool selected, const TickView& view, const WindowLook& look,
-                    JobProcesses& pids, SessionDesktop& desktop, std::optional<std::string>& switch_to) {
+void correct_window(const std::string& id, Session& s, bool selected, const TickSnapshot& view, const WindowLook& look,
+                    JobProcesses& pids, ZaloWindows& windows, TickOutcome& out) {
   const bool visible = look.visible;
-  if (selected && !visible && desktop.main_window_visible()) {
+  if (selected && !visible && windows.main_window_visible()) {
     ++s.hidden_ticks;
-    if (auto other = desktop.find_session_window(pids.get(), false, s.window)) {
-      if (candidate_answered(s, *other, desktop)) {
-        desktop.log(id + ": cửa sổ chính bị ẩn, chuyển sang cửa sổ mới '" + other->title + "'");
-        desktop.release_window(s);
-        desktop.adopt_window(s, *other, true);
+    if (auto other = windows.find_session_window(pids.get(), false, s.window)) {
+      if (candidate_answered(s, *other, windows)) {
+        windows.notifications.log(id + ": cửa sổ chính bị ẩn, chuyển sang cửa sổ mới '" + other->title + "'");
+        windows.release_window(s);
+        windows.adopt_window(s, *other, true);
       }
     } else if (s.hidden_ticks > 4) {
       // Zalo keeps hiding its only window: show it again about every 2 seconds.
       s.hidden_ticks = 0;
-      desktop.show_hosted_window(s.window);
+      windows.show_hosted_window(s.window);
     }
   } else if (selected) {
     s.hidden_ticks = 0;
     if (look.minimised_or_maximised) {
-      desktop.log(id + ": Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung");
-      desktop.restore_window(s.window);
-      desktop.show_hosted_window(s.window);
-    } else if (!view.embed && !desktop.main_window_minimised() && desktop.main_window_visible() &&
-               !desktop.left_button_down() && desktop.window_off_pane(s.window)) {
+      windows.notifications.log(id + ": Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung");
+      windows.restore_window(s.window);
+      windows.show_hosted_window(s.window);
+    } else if (!view.embed && !windows.main_window_minimised() && windows.main_window_visible() &&
+               !windows.left_button_down() && windows.window_off_pane(s.window)) {
       // Not while the mouse button is down: the user may be dragging the main window.
-      desktop.show_hosted_window(s.window);
+      windows.show_hosted_window(s.window);
     }
   } else if (view.embed) {
-    if (!visible && desktop.main_window_visible()) desktop.park_hosted_window(s.window);
+    if (!visible && windows.main_window_visible()) windows.park_hosted_window(s.window);
   } else if (visible) {
-    desktop.log(id + ": Zalo tự hiện cửa sổ, chuyển tab");
-    switch_to = id;
+    windows.notifications.log(id + ": Zalo tự hiện cửa sổ, chuyển tab");
+    out.select = id;
   }
 }
 
@@ -94,40 +98,40 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
 // account whose memory has just been high for long enough is logged once; its
 // status line says so.
 void meter_session(const std::string& id, Session& s, const std::vector<std::uint32_t>& pids, unsigned processors,
-                   SessionDesktop& desktop, MonotonicTime now) {
-  const auto sample = desktop.sample_job(s, pids);
+                   ZaloWindows& windows, MonotonicTime now) {
+  const auto sample = windows.sample_job(s, pids);
   if (!sample) return;
   const bool was_heavy = s.meter.heavy;
   record_sample(s.meter, *sample, now, processors);
   if (s.meter.heavy && !was_heavy) {
-    desktop.log(id + ": Zalo dùng nhiều bộ nhớ (" + memory_text(sample->memory_bytes) + ")");
+    windows.notifications.log(id + ": Zalo dùng nhiều bộ nhớ (" + memory_text(sample->memory_bytes) + ")");
   }
 }
 
-// Step 2 for one session: notes an ended session, meters it when due, adopts or
+// One session's turn: notes an ended session, meters it when due, adopts or
 // corrects its window, and reads Zalo's unread number.
-void supervise(const std::string& id, Session& s, const TickView& view, SessionDesktop& desktop, MonotonicTime now,
-               std::vector<Ended>& ended, std::optional<std::string>& switch_to) {
+void supervise(const std::string& id, Session& s, const TickSnapshot& view, ZaloWindows& windows, MonotonicTime now,
+               std::vector<Ended>& ended, TickOutcome& out) {
   const bool selected = view.selected == id;
   // Each window is looked at once a tick: under Wine every look is a round trip
   // to the server, and ten accounts make it add up.
-  std::optional<WindowLook> look = s.window ? desktop.look_at_window(s.window) : std::nullopt;
-  JobProcesses pids(s, desktop);
+  std::optional<WindowLook> look = s.window ? windows.look_at_window(s.window) : std::nullopt;
+  JobProcesses pids(s, windows);
   if (!look && pids.get().empty()) {
     const long long seconds = session_seconds(s, now);
     std::optional<std::string> message;
     // A Zalo that refuses to run beside another copy ends at once without a window.
     if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
-    desktop.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) +
-                "s, từng có cửa sổ: " + (s.had_window ? "true" : "false") + ")");
-    leave_other_programs(id, s, desktop);
+    windows.notifications.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) +
+                              "s, từng có cửa sổ: " + (s.had_window ? "true" : "false") + ")");
+    leave_other_programs(id, s, windows);
     ended.push_back({id, std::move(message)});
     return;
   }
-  if (view.meter_processors) meter_session(id, s, pids.get(), view.meter_processors, desktop, now);
+  if (view.meter_processors) meter_session(id, s, pids.get(), view.meter_processors, windows, now);
 
   if (s.window && !look) {
-    desktop.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
+    windows.notifications.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
     s.window = 0;
     s.host.reset();  // empty, it would cover the pane's notice
     s.host_mode = HostMode::Unhosted;
@@ -137,44 +141,44 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
 
   if (!s.window) {
     // "Gắn lại cửa sổ" also takes a hidden window with a title, and shows it.
-    auto candidate = desktop.find_session_window(pids.get(), s.reattaching, std::nullopt);
-    if (candidate && candidate_answered(s, *candidate, desktop)) {
-      if (!candidate->visible) desktop.unhide_window(candidate->window);
+    auto candidate = windows.find_session_window(pids.get(), s.reattaching, std::nullopt);
+    if (candidate && candidate_answered(s, *candidate, windows)) {
+      if (!candidate->visible) windows.unhide_window(candidate->window);
       s.reattaching = false;
-      desktop.adopt_window(s, *candidate, selected);
+      windows.adopt_window(s, *candidate, selected);
     }
   } else {
     // Nothing waits on a window that has not answered; placements made meanwhile
     // passed it by, so it is placed again once it answers.
     // A window that answered since the last tick took messages then: only one
     // with a question outstanding can be hung, and only it is asked about.
-    const bool hung = s.probe_sent && desktop.window_hung(s.window);
+    const bool hung = s.probe_sent && windows.window_hung(s.window);
     const auto change = note_responding(id, s, !unanswered_too_long(s, hung, now));
-    if (change) desktop.log(*change);
+    if (change) windows.notifications.log(*change);
     if (answering(s)) {
       if (s.rehost_pending) {
         s.rehost_pending = false;
-        desktop.rehost_window(s);
+        windows.rehost_window(s);
         s.placement_skipped = true;  // placed again below
       }
       if (change || s.placement_skipped) {
-        selected ? desktop.show_hosted_window(s.window) : desktop.park_hosted_window(s.window);
-        look = desktop.look_at_window(s.window);  // as placed
+        selected ? windows.show_hosted_window(s.window) : windows.park_hosted_window(s.window);
+        look = windows.look_at_window(s.window);  // as placed
       }
       s.placement_skipped = false;
-      if (look) correct_window(id, s, selected, view, *look, pids, desktop, switch_to);
+      if (look) correct_window(id, s, selected, view, *look, pids, windows, out);
     }
   }
   if (s.window) {
     // A count that rises is a new message: its conversation is read at once, so
     // the balloon can name it.
-    const std::uint32_t count = desktop.title_unread_count(s.window);
-    if (count > s.unread_count) desktop.wake_watcher(id);
+    const std::uint32_t count = windows.title_unread_count(s.window);
+    if (count > s.unread_count) out.wake_watcher.push_back(id);
     s.unread_count = count;
     // Asked again once the last question is answered; the answer comes through
     // the message loop, and nothing waits for it.
     if (!s.probe_sent) {
-      desktop.ask_window(s.window);
+      windows.probe_window(s.window);
       s.probe_sent = now;
     }
   }
@@ -182,36 +186,34 @@ void supervise(const std::string& id, Session& s, const TickView& view, SessionD
 
 }  // namespace
 
-void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
-  core.wall = desktop.wall_now();
+TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now) {
+  NotificationSink& notifications = windows.notifications;
+  core.wall = notifications.wall_now();
   const bool meter = now - core.last_meter_at >= kMeterPeriod;
   if (meter) core.last_meter_at = now;
-  const TickView view{selected_account_id(core), core.config.embed, meter ? desktop.processor_count() : 0};
+  const TickSnapshot view{selected_account_id(core), core.config.embed, meter ? windows.processor_count() : 0};
 
-  finish_endings(core, desktop, now);
+  TickOutcome out = finish_endings(core, windows, now);
   std::vector<Ended> ended;
-  std::optional<std::string> switch_to;
-  for (auto& [id, session] : core.sessions) supervise(id, session, view, desktop, now, ended, switch_to);
+  for (auto& [id, session] : core.sessions) supervise(id, session, view, windows, now, ended, out);
 
   for (Ended& e : ended) {
     core.sessions.erase(e.id);  // closes the job, ending anything left in it
-    if (has_own_folder(core.config.accounts, e.id)) desktop.measure_disk_use({e.id});
+    if (has_own_folder(core.config.accounts, e.id)) out.measure_folder(e.id);
     if (e.message) core.open_errors[e.id] = std::move(*e.message);
-    update_tray_tooltip(core, desktop);
+    update_tray_tooltip(core, notifications);
   }
 
-  if (switch_to) desktop.select_account_by_id(*switch_to);
+  clear_viewed_unread(core, notifications);
+  flush_held_notifications(core, notifications, now);
+  fire_flash_fallbacks(core, notifications, now);
+  end_quiet_hours(core, notifications);
+  out.watch_list = build_watch_list(core, notifications.app_in_view());
 
-  clear_viewed_unread(core, desktop);
-  flush_held_notifications(core, desktop, now);
-  fire_flash_fallbacks(core, desktop, now);
-  end_quiet_hours(core, desktop);
-  desktop.publish_watch_list(build_watch_list(core, desktop.app_in_view()));
-
-  if (!core.autostart_queue.empty() && now - core.last_autostart > 1500ms) {
+  if (!core.autostart_queue.empty() && now - core.last_autostart > kAutostartGap) {
     const std::string id = core.autostart_queue.front();
     core.autostart_queue.pop_front();
-    if (account_index(core.config.accounts, id)) desktop.launch_session(id);
+    if (account_index(core.config.accounts, id)) out.launch.push_back(id);
     core.last_autostart = now;
   }
 
@@ -221,12 +223,13 @@ void session_tick(AppCore& core, SessionDesktop& desktop, MonotonicTime now) {
   if (!core.disk_measured_at || now - *core.disk_measured_at >= kDiskMeasurePeriod) {
     if (const std::vector<std::string> folders = folder_accounts(core); !folders.empty()) {
       core.disk_measured_at = now;
-      desktop.measure_disk_use(folders);
+      for (const std::string& id : folders) out.measure_folder(id);
     }
   }
 
-  update_taskbar_count(core, desktop);
-  if (refresh_view(core, now)) desktop.repaint();
+  update_taskbar_count(core, notifications);
+  out.repaint = refresh_view(core, now);
+  return out;
 }
 
 std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view) {

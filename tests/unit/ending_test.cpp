@@ -1,6 +1,6 @@
 #include "session/ending.h"
 
-#include "fake_desktop.h"
+#include "fake_zalo_windows.h"
 
 #include "state/account_view.h"
 #include "state/disk_state.h"
@@ -33,21 +33,23 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
     std::chrono::milliseconds gone_after;  // when Zalo's processes are gone
     std::vector<std::string> others;       // programs a chat opened in the job
     std::chrono::milliseconds finished_at;
-    std::vector<std::string> actions;
+    std::vector<std::string> actions;  // done to Zalo's processes
+    std::vector<std::string> wanted;   // returned for the program to do
     std::vector<std::string> logs;
   };
   const Case cases[] = {
-      {"stop", AfterEnd::Nothing, 500ms, {}, 800ms, {}, {"Đã tắt phiên b"}},
-      {"restart", AfterEnd::Open, 500ms, {}, 800ms, {"launch b"}, {"Đã tắt phiên b"}},
-      {"delete", AfterEnd::RemoveFolder, 500ms, {}, 800ms, {"remove folder b"}, {"Đã tắt phiên b"}},
-      {"clearing the caches", AfterEnd::ClearCache, 500ms, {}, 800ms, {"clear cache b"}, {"Đã tắt phiên b"}},
+      {"stop", AfterEnd::Nothing, 500ms, {}, 800ms, {}, {}, {"Đã tắt phiên b"}},
+      {"restart", AfterEnd::Open, 500ms, {}, 800ms, {}, {"launch b"}, {"Đã tắt phiên b"}},
+      {"delete", AfterEnd::RemoveFolder, 500ms, {}, 800ms, {}, {"remove folder b"}, {"Đã tắt phiên b"}},
+      {"clearing the caches", AfterEnd::ClearCache, 500ms, {}, 800ms, {}, {"clear cache b"}, {"Đã tắt phiên b"}},
       // Once more at the limit, for a process Zalo started while it was ending.
       {"restart of a Zalo that lingers",
        AfterEnd::Open,
        1h,
        {},
        3200ms,
-       {"end zalo 7", "launch b"},
+       {"end zalo 7"},
+       {"launch b"},
        {"Đã tắt phiên b (2 tiến trình chưa kết thúc sau 3 giây, đóng job)"}},
       {"stop with programs a chat opened",
        AfterEnd::Nothing,
@@ -55,6 +57,7 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
        {"WINWORD.EXE", "msedge.exe"},
        800ms,
        {"keep others 7"},
+       {},
        {"Đã tắt phiên b", "b: để lại 2 chương trình do Zalo mở (WINWORD.EXE, msedge.exe)"}},
   };
   for (const Case& c : cases) {
@@ -63,30 +66,33 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
     // A deleted account has left the list.
     core.config.accounts = {{"a", "A"}, {"c", "C"}};
     if (c.then != AfterEnd::RemoveFolder) core.config.accounts.insert(core.config.accounts.begin() + 1, {"b", "B"});
-    desktop.calls.clear();
-    desktop.logs.clear();
+    zalo.calls.clear();
+    wanted.clear();
+    notifications.logs.clear();
     static int closed;
     closed = 0;
     Session s{t0 - 1min, JobHandle(reinterpret_cast<void*>(1), [](void*) { ++closed; })};
     s.pid = 7;
-    desktop.jobs[7] = {7, 8};
-    desktop.others[7] = c.others;
+    zalo.jobs[7] = {7, 8};
+    zalo.others[7] = c.others;
     core.sessions.emplace("b", std::move(s));
     begin_ending(core, "b", t0);
     EXPECT_TRUE(core.sessions.empty());
     EXPECT_TRUE(follow_ending(core, "b", c.then));
     for (auto at = t0; at <= t0 + 4s; at += 400ms) {
-      if (at - t0 >= c.gone_after) desktop.jobs[7].clear();
+      if (at - t0 >= c.gone_after) zalo.jobs[7].clear();
       tick(at);
       const bool finished = at - t0 >= c.finished_at;
       ASSERT_EQ(core.ending.count("b"), finished ? 0u : 1u) << (at - t0).count();
       ASSERT_EQ(closed, finished ? 1 : 0);
       if (!finished) {
-        ASSERT_THAT(desktop.actions(), IsEmpty());
+        ASSERT_THAT(zalo.actions(), IsEmpty());
+        ASSERT_THAT(wanted, IsEmpty());
       }
     }
-    EXPECT_EQ(desktop.actions(), c.actions);
-    EXPECT_EQ(desktop.logs, c.logs);
+    EXPECT_EQ(zalo.actions(), c.actions);
+    EXPECT_EQ(wanted, c.wanted);
+    EXPECT_EQ(notifications.logs, c.logs);
   }
 }
 
@@ -110,10 +116,11 @@ TEST_F(Ending, WhatFollowsGivesWayToTheUserAndTheList) {
   end("c", 3, t0);
   follow_ending(core, "c", AfterEnd::Open);
   core.config.accounts.pop_back();
-  for (auto pid : {1u, 2u, 3u}) desktop.jobs[pid].clear();
+  for (auto pid : {1u, 2u, 3u}) zalo.jobs[pid].clear();
   tick(t0 + 400ms);
   EXPECT_TRUE(core.ending.empty());
-  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  EXPECT_THAT(wanted, IsEmpty());
   EXPECT_FALSE(follow_ending(core, "a", AfterEnd::Open));
 }
 
@@ -138,12 +145,13 @@ TEST_F(Ending, ClearingTheCachesWaitsForZaloAndOutlastsAStop) {
   EXPECT_FALSE(open_after_cleaning(core, "b"));
 
   end("b", 2, t0);
-  desktop.jobs[1].clear();
-  desktop.jobs[2].clear();
+  zalo.jobs[1].clear();
+  zalo.jobs[2].clear();
+  core.disk_measured_at = t0;  // the half-hourly measurement is not due
   tick(t0 + 400ms);
-  EXPECT_THAT(desktop.actions(), ElementsAre("clear cache a"));
-  EXPECT_THAT(desktop.measured, ::testing::Contains("measure b"));
-  EXPECT_THAT(desktop.measured, ::testing::Not(::testing::Contains("measure a")));
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  EXPECT_THAT(wanted, ElementsAre("clear cache a"));
+  EXPECT_THAT(measured, ElementsAre("measure b"));
   refresh_view(core, t0 + 400ms);
   EXPECT_EQ(core.view.accounts[0].kind, StatusKind::Cleaning);  // until the clearing reports
 }
@@ -167,10 +175,11 @@ TEST_F(Ending, QuittingEndsEverySessionAndOpensNothing) {
   EXPECT_TRUE(core.autostart_queue.empty());
   EXPECT_EQ(core.ending.size(), 4u);
   EXPECT_TRUE(core.cleaning.empty());
-  for (auto pid : {1u, 2u, 3u, 4u}) desktop.jobs[pid].clear();
-  finish_endings(core, desktop, t0 + 100ms);
+  for (auto pid : {1u, 2u, 3u, 4u}) zalo.jobs[pid].clear();
+  keep(finish_endings(core, zalo, t0 + 100ms));
   EXPECT_TRUE(core.ending.empty());
-  EXPECT_THAT(desktop.actions(), ElementsAre("remove folder c"));
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  EXPECT_THAT(wanted, ElementsAre("remove folder c"));
 }
 
 }  // namespace

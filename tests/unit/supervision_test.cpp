@@ -1,6 +1,6 @@
 #include "session/supervision.h"
 
-#include "fake_desktop.h"
+#include "fake_zalo_windows.h"
 
 #include "state/account_view.h"
 #include "state/placement.h"
@@ -15,8 +15,8 @@
 namespace brivan {
 namespace {
 
-using test::FakeDesktop;
 using test::FakeWindow;
+using test::FakeZaloWindows;
 using test::test_count;
 using test::Tick;
 
@@ -37,7 +37,7 @@ TEST_F(Tick, EndedSessionsAndTheEarlyExitMessage) {
     core.open_errors.clear();
     Session& s = add_session("b", 7, t0);
     s.had_window = c.had_window;
-    desktop.jobs[7].clear();
+    zalo.jobs[7].clear();
     tick(t0 + c.after);
     EXPECT_FALSE(core.sessions.count("b"));
     EXPECT_EQ(core.open_errors.count("b") == 1, c.message) << c.after.count() << "s";
@@ -45,19 +45,19 @@ TEST_F(Tick, EndedSessionsAndTheEarlyExitMessage) {
       EXPECT_EQ(core.open_errors["b"], kEarlyExitMessage);
     }
   }
-  EXPECT_EQ(desktop.logs.front(), "Phiên b đã thoát (sau 5s, từng có cửa sổ: false)");
-  EXPECT_EQ(desktop.logs.back(), "Phiên b đã thoát (sau 5s, từng có cửa sổ: true)");
+  EXPECT_EQ(notifications.logs.front(), "Phiên b đã thoát (sau 5s, từng có cửa sổ: false)");
+  EXPECT_EQ(notifications.logs.back(), "Phiên b đã thoát (sau 5s, từng có cửa sổ: true)");
 }
 
 TEST_F(Tick, EndingClosesTheJob) {
   static int closed = 0;
   Session s{t0, JobHandle(reinterpret_cast<void*>(1), [](void*) { ++closed; })};
   s.pid = 7;
-  desktop.jobs[7] = {7};
+  zalo.jobs[7] = {7};
   core.sessions.emplace("b", std::move(s));
   tick(t0 + 1s);
   EXPECT_EQ(closed, 0);
-  desktop.jobs[7].clear();
+  zalo.jobs[7].clear();
   tick(t0 + 2s);
   EXPECT_EQ(closed, 1);
 }
@@ -66,25 +66,25 @@ TEST_F(Tick, EndingClosesTheJob) {
 // when the job is closed, and the log names it.
 TEST_F(Tick, AZaloThatExitsLeavesTheProgramsItOpened) {
   add_session("b", 7, t0);
-  desktop.jobs[7].clear();
-  desktop.others[7] = {"AcroRd32.exe"};
+  zalo.jobs[7].clear();
+  zalo.others[7] = {"AcroRd32.exe"};
   tick(t0 + 30s);
   EXPECT_FALSE(core.sessions.count("b"));
-  EXPECT_THAT(desktop.actions(), ElementsAre("keep others 7"));
-  EXPECT_EQ(desktop.logs.back(), "b: để lại 1 chương trình do Zalo mở (AcroRd32.exe)");
+  EXPECT_THAT(zalo.actions(), ElementsAre("keep others 7"));
+  EXPECT_EQ(notifications.logs.back(), "b: để lại 1 chương trình do Zalo mở (AcroRd32.exe)");
 }
 
 TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);
   tick(t0);
-  EXPECT_THAT(desktop.actions(), IsEmpty());
-  desktop.windows[100] = {1};
-  desktop.windows[200] = {2};
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  zalo.windows[100] = {1};
+  zalo.windows[200] = {2};
   tick(t0 + 1s);  // each new window is asked first, without waiting for the answer
-  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_THAT(zalo.actions(), IsEmpty());
   tick(t0 + 1400ms);  // and adopted once it has answered
-  EXPECT_THAT(desktop.actions(), ElementsAre("adopt 100 selected", "adopt 200"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("adopt 100 selected", "adopt 200"));
   EXPECT_EQ(core.sessions.at("a").status, SessionStatus::Running);
   EXPECT_TRUE(core.sessions.at("b").had_window);
 }
@@ -95,23 +95,23 @@ TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
 TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);
-  desktop.windows[100] = {1};
-  desktop.windows[200] = {2};
+  zalo.windows[100] = {1};
+  zalo.windows[200] = {2};
   tick_to_adopt(t0);
-  desktop.looks.clear();
-  desktop.job_reads = 0;
+  zalo.looks.clear();
+  zalo.job_reads = 0;
   tick(t0 + 800ms);  // metered at t0, not due again
-  EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 1}}));
-  EXPECT_EQ(desktop.job_reads, 0);
+  EXPECT_EQ(zalo.looks, (std::map<WindowId, int>{{100, 1}, {200, 1}}));
+  EXPECT_EQ(zalo.job_reads, 0);
   tick(t0 + 2s);  // metering
-  EXPECT_EQ(desktop.job_reads, 2);
+  EXPECT_EQ(zalo.job_reads, 2);
 
   // Passed by while it did not answer, a window is placed when it does, and its
   // corrections read it as placed.
   core.sessions.at("b").placement_skipped = true;
-  desktop.looks.clear();
+  zalo.looks.clear();
   tick(t0 + 2400ms);
-  EXPECT_EQ(desktop.looks, (std::map<WindowId, int>{{100, 1}, {200, 2}}));
+  EXPECT_EQ(zalo.looks, (std::map<WindowId, int>{{100, 1}, {200, 2}}));
 }
 
 // Each question to Windows is a round trip under Wine; one whose answer is
@@ -119,60 +119,60 @@ TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
 TEST_F(Tick, OnlyAWindowThatOwesAnAnswerIsCheckedForBeingHung) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);
-  desktop.windows[100] = {1};
-  desktop.windows[200] = {2};
+  zalo.windows[100] = {1};
+  zalo.windows[200] = {2};
   tick_to_adopt(t0);
-  desktop.hung_asks.clear();
+  zalo.hung_asks.clear();
   tick(t0 + 800ms);
-  EXPECT_THAT(desktop.hung_asks, IsEmpty());  // both answered after the last tick
-  desktop.windows[200].busy_until = t0 + 4s;
+  EXPECT_THAT(zalo.hung_asks, IsEmpty());  // both answered after the last tick
+  zalo.windows[200].busy_until = t0 + 4s;
   tick(t0 + 1200ms);  // b's question stays unanswered
   tick(t0 + 1600ms);
-  EXPECT_EQ(desktop.hung_asks, (std::map<WindowId, int>{{200, 1}}));
+  EXPECT_EQ(zalo.hung_asks, (std::map<WindowId, int>{{200, 1}}));
 }
 
 TEST_F(Tick, TheFoldersAreMeasuredAtStartEveryHalfHourAndWhenAZaloEnds) {
   core.config.accounts.push_back({"../x", "Sai"});  // names no folder of its own: never measured
   tick(t0);
-  EXPECT_THAT(desktop.measured, ElementsAre("measure a b c"));
+  EXPECT_THAT(measured, ElementsAre("measure a b c"));
   tick(t0 + 29min);
-  EXPECT_EQ(desktop.measured.size(), 1u);
+  EXPECT_EQ(measured.size(), 1u);
   tick(t0 + 30min);
-  EXPECT_THAT(desktop.measured, ElementsAre("measure a b c", "measure a b c"));
+  EXPECT_THAT(measured, ElementsAre("measure a b c", "measure a b c"));
 
   // A Zalo that ends by itself leaves its folder as it is now.
   add_session("b", 2, t0 + 30min);
-  desktop.measured.clear();
+  measured.clear();
   tick(t0 + 31min);
-  EXPECT_THAT(desktop.measured, IsEmpty());
-  desktop.jobs[2].clear();
+  EXPECT_THAT(measured, IsEmpty());
+  zalo.jobs[2].clear();
   tick(t0 + 32min);
-  EXPECT_THAT(desktop.measured, ElementsAre("measure b"));
+  EXPECT_THAT(measured, ElementsAre("measure b"));
 }
 
 TEST_F(Tick, WithoutAnAccountsFolderNothingIsMeasuredUntilOneIsAdded) {
   core.config.accounts = {{"../x", "Sai"}};  // names no folder of its own
   tick(t0);
   tick(t0 + 31min);
-  EXPECT_THAT(desktop.measured, IsEmpty());
+  EXPECT_THAT(measured, IsEmpty());
   core.config.accounts.push_back({"d", "Mới"});
   tick(t0 + 32min);
-  EXPECT_THAT(desktop.measured, ElementsAre("measure d"));
+  EXPECT_THAT(measured, ElementsAre("measure d"));
 }
 
 TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
   Session& s = add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  desktop.windows.erase(100);
-  desktop.calls.clear();
+  zalo.windows.erase(100);
+  zalo.calls.clear();
   tick(t0 + 1s);
   EXPECT_EQ(s.window, 0u);
   EXPECT_EQ(s.host_mode, HostMode::Unhosted);
   EXPECT_EQ(s.status, SessionStatus::Running);
-  EXPECT_THAT(desktop.calls, ::testing::Contains("find"));
-  EXPECT_EQ(desktop.logs.back(), "Cửa sổ của a đã đóng, tìm cửa sổ mới");
-  desktop.windows[101] = {1};
+  EXPECT_THAT(zalo.calls, ::testing::Contains("find"));
+  EXPECT_EQ(notifications.logs.back(), "Cửa sổ của a đã đóng, tìm cửa sổ mới");
+  zalo.windows[101] = {1};
   tick(t0 + 2s);  // asked
   tick(t0 + 2400ms);
   EXPECT_EQ(s.window, 101u);
@@ -180,88 +180,89 @@ TEST_F(Tick, DestroyedWindowIsForgottenAndReplacedWhileProcessesRemain) {
 
 TEST_F(Tick, HiddenSelectedWindowIsReplacedByAnotherOne) {
   Session& s = add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  desktop.windows[100].visible = false;
-  desktop.windows[101] = {1, true, false, false, "Zalo - mới"};
-  desktop.calls.clear();
+  zalo.windows[100].visible = false;
+  zalo.windows[101] = {1, true, false, false, "Zalo - mới"};
+  zalo.calls.clear();
   tick(t0 + 1s);  // the other window is asked first
-  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_THAT(zalo.actions(), IsEmpty());
   tick(t0 + 1400ms);
-  EXPECT_THAT(desktop.actions(), ElementsAre("release 100", "adopt 101 selected"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("release 100", "adopt 101 selected"));
   EXPECT_EQ(s.window, 101u);
-  EXPECT_EQ(desktop.logs.back(), "a: cửa sổ chính bị ẩn, chuyển sang cửa sổ mới 'Zalo - mới'");
+  EXPECT_EQ(notifications.logs.back(), "a: cửa sổ chính bị ẩn, chuyển sang cửa sổ mới 'Zalo - mới'");
 }
 
 TEST_F(Tick, HiddenSelectedWindowWithoutReplacementIsShownOnTheFifthTick) {
   Session& s = add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  desktop.windows[100].visible = false;
-  desktop.calls.clear();
+  zalo.windows[100].visible = false;
+  zalo.calls.clear();
   for (int i = 1; i <= 4; ++i) tick(t0 + i * 400ms);
-  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_THAT(zalo.actions(), IsEmpty());
   EXPECT_EQ(s.hidden_ticks, 4u);
   tick(t0 + 2000ms);
-  EXPECT_THAT(desktop.actions(), ElementsAre("show 100"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("show 100"));
   EXPECT_EQ(s.hidden_ticks, 0u);
   // While the main window is hidden in the tray nothing is counted.
-  desktop.windows[100].visible = false;
-  desktop.main_visible = false;
+  zalo.windows[100].visible = false;
+  zalo.main_visible = false;
   tick(t0 + 2400ms);
   EXPECT_EQ(s.hidden_ticks, 0u);
 }
 
 TEST_F(Tick, MinimisedSelectedWindowIsRestoredAndShown) {
   add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  desktop.windows[100].minimised = true;
-  desktop.calls.clear();
+  zalo.windows[100].minimised = true;
+  zalo.calls.clear();
   tick(t0 + 1s);
-  EXPECT_THAT(desktop.actions(), ElementsAre("restore 100", "show 100"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("restore 100", "show 100"));
 }
 
 TEST_F(Tick, AttachedSelectedWindowFollowsThePaneExceptWhileDragging) {
   core.config.embed = false;
   add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  desktop.windows[100].off_pane = true;
-  desktop.button_down = true;
-  desktop.calls.clear();
+  zalo.windows[100].off_pane = true;
+  zalo.button_down = true;
+  zalo.calls.clear();
   tick(t0 + 1s);
-  EXPECT_THAT(desktop.actions(), IsEmpty());
-  desktop.main_minimised = true;
-  desktop.button_down = false;
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  zalo.main_minimised = true;
+  zalo.button_down = false;
   tick(t0 + 2s);
-  EXPECT_THAT(desktop.actions(), IsEmpty());
-  desktop.main_minimised = false;
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  zalo.main_minimised = false;
   tick(t0 + 3s);
-  EXPECT_THAT(desktop.actions(), ElementsAre("show 100"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("show 100"));
 }
 
 TEST_F(Tick, EmbeddedHiddenOtherWindowIsParkedAgain) {
   add_session("b", 2, t0);
-  desktop.windows[200] = {2};
+  zalo.windows[200] = {2};
   tick_to_adopt(t0);
-  desktop.windows[200].visible = false;
-  desktop.calls.clear();
+  zalo.windows[200].visible = false;
+  zalo.calls.clear();
   tick(t0 + 1s);
-  EXPECT_THAT(desktop.actions(), ElementsAre("park 200"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
 }
 
 TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
   core.config.embed = false;
   add_session("b", 2, t0);
   add_session("c", 3, t0);
-  desktop.windows[200] = {2};
-  desktop.windows[300] = {3};
+  zalo.windows[200] = {2};
+  zalo.windows[300] = {3};
   tick_to_adopt(t0);
-  desktop.calls.clear();
+  zalo.calls.clear();
   tick(t0 + 1s);  // both are visible and not selected
-  EXPECT_THAT(desktop.actions(), ElementsAre("select c"));
-  EXPECT_THAT(desktop.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
+  EXPECT_THAT(zalo.actions(), IsEmpty());
+  EXPECT_THAT(wanted, ElementsAre("select c"));
+  EXPECT_THAT(notifications.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
 }
 
 // A hung Zalo holds every call that waits on its window, and Brivan with it.
@@ -269,47 +270,47 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
 // question goes unanswered: from then on it is left alone.
 TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   Session& s = add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  FakeWindow& w = desktop.windows[100];
+  FakeWindow& w = zalo.windows[100];
   w.responding = false;
   tick(t0 + 400ms);    // its question stays unanswered
   w.minimised = true;  // what would otherwise be restored and shown
-  desktop.calls.clear();
+  zalo.calls.clear();
   for (int i = 1; i <= 5; ++i) tick(t0 + i * 400ms);
-  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_THAT(zalo.actions(), IsEmpty());
   EXPECT_TRUE(s.not_responding);
-  EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi"));
+  EXPECT_THAT(notifications.logs, ElementsAre("a: Zalo không phản hồi"));
   EXPECT_EQ(core.view.accounts.at(0).kind, StatusKind::NotResponding);
 
   // Answering again, it is put where the layout wants it, then corrected as usual.
   w.responding = true;
   tick(t0 + 3s);
-  EXPECT_THAT(desktop.actions(), ElementsAre("show 100", "restore 100", "show 100"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("show 100", "restore 100", "show 100"));
   EXPECT_FALSE(s.not_responding);
-  EXPECT_THAT(desktop.logs, ElementsAre("a: Zalo không phản hồi", "a: Zalo phản hồi lại",
-                                        "a: Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung"));
+  EXPECT_THAT(notifications.logs, ElementsAre("a: Zalo không phản hồi", "a: Zalo phản hồi lại",
+                                              "a: Zalo tự thu nhỏ hoặc phóng to cửa sổ, đặt lại vào khung"));
 }
 
 TEST_F(Tick, AnUnselectedWindowIsParkedWhenItAnswersAgainAndAHungNewWindowWaitsToBeAdopted) {
   Session& b = add_session("b", 2, t0);
-  desktop.windows[200] = {2};
-  desktop.windows[200].responding = false;
+  zalo.windows[200] = {2};
+  zalo.windows[200].responding = false;
   tick(t0);
-  EXPECT_THAT(desktop.actions(), IsEmpty());
+  EXPECT_THAT(zalo.actions(), IsEmpty());
   EXPECT_EQ(b.window, 0u);
-  desktop.windows[200].responding = true;
+  zalo.windows[200].responding = true;
   tick(t0 + 1s);
-  EXPECT_THAT(desktop.actions(), ElementsAre("adopt 200"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("adopt 200"));
 
-  desktop.windows[200].responding = false;
+  zalo.windows[200].responding = false;
   tick(t0 + 2s);  // asked, and not answered
   tick(t0 + 2400ms);
   ASSERT_TRUE(b.not_responding);
-  desktop.windows[200].responding = true;
-  desktop.calls.clear();
+  zalo.windows[200].responding = true;
+  zalo.calls.clear();
   tick(t0 + 3s);
-  EXPECT_THAT(desktop.actions(), ElementsAre("park 200"));
+  EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
 }
 
 // Every tick asks each window's thread a question once the last one is answered,
@@ -331,30 +332,30 @@ TEST_F(Tick, ABusyWindowIsNotAHungOneAndIsLeftAloneUntilItAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     core.sessions.clear();
-    desktop.windows.clear();
-    desktop.asked.clear();
+    zalo.windows.clear();
+    zalo.asked.clear();
     add_session("a", 1, t0);
-    desktop.windows[100] = {1};
+    zalo.windows[100] = {1};
     tick_to_adopt(t0);
     // Busy from the question of the tick at 0.8 s on; meanwhile it minimises
     // itself, which only a call into its thread puts right.
     const MonotonicTime answers_at = t0 + 800ms + c.busy;
-    desktop.windows[100].busy_until = answers_at;
+    zalo.windows[100].busy_until = answers_at;
     tick(t0 + 800ms);
-    desktop.windows[100].minimised = true;
-    desktop.calls.clear();
-    desktop.logs.clear();
+    zalo.windows[100].minimised = true;
+    zalo.calls.clear();
+    notifications.logs.clear();
     bool called_while_busy = false;
     for (auto at = t0 + 1200ms; at <= t0 + 8s; at += 400ms) {
-      const std::size_t before = desktop.actions().size();
+      const std::size_t before = zalo.actions().size();
       tick(at);
       // A tick before the answer came (answers come before the tick) makes no call.
-      if (at < answers_at && desktop.actions().size() != before) called_while_busy = true;
+      if (at < answers_at && zalo.actions().size() != before) called_while_busy = true;
     }
     EXPECT_FALSE(called_while_busy);
-    EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "restore 100"), 1);
-    EXPECT_EQ(test_count(desktop.logs, "a: Zalo không phản hồi"), c.flagged ? 1 : 0);
-    EXPECT_EQ(test_count(desktop.logs, "a: Zalo phản hồi lại"), c.flagged ? 1 : 0);
+    EXPECT_EQ(std::count(zalo.calls.begin(), zalo.calls.end(), "restore 100"), 1);
+    EXPECT_EQ(test_count(notifications.logs, "a: Zalo không phản hồi"), c.flagged ? 1 : 0);
+    EXPECT_EQ(test_count(notifications.logs, "a: Zalo phản hồi lại"), c.flagged ? 1 : 0);
     EXPECT_FALSE(core.sessions.at("a").not_responding);
   }
 }
@@ -362,21 +363,21 @@ TEST_F(Tick, ABusyWindowIsNotAHungOneAndIsLeftAloneUntilItAnswers) {
 // A window adopted anew starts answering: the flag of the one before it goes with it.
 TEST_F(Tick, ANewWindowOwesNothingOfTheOldOnesSilence) {
   Session& a = add_session("a", 1, t0);
-  desktop.windows[100] = {1};
+  zalo.windows[100] = {1};
   tick_to_adopt(t0);
-  desktop.windows[100].responding = false;
+  zalo.windows[100].responding = false;
   tick(t0 + 800ms);  // asked, and not answered
   tick(t0 + 1000ms);
   ASSERT_TRUE(a.not_responding);
-  desktop.windows.erase(100);
-  desktop.windows[101] = {1};
+  zalo.windows.erase(100);
+  zalo.windows[101] = {1};
   tick(t0 + 1200ms);  // the old window is gone, the new one asked
   EXPECT_FALSE(a.not_responding);
   tick(t0 + 1600ms);
   EXPECT_EQ(a.window, 101u);
   EXPECT_TRUE(answering(a) || a.probe_sent);  // asked, nothing outstanding from before
   EXPECT_FALSE(a.not_responding);
-  EXPECT_EQ(test_count(desktop.logs, "a: Zalo phản hồi lại"), 0);
+  EXPECT_EQ(test_count(notifications.logs, "a: Zalo phản hồi lại"), 0);
 }
 
 // The display mode changed while a window did not answer: it is hosted in the
@@ -385,21 +386,21 @@ TEST_F(Tick, AWindowPassedByAModeSwitchIsRehostedWhenItAnswers) {
   for (const bool embed : {false, true}) {
     SCOPED_TRACE(embed ? "to embedded" : "to attached");
     core.sessions.clear();
-    desktop.windows.clear();
-    desktop.asked.clear();
+    zalo.windows.clear();
+    zalo.asked.clear();
     core.config.embed = !embed;
     Session& a = add_session("a", 1, t0);
-    desktop.windows[100] = {1};
+    zalo.windows[100] = {1};
     tick_to_adopt(t0);
-    desktop.windows[100].busy_until = t0 + 2s;
+    zalo.windows[100].busy_until = t0 + 2s;
     tick(t0 + 800ms);           // asked, and busy
     core.config.embed = embed;  // the switch passed it by
     a.rehost_pending = true;
-    desktop.calls.clear();
+    zalo.calls.clear();
     tick(t0 + 1200ms);
-    EXPECT_THAT(desktop.actions(), IsEmpty());
+    EXPECT_THAT(zalo.actions(), IsEmpty());
     tick(t0 + 2400ms);
-    EXPECT_THAT(desktop.actions(), ElementsAre("rehost 100", "show 100"));
+    EXPECT_THAT(zalo.actions(), ElementsAre("rehost 100", "show 100"));
     EXPECT_EQ(a.host_mode, embed ? HostMode::Embedded : HostMode::Attached);
     EXPECT_FALSE(a.rehost_pending);
   }
@@ -409,9 +410,9 @@ TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsA
   core.autostart_queue = {"a", "gone", "b", "c"};
   std::vector<std::pair<long long, std::string>> launches;
   for (int i = 0; i < 20; ++i) {
-    desktop.calls.clear();
+    wanted.clear();
     tick(t0 + i * 400ms);
-    for (const auto& c : desktop.actions()) launches.emplace_back(i * 400, c);
+    for (const auto& c : wanted) launches.emplace_back(i * 400, c);
   }
   // "gone" names no account: it uses up its turn.
   EXPECT_EQ(launches,
@@ -421,29 +422,29 @@ TEST_F(Tick, AutomaticOpeningOneAccountPerTickAtLeastFifteenHundredMillisecondsA
 
 TEST_F(Tick, RepaintsOnlyWhenTheViewChanges) {
   tick(t0);
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 1);
+  EXPECT_EQ(repaints, 1);
   tick(t0 + 1s);
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 1);
+  EXPECT_EQ(repaints, 1);
   Session& s = add_session("a", 1, t0);
   tick(t0 + 2s);
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 2);
+  EXPECT_EQ(repaints, 2);
   tick(t0 + 19900ms);  // 19 whole seconds without a window: still opening
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 2);
+  EXPECT_EQ(repaints, 2);
   tick(t0 + 20s);  // 20: the pane offers to look for the window, as it says at once
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 3);
+  EXPECT_EQ(repaints, 3);
   tick(t0 + 21s);
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 3);
+  EXPECT_EQ(repaints, 3);
   s.unread_count = 3;
   tick(t0 + 22s);
-  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"), 4);
+  EXPECT_EQ(repaints, 4);
 }
 
 TEST_F(Tick, ReadsZalosUnreadNumberFromTheTitle) {
   Session& s = add_session("a", 1, t0);
-  desktop.windows[100] = {1, true, false, false, "(5) Zalo"};
+  zalo.windows[100] = {1, true, false, false, "(5) Zalo"};
   tick_to_adopt(t0);
   EXPECT_EQ(s.unread_count, 5u);
-  desktop.windows[100].title = "Zalo";
+  zalo.windows[100].title = "Zalo";
   tick(t0 + 1s);
   EXPECT_EQ(s.unread_count, 0u);
 }
@@ -452,57 +453,56 @@ TEST_F(Tick, ReadsZalosUnreadNumberFromTheTitle) {
 // falls does not.
 TEST_F(Tick, ARisingTitleCountWakesTheWatcherForItsAccount) {
   add_session("a", 1, t0);
-  desktop.windows[100] = {1, true, false, false, "Zalo"};
+  zalo.windows[100] = {1, true, false, false, "Zalo"};
   tick_to_adopt(t0);
   const std::pair<const char*, std::size_t> titles[] = {
       {"(2) Zalo", 1}, {"(2) Zalo", 1}, {"(1) Zalo", 1}, {"(3) Zalo", 2}, {"Zalo", 2}, {"(1) Zalo", 3},
   };
   auto at = t0;
   for (const auto& [title, wakes] : titles) {
-    desktop.windows[100].title = title;
+    zalo.windows[100].title = title;
     tick(at += 1s);
-    EXPECT_EQ(desktop.woken.size(), wakes) << title;
+    EXPECT_EQ(woken.size(), wakes) << title;
   }
-  EXPECT_THAT(desktop.woken, ::testing::Each("a"));
+  EXPECT_THAT(woken, ::testing::Each("a"));
 }
 
 TEST_F(Tick, PublishesTheWindowsToWatch) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);
   add_session("c", 3, t0);
-  desktop.windows[100] = {1};
-  desktop.windows[200] = {2};
+  zalo.windows[100] = {1};
+  zalo.windows[200] = {2};
   tick_to_adopt(t0);
-  EXPECT_EQ(desktop.published, (std::vector<WatchEntry>{{"a", 100, false}, {"b", 200, false}}));
+  EXPECT_EQ(published, (std::vector<WatchEntry>{{"a", 100, false}, {"b", 200, false}}));
   EXPECT_EQ(build_watch_list(core, true), (std::vector<WatchEntry>{{"a", 100, true}, {"b", 200, false}}));
 }
 
 TEST_F(Tick, MetersEachJobEveryTwoSecondsAndPointsOutAHeavyAccountOnce) {
   add_session("a", 1, t0);
   add_session("b", 2, t0);
-  desktop.windows[100] = {1};
-  desktop.samples[1] = {400ull << 20, 0};
-  desktop.samples[2] = {kHeavyMemoryBytes + 1, 0};
-  const auto samples = [&] { return std::count(desktop.calls.begin(), desktop.calls.end(), "sample 2"); };
+  zalo.windows[100] = {1};
+  zalo.samples[1] = {400ull << 20, 0};
+  zalo.samples[2] = {kHeavyMemoryBytes + 1, 0};
+  const auto samples = [&] { return std::count(zalo.calls.begin(), zalo.calls.end(), "sample 2"); };
   for (auto at = t0; at < t0 + 4s; at += 400ms) tick(at);
   EXPECT_EQ(samples(), 2);  // at 0 s and 2 s, not every tick
   EXPECT_FALSE(core.sessions.at("b").meter.heavy);
 
   // The selected account's meter and the total are on the screen: a new reading
   // of either repaints.
-  const auto repaints = [&] { return std::count(desktop.calls.begin(), desktop.calls.end(), "repaint"); };
-  auto before = repaints();
-  desktop.samples[1].memory_bytes = 500ull << 20;
+  auto before = repaints;
+  zalo.samples[1].memory_bytes = 500ull << 20;
   tick(t0 + 4s);
-  EXPECT_EQ(repaints(), before + 1);
+  EXPECT_EQ(repaints, before + 1);
   EXPECT_EQ(meter_text(core.sessions.at("a").meter), "500 MB · 0 % CPU");
 
   for (auto at = t0 + 6s; at <= t0 + 10min + 2s; at += 2s) tick(at);
   EXPECT_TRUE(core.sessions.at("b").meter.heavy);
   for (auto at = t0 + 10min + 4s; at <= t0 + 12min; at += 2s) tick(at);
-  EXPECT_EQ(std::count(desktop.logs.begin(), desktop.logs.end(), "b: Zalo dùng nhiều bộ nhớ (1,5 GB)"), 1);
+  EXPECT_EQ(std::count(notifications.logs.begin(), notifications.logs.end(), "b: Zalo dùng nhiều bộ nhớ (1,5 GB)"), 1);
   // A job that cannot be read keeps the last reading.
-  desktop.samples.erase(2);
+  zalo.samples.erase(2);
   tick(t0 + 12min + 2s);
   EXPECT_TRUE(core.sessions.at("b").meter.heavy);
 }

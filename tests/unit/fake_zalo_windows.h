@@ -1,6 +1,6 @@
 #pragma once
-// A desktop of windows and job processes for the supervision tick, and the
-// fixture that ticks it as the message loop would.
+// Zalo windows and job processes for the supervision tick, and the fixture that
+// ticks it as the message loop would and keeps what it wanted done.
 #include "session/supervision.h"
 
 #include "state/placement.h"
@@ -28,13 +28,30 @@ struct FakeWindow {
   MonotonicTime busy_until{};
 };
 
-// A desktop of windows and job processes that records what the tick did to it.
-class FakeDesktop : public SessionDesktop {
+// What the tick tells the user, kept.
+class FakeNotifications : public NotificationSink {
  public:
+  std::vector<std::string> logs;
+  std::vector<std::uint32_t> taskbar_counts;
+  int repaints = 0;
+  bool app_in_view() override { return false; }
+  void show_balloon(const std::string&, const std::string&) override {}
+  void flash_main_window() override {}
+  void set_tray_tooltip(const std::string&) override {}
+  void repaint() override { ++repaints; }
+  void log(const std::string& line) override { logs.push_back(line); }
+  WallTime wall_now() override { return {}; }
+  void set_taskbar_count(std::uint32_t total) override { taskbar_counts.push_back(total); }
+};
+
+// Windows and job processes that record what the tick did to them.
+class FakeZaloWindows : public ZaloWindows {
+ public:
+  explicit FakeZaloWindows(NotificationSink& notifications) : ZaloWindows(notifications) {}
   std::map<std::uint32_t, std::vector<std::uint32_t>> jobs;  // session pid → processes in its job
   std::map<WindowId, FakeWindow> windows;
   bool main_visible = true, main_minimised = false, button_down = false, embed = true;
-  std::vector<std::string> calls, logs;
+  std::vector<std::string> calls;
 
   std::vector<std::uint32_t> job_process_ids(Session& s) override {
     ++job_reads;
@@ -84,7 +101,7 @@ class FakeDesktop : public SessionDesktop {
     return !windows.at(w).responding;
   }
   std::map<WindowId, int> hung_asks;
-  void ask_window(WindowId w) override { asked.push_back(w); }
+  void probe_window(WindowId w) override { asked.push_back(w); }
   std::vector<WindowId> asked;  // questions not answered yet
   void unhide_window(WindowId w) override {
     windows.at(w).visible = true;
@@ -131,35 +148,11 @@ class FakeDesktop : public SessionDesktop {
     windows.at(w).visible = true;
     calls.push_back("park " + std::to_string(w));
   }
-  void launch_session(const std::string& id) override { calls.push_back("launch " + id); }
-  void remove_account_folder(const std::string& id) override { calls.push_back("remove folder " + id); }
-  void measure_disk_use(const std::vector<std::string>& ids) override {
-    std::string call = "measure";
-    for (const auto& id : ids) call += " " + id;
-    measured.push_back(call);
-  }
-  std::vector<std::string> measured;
-  void clear_cache(const std::string& id) override { calls.push_back("clear cache " + id); }
-  void publish_watch_list(std::vector<WatchEntry> list) override { published = std::move(list); }
-  std::vector<WatchEntry> published;
-  void wake_watcher(const std::string& id) override { woken.push_back(id); }
-  std::vector<std::string> woken;
-  void select_account_by_id(const std::string& id) override { calls.push_back("select " + id); }
-  void repaint() override { calls.push_back("repaint"); }
-  void log(const std::string& line) override { logs.push_back(line); }
-  bool app_in_view() override { return false; }
-  void show_balloon(const std::string&, const std::string&) override {}
-  void flash_main_window() override {}
-  void set_tray_tooltip(const std::string&) override {}
-  WallTime wall_now() override { return {}; }
-  void set_taskbar_count(std::uint32_t total) override { taskbar_counts.push_back(total); }
-  std::vector<std::uint32_t> taskbar_counts;
-
-  // The calls of interest, without the searches and repaints.
+  // The calls of interest, without the searches and samples.
   std::vector<std::string> actions() const {
     std::vector<std::string> out;
     for (const auto& c : calls) {
-      if (c != "find" && c != "repaint" && !c.starts_with("sample ")) out.push_back(c);
+      if (c != "find" && !c.starts_with("sample ")) out.push_back(c);
     }
     return out;
   }
@@ -179,26 +172,45 @@ class Tick : public ::testing::Test {
   Session& add_session(const std::string& id, std::uint32_t pid, MonotonicTime started) {
     Session s{started, JobHandle(nullptr, [](void*) {})};
     s.pid = pid;
-    desktop.jobs[pid] = {pid};
+    zalo.jobs[pid] = {pid};
     return core.sessions.emplace(id, std::move(s)).first->second;
   }
   // The message loop delivers the answers of windows that are not busy right
-  // after the tick's questions, and those of busy ones once they are free.
+  // after the tick's probes, and those of busy ones once they are free.
   void tick(MonotonicTime at) {
-    desktop.embed = core.config.embed;
-    desktop.answer(core, at);
-    session_tick(core, desktop, at);
-    desktop.answer(core, at);
+    zalo.embed = core.config.embed;
+    zalo.answer(core, at);
+    keep(session_tick(core, zalo, at));
+    zalo.answer(core, at);
   }
-  // Windows are asked before they are adopted: two ticks.
+  // Windows are probed before they are adopted: two ticks.
   void tick_to_adopt(MonotonicTime at) {
     tick(at);
     tick(at + 400ms);
   }
+  // What the tick wanted done, kept across ticks as the program would carry it out.
+  void keep(const TickOutcome& out) {
+    for (const auto& id : out.launch) wanted.push_back("launch " + id);
+    for (const auto& id : out.remove_folder) wanted.push_back("remove folder " + id);
+    for (const auto& id : out.clear_cache) wanted.push_back("clear cache " + id);
+    if (out.select) wanted.push_back("select " + *out.select);
+    if (!out.measure.empty()) {
+      std::string line = "measure";
+      for (const auto& id : out.measure) line += " " + id;
+      measured.push_back(line);
+    }
+    woken.insert(woken.end(), out.wake_watcher.begin(), out.wake_watcher.end());
+    if (out.watch_list) published = *out.watch_list;
+    repaints += out.repaint;
+  }
 
   MonotonicTime t0 = MonotonicTime(1000h);
   AppCore core;
-  FakeDesktop desktop;
+  FakeNotifications notifications;
+  FakeZaloWindows zalo{notifications};
+  std::vector<std::string> wanted, measured, woken;
+  std::vector<WatchEntry> published;
+  int repaints = 0;
 };
 
 }  // namespace brivan::test

@@ -1,0 +1,39 @@
+#pragma once
+// What the tick wants done once it has returned. Opening a Zalo, selecting an
+// account or repainting repositions windows, posts focus requests and derives
+// the view again; done inside the tick they would change what it is still
+// reading, so the tick only says what it wants and the caller does it after.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "watcher/detection.h"
+
+namespace brivan {
+
+struct TickOutcome {
+  // Accounts to open, in this order.
+  std::vector<std::string> launch;
+  // Deleted accounts whose Zalo is gone: their folders go now.
+  std::vector<std::string> remove_folder;
+  // Accounts whose folders the storage thread measures.
+  std::vector<std::string> measure;
+  // Accounts whose caches the storage thread clears, their Zalo gone; what
+  // follows is in `cleaning`.
+  std::vector<std::string> clear_cache;
+  // The account whose Zalo showed its window by itself, when attached.
+  std::optional<std::string> select;
+  // Accounts whose conversations the watcher reads now rather than in its turn.
+  std::vector<std::string> wake_watcher;
+  // The windows the watcher reads, replacing its list; nothing leaves it as it is.
+  std::optional<std::vector<WatchEntry>> watch_list;
+  // The accounts' view has changed.
+  bool repaint = false;
+
+  void measure_folder(const std::string& id) {
+    if (std::find(measure.begin(), measure.end(), id) == measure.end()) measure.push_back(id);
+  }
+};
+
+}  // namespace brivan
