@@ -2,7 +2,7 @@
 // sessions, run in this process on a state of its own, once with every job read
 // (as on the tick that meters, one in five) and once with none, median of 200
 // ticks each, and the ratio between them; and the window calls alone: the reads
-// every tick makes, as the floor under Wine, and the questions, which a thread of
+// every tick makes, as the floor under Wine, and the probes, which a thread of
 // their own sends.
 #include <algorithm>
 #include <chrono>
@@ -91,8 +91,8 @@ double median_sampling_us(AppState& state) {
   return us[us.size() / 2];
 }
 
-// Questions asked in one round of calls, and their answers so far.
-int asked = 0, answers = 0;
+// Probes sent in one round of calls, and their answers so far.
+int probed = 0, answers = 0;
 void CALLBACK count_answer(HWND, UINT, ULONG_PTR, LRESULT) { ++answers; }
 
 std::vector<HWND> session_windows(const AppState& state) {
@@ -106,22 +106,22 @@ void read_title(HWND w) {
   wchar_t title[256];
   GetWindowTextW(w, title, 256);
 }
-void ask(HWND w) {
-  ++asked;
+void probe(HWND w) {
+  ++probed;
   SendMessageCallbackW(w, WM_NULL, 0, 0, count_answer, 0);
 }
 
 // Median microseconds of `call` made on every window, after which the windows'
-// answers to any questions are waited for.
+// answers to any probes are waited for.
 template <typename Call>
 double median_call_us(const std::vector<HWND>& windows, Call call) {
   std::vector<double> us;
   for (int i = 0; i < kTicks; ++i) {
-    asked = answers = 0;
+    probed = answers = 0;
     const auto start = Clock::now();
     for (HWND w : windows) call(w);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    pump_until([&] { return answers == asked; });
+    pump_until([&] { return answers == probed; });
   }
   std::sort(us.begin(), us.end());
   return us[us.size() / 2];
@@ -140,9 +140,9 @@ double median_window_calls_us(const AppState& state) {
 void print_each_call(const AppState& state) {
   const std::vector<HWND> windows = session_windows(state);
   const double style = median_call_us(windows, read_style), title = median_call_us(windows, read_title),
-               question = median_call_us(windows, ask);
+               probes = median_call_us(windows, probe);
   std::printf("  each kind alone, on the %zu windows: style %.1f us, title %.1f us\n", windows.size(), style, title);
-  std::printf("  the questions, from the asking thread (not the tick's): %.1f us\n", question);
+  std::printf("  the probes, from the probing thread (not the tick's): %.1f us\n", probes);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ int main() {
   // The profiles go to a folder of the bench's own, removed at the end.
   test::TempDir local;
   SetEnvironmentVariableW(L"LOCALAPPDATA", local.path().c_str());
-  // In the UI thread's cell, where the windows' answers to the tick's questions
+  // In the UI thread's cell, where the windows' answers to the tick's probes
   // (delivered by pump) find it.
   auto owned = std::make_unique<AppState>();
   AppState& state = *owned;

@@ -36,6 +36,7 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 add_library(brivan_win STATIC
   src/base/file_win.cpp
   src/base/system_error_win.cpp
+  src/base/ui_tasks_win.cpp
   src/base/wall_time_win.cpp
   src/store/config_store_win.cpp
   src/store/data_dir_win.cpp
@@ -49,7 +50,7 @@ add_library(brivan_win STATIC
   src/zalo/zalo_processes_win.cpp
   src/zalo/locate_zalo_win.cpp
   src/zalo/window_search_win.cpp
-  src/zalo/window_questions_win.cpp
+  src/zalo/window_probes_win.cpp
   src/watcher/automation_reader_win.cpp
   src/watcher/uia_reader_win.cpp
   src/watcher/watcher_win.cpp
@@ -60,6 +61,7 @@ add_library(brivan_win STATIC
   src/storage/profile_move_win.cpp
   src/state/app_state_win.cpp
   src/state/notifications_win.cpp
+  src/state/zalo_focus_win.cpp
   src/session/config_edits_win.cpp
   src/session/session_commands_win.cpp
   src/session/storage_commands_win.cpp
@@ -72,6 +74,7 @@ add_library(brivan_win STATIC
   src/actions/file_dialog_win.cpp
   src/actions/move_data_win.cpp
   src/actions/popup_win.cpp
+  src/actions/quit_win.cpp
   src/actions/settings_menu_win.cpp
   src/actions/tray_menu_win.cpp
   src/ui/accessible_win.cpp
@@ -82,9 +85,7 @@ add_library(brivan_win STATIC
   src/ui/sidebar_drag_win.cpp
   src/ui/command_win.cpp
   src/ui/ui_win.cpp
-  src/ui/zalo_focus_win.cpp
   src/main/crash_win.cpp
-  src/main/lifecycle_win.cpp
   src/main/main_window_win.cpp
   src/main/startup_trace_win.cpp
 )
@@ -145,7 +146,7 @@ add_executable(win_tests
   tests/win/resources_win_test.cpp
   tests/win/program_imports_win_test.cpp
   tests/win/sessions_win_test.cpp
-  tests/win/window_questions_win_test.cpp
+  tests/win/window_probes_win_test.cpp
   tests/win/paint_win_test.cpp
   tests/win/job_meter_win_test.cpp
   tests/win/popup_win_test.cpp

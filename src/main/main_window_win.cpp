@@ -6,15 +6,16 @@
 #include <algorithm>
 
 #include "actions/avatar_commands_win.h"
+#include "actions/quit_win.h"
 #include "actions/tray_menu_win.h"
 #include "draw/canvas_win.h"
 #include "main/crash_win.h"
-#include "main/lifecycle_win.h"
 #include "session/session_commands_win.h"
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
+#include "state/zalo_focus_win.h"
 #include "store/app_messages_win.h"
 #include "tray/tray_win.h"
 #include "ui/command_win.h"
@@ -23,7 +24,6 @@
 #include "ui/quick_switcher_win.h"
 #include "ui/sidebar_drag_win.h"
 #include "ui/ui_win.h"
-#include "ui/zalo_focus_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
@@ -132,14 +132,14 @@ void on_activate(WPARAM wparam) {
   if (!state) return;
   hold_shortcut_keys(*state);
   if (LOWORD(wparam) != WA_INACTIVE) {
-    request_focus(state->main_window);
+    request_zalo_focus();
   } else {
     unfocus_hosted_window(selected_zalo_window(*state));
   }
 }
 
 LRESULT on_set_focus() {
-  if (auto state = borrow_state()) request_focus(state->main_window);
+  request_zalo_focus();
   return 0;
 }
 
@@ -364,11 +364,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       if (wparam == SPI_SETHIGHCONTRAST) on_colours_changed();
       break;
     case WM_SYSCOLORCHANGE: on_colours_changed(); break;
-    case WM_APP_FOCUS_ZALO: return on_focus_zalo(window);
-    case WM_APP_TELL_READERS: raise_untold_events(); return 0;
     case WM_APP_TRAY: return on_tray_event(wparam, lparam);
-    case WM_APP_COMMAND: run_waiting_commands(); return 0;
-    case WM_APP_QUIT: quit_app(); return 0;
     case WM_APP_AVATAR_IMPORTED: return on_avatar_imported(lparam);
     case WM_APP_WATCHER: return on_watcher_events();
     case WM_APP_STORAGE: return on_storage_results();

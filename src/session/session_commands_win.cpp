@@ -21,7 +21,7 @@
 #include "zalo/launch_win.h"
 #include "zalo/locate_zalo_win.h"
 #include "zalo/window_id_win.h"
-#include "zalo/window_questions_win.h"
+#include "zalo/window_probes_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes_win.h"
 
@@ -93,7 +93,7 @@ void run_session_tick(AppState& state) {
   WindowsZaloWindows windows(state, notifications);
   const TickOutcome out = session_tick(state, windows, std::chrono::steady_clock::now());
   carry_out(state, out);
-  send_questions();
+  send_probes();
   hide_unanswering_windows(state);
 }
 

@@ -47,8 +47,8 @@ struct TickSnapshot {
   unsigned meter_processors;
 };
 
-// Whether the window was asked already and answered; a window not asked yet is
-// asked now. Adopting and switching to a window call into its thread, so only a
+// Whether the window was probed already and answered; a window not probed yet
+// is probed now. Adopting and switching to a window call into its thread, so only a
 // window that has answered is taken.
 bool candidate_answered(Session& s, const WindowCandidate& c, ZaloWindows& windows) {
   if (s.candidate == c.window) return s.candidate_answered && !windows.window_hung(c.window);
@@ -151,7 +151,7 @@ void supervise(const std::string& id, Session& s, const TickSnapshot& view, Zalo
     // Nothing waits on a window that has not answered; placements made meanwhile
     // passed it by, so it is placed again once it answers.
     // A window that answered since the last tick took messages then: only one
-    // with a question outstanding can be hung, and only it is asked about.
+    // with a probe outstanding can be hung, and only it is asked about.
     const bool hung = s.probe_sent && windows.window_hung(s.window);
     const auto change = note_responding(id, s, !unanswered_too_long(s, hung, now));
     if (change) windows.notifications.log(*change);
@@ -175,7 +175,7 @@ void supervise(const std::string& id, Session& s, const TickSnapshot& view, Zalo
     const std::uint32_t count = windows.title_unread_count(s.window);
     if (count > s.unread_count) out.wake_watcher.push_back(id);
     s.unread_count = count;
-    // Asked again once the last question is answered; the answer comes through
+    // Probed again once the last probe is answered; the answer comes through
     // the message loop, and nothing waits for it.
     if (!s.probe_sent) {
       windows.probe_window(s.window);

@@ -4,11 +4,12 @@
 
 #include "base/wide_win.h"
 #include "state/app_state_win.h"
+#include "state/zalo_focus_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/job_meter_win.h"
 #include "zalo/title_count.h"
 #include "zalo/window_id_win.h"
-#include "zalo/window_questions_win.h"
+#include "zalo/window_probes_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes_win.h"
 
@@ -36,7 +37,7 @@ std::optional<WindowLook> WindowsZaloWindows::look_at_window(WindowId w) {
 }
 
 bool WindowsZaloWindows::window_hung(WindowId w) { return IsHungAppWindow(to_hwnd(w)); }
-void WindowsZaloWindows::probe_window(WindowId w) { ask_window(to_hwnd(w)); }
+void WindowsZaloWindows::probe_window(WindowId w) { brivan::probe_window(to_hwnd(w)); }
 
 bool WindowsZaloWindows::window_off_pane(WindowId w) {
   RECT window{}, pane{};
@@ -58,7 +59,9 @@ std::uint32_t WindowsZaloWindows::title_unread_count(WindowId w) {
 void WindowsZaloWindows::unhide_window(WindowId w) { ShowWindow(to_hwnd(w), SW_SHOW); }
 
 void WindowsZaloWindows::adopt_window(Session& s, const WindowCandidate& candidate, bool selected) {
-  brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected);
+  if (brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected)) {
+    request_zalo_focus();
+  }
 }
 
 void WindowsZaloWindows::release_window(Session& s) { brivan::release_window(s); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ui_tasks_win.h"
 #include "base/unique_handle_win.h"
 #include "draw/draw_kit.h"
 #include "state/accessible_tree.h"
@@ -9,13 +10,14 @@
 #include "state/notifications_win.h"
 #include "state/placement.h"
 #include "state/window_layout.h"
+#include "state/zalo_focus_win.h"
 #include "store/app_messages_win.h"
 #include "store/config_store_win.h"
 #include "store/data_dir_win.h"
 #include "store/log_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/window_id_win.h"
-#include "zalo/window_questions_win.h"
+#include "zalo/window_probes_win.h"
 #include "zalo/zalo_processes_win.h"
 
 namespace brivan {
@@ -36,8 +38,8 @@ void lay_out_surfaces(AppState& state) {
   lay_out_pane(p, state, pane.right, pane.bottom);
 }
 
-// The answer to a question asked of a Zalo window, delivered on Brivan's thread
-// by its message loop.
+// A Zalo window's answer to its probe, delivered on Brivan's thread by its
+// message loop.
 void on_window_answer(HWND window) {
   run_with_state([window](AppState& state) {
     if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state, to_window_id(window));
@@ -64,7 +66,7 @@ void announce_view_changes(AppState& state) {
 
 }  // namespace
 
-void ask_window(HWND window) { queue_question(window, on_window_answer); }
+void probe_window(HWND window) { queue_probe(window, on_window_answer); }
 
 StateCell<AppState>& app_state_cell() {
   thread_local StateCell<AppState> cell;
@@ -75,8 +77,8 @@ HWND selected_zalo_window(const AppState& state) {
   const auto id = selected_account_id(state);
   const auto it = id ? state.sessions.find(*id) : state.sessions.end();
   // A focus move waits for the window's thread, so it first asks that thread a
-  // question of its own and moves on the answer (ui/zalo_focus_win). A window
-  // whose tick question is still out takes the focus then too: were it refused,
+  // probe of its own and moves on the answer (state/zalo_focus_win). A window
+  // whose tick probe is still out takes the focus then too: were it refused,
   // a request made while the tick's answer is on its way would be lost.
   if (!state.config.embed || it == state.sessions.end() || !it->second.window || it->second.not_responding) {
     return nullptr;
@@ -112,7 +114,7 @@ void select_account(AppState& state, std::size_t index, bool focus_zalo) {
   WindowsNotifications sink(state);
   update_tray_tooltip(state, sink);
   repaint(state);
-  if (focus_zalo) request_focus(state.main_window);
+  if (focus_zalo) request_zalo_focus();
 }
 
 void select_account_by_id(AppState& state, const std::string& id) {
@@ -137,14 +139,14 @@ void reposition_sessions(AppState& state, WindowId answered) {
   for (const WindowPlacement& p : plan_placements(state, answered)) {
     HWND window = to_hwnd(p.window);
     if (!p.asynchronous && !answered) {
-      if (place_on_answer(state, p.window, now)) ask_window(window);
+      if (place_on_answer(state, p.window, now)) probe_window(window);
     } else if (p.placement == Placement::Show) {
       show_hosted_window(window, embed, state.pane_window, state.main_window, p.asynchronous);
     } else {
       park_hosted_window(window, embed, state.pane_window, p.asynchronous);
     }
   }
-  send_questions();
+  send_probes();
   hide_unanswering_windows(state);
 }
 
@@ -221,7 +223,7 @@ void on_save_timer(AppState& state) {
 }
 
 void tell_readers(AppState& state, DWORD event, long id) {
-  if (state.untold_events.empty()) PostMessageW(state.main_window, WM_APP_TELL_READERS, 0, 0);
+  if (state.untold_events.empty()) post_ui_task(raise_untold_events);
   state.untold_events.emplace_back(event, id);
 }
 
@@ -232,8 +234,9 @@ void raise_untold_events() {
     main = state->main_window;
     events = std::exchange(state->untold_events, {});
   } else {
-    // Busy: the handler that holds the state posts nothing more; ask again.
-    run_with_state([](AppState& state) { PostMessageW(state.main_window, WM_APP_TELL_READERS, 0, 0); });
+    // Busy: the handler that holds the state posts nothing more; try again
+    // from the loop once it is free.
+    run_with_state([](AppState&) { post_ui_task(raise_untold_events); });
     return;
   }
   for (const auto& [event, id] : events) NotifyWinEvent(event, main, OBJID_CLIENT, id);

@@ -74,11 +74,11 @@ void reposition_sessions(AppState& state, WindowId answered = 0);
 // repaint or resize of the main window waits for it; placing it when it answers
 // again shows the host.
 void hide_unanswering_windows(const AppState& state);
-// Asks the window's thread a question without waiting, once send_questions
-// sends what is queued: the answer, through the message loop, marks the
+// Probes the window's thread without waiting, once send_probes sends what is
+// queued: the answer, through the message loop, marks the
 // session's window as answering (note_probe_answered) and places it if a
 // placement passed it by.
-void ask_window(HWND window);
+void probe_window(HWND window);
 // Places the content pane right of the sidebar and below the top bar, then the
 // hosted Zalo window with it.
 void layout(AppState& state);
@@ -86,8 +86,10 @@ void layout(AppState& state);
 // pane, and repaints the main window and the pane.
 void repaint(AppState& state);
 
-// Has screen readers told of the event on the main window's child `id` once the
-// state is free (WM_APP_TELL_READERS), and raises what waits (its handler).
+// Has screen readers told of the event on the main window's child `id` from the
+// message loop, once the state is free: a reader's hook may ask the object
+// during NotifyWinEvent, and the object reads the state. raise_untold_events is
+// that task.
 void tell_readers(AppState& state, DWORD event, long id);
 void raise_untold_events();
 

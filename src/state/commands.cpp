@@ -90,7 +90,7 @@ void run_account_command(AppCore& core, CommandDesk& desk, Command command, cons
     case Command::ResetPicture:
     case Command::OpenAccountFolder:
     case Command::ClearCache:
-    case Command::Delete: desk.after_release(command, id); break;
+    case Command::Delete: desk.post(command, id); break;
     default: break;
   }
 }
@@ -121,7 +121,7 @@ void run_command(AppCore& core, CommandDesk& desk, Command command, const std::s
     case Command::DisplayEmbedded: desk.set_display_mode(true); break;
     case Command::DisplayAttached: desk.set_display_mode(false); break;
     case Command::None: break;
-    default: desk.after_release(command, account_id); break;
+    default: desk.post(command, account_id); break;
   }
 }
 

@@ -29,9 +29,9 @@ class CommandDesk {
   virtual void log(const std::string& line) = 0;
   virtual WallTime wall_now() = 0;
   // A command that opens a window of its own (a menu, a dialog, a question, a
-  // file picker) or hands work to the shell: it runs once the state is let go,
-  // since such a window runs its own message loop.
-  virtual void after_release(Command command, const std::string& account_id) = 0;
+  // file picker) or hands work to the shell: posted to run from the message
+  // loop without the state held, since such a window runs its own loop.
+  virtual void post(Command command, const std::string& account_id) = 0;
 };
 
 // Carries out the command; `account_id` names the account it is for, when it is

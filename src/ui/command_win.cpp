@@ -1,18 +1,18 @@
 #include "ui/command_win.h"
 
-#include <deque>
 #include <utility>
 
 #include "actions/account_menu_win.h"
 #include "actions/add_account_win.h"
 #include "actions/avatar_commands_win.h"
 #include "actions/move_data_win.h"
+#include "actions/quit_win.h"
 #include "actions/settings_menu_win.h"
+#include "base/ui_tasks_win.h"
 #include "base/wall_time_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/commands.h"
-#include "store/app_messages_win.h"
 #include "store/log_win.h"
 #include "ui/quick_switcher_win.h"
 #include "ui/ui_win.h"
@@ -20,8 +20,7 @@
 namespace brivan {
 namespace {
 
-// Commands that open a window of their own, waiting for the message loop.
-thread_local std::deque<std::pair<Command, std::string>> outside;
+void run_posted(Command command, const std::string& id);
 
 class WindowsCommandDesk : public CommandDesk {
  public:
@@ -41,9 +40,8 @@ class WindowsCommandDesk : public CommandDesk {
   void config_changed() override { brivan::config_changed(state_); }
   void log(const std::string& line) override { log_line(line); }
   WallTime wall_now() override { return brivan::wall_now(); }
-  void after_release(Command command, const std::string& id) override {
-    outside.emplace_back(command, id);
-    PostMessageW(state_.main_window, WM_APP_COMMAND, 0, 0);
+  void post(Command command, const std::string& id) override {
+    post_ui_task([command, id] { run_posted(command, id); });
   }
 
  private:
@@ -64,7 +62,7 @@ void open_settings_menu() {
   run_command(settings_menu(at.x, at.y));
 }
 
-void run_outside(Command command, const std::string& id) {
+void run_posted(Command command, const std::string& id) {
   switch (command) {
     case Command::Rename: rename_account(id); break;
     case Command::ChangePicture: change_avatar(id); break;
@@ -78,9 +76,7 @@ void run_outside(Command command, const std::string& id) {
     case Command::QuickSwitcher:
       if (HWND main = borrowed_main_window()) open_quick_switcher(main);
       break;
-    case Command::Quit:
-      if (HWND main = borrowed_main_window()) PostMessageW(main, WM_APP_QUIT, 0, 0);
-      break;
+    case Command::Quit: quit_app(); break;
     default: run_program_command(borrowed_main_window(), command); break;
   }
 }
@@ -95,14 +91,6 @@ void run_command(AppState& state, Command command, const std::string& account_id
 void run_command(Command command, const std::string& account_id) {
   if (command == Command::None) return;
   run_with_state([command, account_id](AppState& state) { run_command(state, command, account_id); });
-}
-
-void run_waiting_commands() {
-  while (!outside.empty()) {
-    const auto [command, id] = std::move(outside.front());
-    outside.pop_front();
-    run_outside(command, id);
-  }
 }
 
 }  // namespace brivan

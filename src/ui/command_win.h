@@ -18,7 +18,4 @@ void run_command(Command command, const std::string& account_id = {});
 // The same with the state the caller holds.
 void run_command(AppState& state, Command command, const std::string& account_id);
 
-// WM_APP_COMMAND: runs the commands that waited for the message loop.
-void run_waiting_commands();
-
 }  // namespace brivan

@@ -7,6 +7,7 @@
 #include "base/wide_win.h"
 #include "draw/canvas_win.h"
 #include "state/app_state_win.h"
+#include "state/zalo_focus_win.h"
 #include "ui/command_win.h"
 #include "ui/content_pane.h"
 #include "ui/sidebar.h"
@@ -87,10 +88,6 @@ LRESULT on_pane_button_up(LPARAM lparam) {
   return 0;
 }
 
-void request_focus_from_pane() {
-  if (auto state = borrow_state()) request_focus(state->main_window);
-}
-
 }  // namespace
 
 void hide_tooltip(const AppState& state) {
@@ -132,7 +129,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         }
       }
       break;
-    case WM_MOUSEACTIVATE: request_focus_from_pane(); return MA_ACTIVATE;
+    case WM_MOUSEACTIVATE: request_zalo_focus(); return MA_ACTIVATE;
     case WM_MOUSEMOVE: return on_pane_mouse_move(window, lparam);
     case WM_MOUSELEAVE: return on_pane_mouse_leave(window);
     case WM_LBUTTONUP: return on_pane_button_up(lparam);
@@ -143,7 +140,7 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case 0x0246:  // WM_POINTERDOWN
-          request_focus_from_pane();
+          request_zalo_focus();
       }
       return 0;
   }

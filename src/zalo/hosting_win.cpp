@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "store/app_messages_win.h"
 #include "store/log_win.h"
 #include "zalo/window_id_win.h"
 
@@ -135,7 +134,7 @@ void hide_host(HWND window) {
 
 const char* display_mode_name(bool embedded) { return embedded ? "nhúng" : "gắn kèm"; }
 
-void adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main, bool selected) {
+bool adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main, bool selected) {
   HWND window = to_hwnd(candidate.window);
   mark_adopted(s, candidate.window, GetWindowLongPtrW(window, GWL_STYLE), GetWindowLongPtrW(window, GWL_EXSTYLE));
   log_line("Gắn cửa sổ pid=" + std::to_string(s.pid) + " class='" + candidate.window_class + "' title='" +
@@ -144,8 +143,7 @@ void adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, H
   host_window(s, embedded, pane, main);
   if (selected) {
     show_hosted_window(window, embedded, pane, main);
-    request_focus(main);
-    return;
+    return true;
   }
   park_hosted_window(window, embedded, pane);
   // Restored inside its host, a window that started minimised takes the focus
@@ -155,9 +153,10 @@ void adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, H
     if (had_focus && GetWindowThreadProcessId(had_focus, nullptr) == GetCurrentThreadId()) {
       SetFocus(had_focus);
     } else {
-      request_focus(main);
+      return true;
     }
   }
+  return false;
 }
 
 void host_window(Session& s, bool embedded, HWND pane, HWND main) {
@@ -248,10 +247,6 @@ void unfocus_hosted_window(HWND window) {
   if (!window || !IsWindow(window)) return;
   PostMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
   PostMessageW(window, WM_NCACTIVATE, 0, 0);
-}
-
-void request_focus(HWND main_window) {
-  if (main_window) PostMessageW(main_window, WM_APP_FOCUS_ZALO, 0, 0);
 }
 
 }  // namespace brivan

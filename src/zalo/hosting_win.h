@@ -12,10 +12,11 @@ namespace brivan {
 // "nhúng" or "gắn kèm", as the log names the modes.
 const char* display_mode_name(bool embedded);
 
-// Takes the candidate as the session's window, hosts it, and shows it (selected,
-// with a focus request) or parks it.
-void adopt_window(Session& session, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main,
-                  bool selected);
+// Takes the candidate as the session's window, hosts it, and shows it (selected)
+// or parks it. True when the keyboard should go on to the selected Zalo window,
+// which the caller asks for: a focus move waits for Zalo's thread.
+[[nodiscard]] bool adopt_window(Session& session, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main,
+                                bool selected);
 void host_window(Session& session, bool embedded, HWND pane, HWND main);
 // Undoes what host_mode says is applied.
 void release_window(Session& session);
@@ -36,9 +37,6 @@ HWND host_of(HWND window);
 void hide_host(HWND window);
 
 void focus_hosted_window(HWND window);
-// Asks the main window to hand the keyboard focus to the selected Zalo window once
-// the message it is handling has run its course.
-void request_focus(HWND main_window);
 void unfocus_hosted_window(HWND window);
 
 }  // namespace brivan

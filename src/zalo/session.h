@@ -44,7 +44,7 @@ struct Session {
   // Zalo's window stopped answering messages: nothing may wait for it (every
   // synchronous call on it would freeze Brivan with it) until it answers again.
   bool not_responding = false;
-  // While the last asynchronous question to the window's thread is unanswered:
+  // While the last asynchronous probe of the window's thread is unanswered:
   // when it was asked. Nothing waits for the answer, and nothing calls into that
   // thread meanwhile, even before it counts as not responding.
   std::optional<MonotonicTime> probe_sent{};
@@ -89,7 +89,7 @@ inline long long session_seconds(const Session& session, MonotonicTime now) {
 }
 
 // Whether calls into the window's thread may be made now: it answered the last
-// question asked of it.
+// probe of it.
 inline bool answering(const Session& s) { return s.window && !s.probe_sent && !s.not_responding; }
 
 // Takes a window as the session's own, remembering its styles to restore later.

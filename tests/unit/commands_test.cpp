@@ -35,7 +35,7 @@ class FakeDesk : public CommandDesk {
   void config_changed() override { calls.push_back("config changed"); }
   void log(const std::string& line) override { calls.push_back("log " + line); }
   WallTime wall_now() override { return {utc_ms_of({2026, 12, 16, 13, 0}, 420), 420}; }
-  void after_release(Command command, const std::string& id) override {
+  void post(Command command, const std::string& id) override {
     calls.push_back("after " + std::to_string(static_cast<int>(command)) + (id.empty() ? "" : " " + id));
   }
 };

@@ -22,9 +22,9 @@ struct FakeWindow {
   bool off_pane = false;
   std::string title = "Zalo";
   std::string window_class = "Chrome_WidgetWin_1";
-  // False: hung, as Windows counts it; it answers no question either.
+  // False: hung, as Windows counts it; it answers no probe either.
   bool responding = true;
-  // Busy until then: it answers no question, though Windows does not count it hung.
+  // Busy until then: it answers no probe, though Windows does not count it hung.
   MonotonicTime busy_until{};
 };
 
@@ -102,13 +102,13 @@ class FakeZaloWindows : public ZaloWindows {
   }
   std::map<WindowId, int> hung_asks;
   void probe_window(WindowId w) override { asked.push_back(w); }
-  std::vector<WindowId> asked;  // questions not answered yet
+  std::vector<WindowId> asked;  // probes not answered yet
   void unhide_window(WindowId w) override {
     windows.at(w).visible = true;
     calls.push_back("unhide " + std::to_string(w));
   }
   // What the message loop does between ticks: each window that is neither hung
-  // nor busy at that moment answers its questions; the others keep them waiting.
+  // nor busy at that moment answers its probes; the others keep them waiting.
   void answer(AppCore& core, MonotonicTime now) {
     std::erase_if(asked, [&](WindowId w) {
       const auto it = windows.find(w);

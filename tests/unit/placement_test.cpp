@@ -47,7 +47,7 @@ TEST_F(Placements, AWindowThatDoesNotRespondIsNeverWaitedFor) {
               ElementsAre(WindowPlacement{1, Placement::Show, true}, WindowPlacement{2, Placement::Park, true}));
 }
 
-// A window whose last question is still unanswered (busy, not yet counted as not
+// A window whose last probe is still unanswered (busy, not yet counted as not
 // responding) is not waited for either; its answer says the skipped placement is due.
 TEST_F(Placements, AWindowThatHasNotAnsweredYetIsPlacedWhenItAnswers) {
   core.sessions.at("a").probe_sent = MonotonicTime{};
@@ -88,7 +88,7 @@ TEST_F(Placements, APlacementThatWouldWaitIsMadeOnTheNextAnswer) {
   const MonotonicTime t{std::chrono::hours(1)};
   EXPECT_TRUE(place_on_answer(core, 1, t));
   EXPECT_FALSE(place_on_answer(core, 1, t + std::chrono::milliseconds(50)));
-  EXPECT_EQ(core.sessions.at("a").probe_sent, t);  // the hang clock starts with the first question
+  EXPECT_EQ(core.sessions.at("a").probe_sent, t);  // the hang clock starts with the first probe
   EXPECT_FALSE(place_on_answer(core, 7, t));        // no such window
   EXPECT_TRUE(place_on_answer(core, 2, t));
   EXPECT_TRUE(note_probe_answered(core, 1));

@@ -114,7 +114,7 @@ TEST_F(Tick, EachWindowIsLookedAtOnceATickAndAgainAfterItIsPlaced) {
   EXPECT_EQ(zalo.looks, (std::map<WindowId, int>{{100, 1}, {200, 2}}));
 }
 
-// Each question to Windows is a round trip under Wine; one whose answer is
+// Each call to Windows is a round trip under Wine; one whose answer is
 // known already is not asked.
 TEST_F(Tick, OnlyAWindowThatOwesAnAnswerIsCheckedForBeingHung) {
   add_session("a", 1, t0);
@@ -126,7 +126,7 @@ TEST_F(Tick, OnlyAWindowThatOwesAnAnswerIsCheckedForBeingHung) {
   tick(t0 + 800ms);
   EXPECT_THAT(zalo.hung_asks, IsEmpty());  // both answered after the last tick
   zalo.windows[200].busy_until = t0 + 4s;
-  tick(t0 + 1200ms);  // b's question stays unanswered
+  tick(t0 + 1200ms);  // b's probe stays unanswered
   tick(t0 + 1600ms);
   EXPECT_EQ(zalo.hung_asks, (std::map<WindowId, int>{{200, 1}}));
 }
@@ -267,14 +267,14 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
 
 // A hung Zalo holds every call that waits on its window, and Brivan with it.
 // Nothing tells a window that has just stopped from a working one until a
-// question goes unanswered: from then on it is left alone.
+// probe goes unanswered: from then on it is left alone.
 TEST_F(Tick, AWindowThatDoesNotRespondIsLeftAloneAndLoggedOnceEachWay) {
   Session& s = add_session("a", 1, t0);
   zalo.windows[100] = {1};
   tick_to_adopt(t0);
   FakeWindow& w = zalo.windows[100];
   w.responding = false;
-  tick(t0 + 400ms);    // its question stays unanswered
+  tick(t0 + 400ms);    // its probe stays unanswered
   w.minimised = true;  // what would otherwise be restored and shown
   zalo.calls.clear();
   for (int i = 1; i <= 5; ++i) tick(t0 + i * 400ms);
@@ -313,8 +313,8 @@ TEST_F(Tick, AnUnselectedWindowIsParkedWhenItAnswersAgainAndAHungNewWindowWaitsT
   EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
 }
 
-// Every tick asks each window's thread a question once the last one is answered,
-// and waits for nothing. Busy for a while is not hung: only a question left
+// Every tick probes each window's thread once the last probe is answered,
+// and waits for nothing. Busy for a while is not hung: only a probe left
 // unanswered for 5 s (or Windows counting the window hung) is. Until it answers,
 // nothing calls into its thread: a minimised window is put back only then.
 TEST_F(Tick, ABusyWindowIsNotAHungOneAndIsLeftAloneUntilItAnswers) {
@@ -337,7 +337,7 @@ TEST_F(Tick, ABusyWindowIsNotAHungOneAndIsLeftAloneUntilItAnswers) {
     add_session("a", 1, t0);
     zalo.windows[100] = {1};
     tick_to_adopt(t0);
-    // Busy from the question of the tick at 0.8 s on; meanwhile it minimises
+    // Busy from the probe of the tick at 0.8 s on; meanwhile it minimises
     // itself, which only a call into its thread puts right.
     const MonotonicTime answers_at = t0 + 800ms + c.busy;
     zalo.windows[100].busy_until = answers_at;

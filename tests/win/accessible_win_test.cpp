@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "base/ui_tasks_win.h"
 #include "base/wide_win.h"
 #include "dialog/account_dialog_win.h"
 #include "draw/canvas_win.h"
@@ -142,9 +143,7 @@ TEST_F(AccessibleWin, DefaultActionsSelectAndPress) {
     dialog_seen = dialog != nullptr;
     if (dialog) PostMessageW(dialog, WM_CLOSE, 0, 0);
   });
-  MSG m;
-  ASSERT_TRUE(PeekMessageW(&m, three.main, WM_APP_COMMAND, WM_APP_COMMAND, PM_REMOVE));
-  run_waiting_commands();
+  run_ui_tasks();  // the dialog runs from the message loop, as it would
   closer.join();
   EXPECT_TRUE(dialog_seen);
 }
@@ -226,8 +225,7 @@ TEST_F(AccessibleWin, TheFocusIsTheSelectedRowOrTheButtonTabReached) {
 // does not run that way) asks the object at once, and the object needs the
 // state: an event of a handler that holds the state waits for the message loop.
 TEST_F(AccessibleWin, AnEventWaitsUntilTheStateIsFree) {
-  MSG m;
-  while (PeekMessageW(&m, three.main, WM_APP_TELL_READERS, WM_APP_TELL_READERS, PM_REMOVE)) raise_untold_events();
+  run_ui_tasks();
   {
     auto state = borrow_state();
     ASSERT_TRUE(state);
@@ -235,8 +233,8 @@ TEST_F(AccessibleWin, AnEventWaitsUntilTheStateIsFree) {
     repaint(*state);
     EXPECT_FALSE(state->untold_events.empty());
   }
-  ASSERT_TRUE(PeekMessageW(&m, three.main, WM_APP_TELL_READERS, WM_APP_TELL_READERS, PM_REMOVE));
-  raise_untold_events();
+  EXPECT_FALSE(borrow_state()->untold_events.empty());  // not raised as the state was let go
+  run_ui_tasks();
   EXPECT_TRUE(borrow_state()->untold_events.empty());
 }
 

@@ -15,9 +15,9 @@
 #include "main/main_window_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/zalo_focus_win.h"
 #include "store/data_dir_win.h"
 #include "ui/command_win.h"
-#include "ui/zalo_focus_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/launch_win.h"
 #include "zalo/window_id_win.h"
@@ -166,7 +166,7 @@ TEST_F(SessionCommands, RestartStartsAFreshZaloOnceTheOldOneIsGone) {
   EXPECT_LT(text.find("Đã tắt phiên " + id + "1"), text.rfind("Đã mở Zalo pid="));
 }
 
-// While a Zalo has not answered its last question, every command returns at
+// While a Zalo has not answered its last probe, every command returns at
 // once: nothing calls into its thread meanwhile (a call that did would wait the
 // 8 s the stand-in is busy), and nothing takes it for hung. One Zalo only: under
 // Wine, reparenting or moving any other window in the pane waits for a busy
@@ -200,19 +200,23 @@ TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
   EXPECT_THAT(log(), ::testing::Not(HasSubstr(id + "1: Zalo không phản hồi")));
 }
 
-// The tick's question and a focus request cross: the request is made while the
+// The tick's probe and a focus request cross: the request is made while the
 // selected window's answer is still on its way, and the focus reaches the window
-// all the same, once the window answers the focus's own question.
-TEST_F(SessionCommands, AFocusRequestWhileTheTicksQuestionIsOutReachesTheWindow) {
+// all the same, once the window answers the focus's own probe.
+TEST_F(SessionCommands, AFocusRequestWhileTheTicksProbeIsOutReachesTheWindow) {
   launch_session(state, id + "1");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   HWND zalo = window_of(id + "1");
   SetForegroundWindow(state.main_window);
   SetFocus(state.main_window);
   ASSERT_TRUE(test::wait_until([&] { return pump(), GetForegroundWindow() == state.main_window; }, 2s));
-  ASSERT_NE(GetFocus(), zalo);
+  // The main window taking the keyboard asks for it to go on to Zalo: that
+  // request lands first, and the focus is then taken back.
+  ASSERT_TRUE(test::wait_until([&] { return pump(), GetFocus() == zalo; }, 2s));
   state.sessions.at(id + "1").probe_sent = std::chrono::steady_clock::now();
-  on_focus_zalo(state.main_window);
+  SetFocus(state.main_window);
+  ASSERT_EQ(GetFocus(), state.main_window);
+  focus_selected_zalo();
   EXPECT_TRUE(test::wait_until([&] { return pump(), GetFocus() == zalo; }, 2s));
 }
 
@@ -258,7 +262,7 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
   EXPECT_FALSE(GetWindowLongPtrW(zalo, GWL_STYLE) & WS_CAPTION);
 
-  // Switched at once when the window has answered its last question, else by the
+  // Switched at once when the window has answered its last probe, else by the
   // tick once it does.
   set_display_mode(state, false);
   ASSERT_TRUE(tick_until([&] { return GetAncestor(zalo, GA_PARENT) == GetDesktopWindow(); }));

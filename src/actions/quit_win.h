@@ -7,8 +7,9 @@ struct AppState;
 // WM_CLOSE: hide in the tray or quit, by the close-to-tray setting.
 void on_close_request();
 // Asks first when Zalo sessions run; then ends them all, saves, hides the window
-// and closes it once the Zalos are gone (within 3 seconds).
-// Called without the state held: the question runs its own loop.
+// and closes it once the Zalos are gone (within kEndingLimit).
+// Called from the message loop without the state held: the question runs its
+// own loop.
 void quit_app();
 // Everything of quitting after the question: every Zalo is told to end, the
 // configuration is written, the window hides and closes once they are gone.

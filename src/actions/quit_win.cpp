@@ -1,8 +1,9 @@
-#include "main/lifecycle_win.h"
+#include "actions/quit_win.h"
 
 #include <windows.h>
 
 #include "actions/popup_win.h"
+#include "base/ui_tasks_win.h"
 #include "draw/canvas_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
@@ -17,7 +18,7 @@ void on_close_request() {
   run_with_state([](AppState& state) {
     if (!state.config.close_to_tray) {
       // Quitting may ask a question, which must not run inside this work.
-      PostMessageW(state.main_window, WM_APP_QUIT, 0, 0);
+      post_ui_task(quit_app);
       return;
     }
     state.hidden_in_tray = true;

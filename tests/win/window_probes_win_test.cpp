@@ -1,5 +1,5 @@
-// Questions to windows of other threads: sent without the asker waiting, and
-// answered on the asking thread through its message loop.
+// Probes of windows of other threads: sent without the UI thread waiting, and
+// answered on the UI thread through its message loop.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harness/harness_win.h"
-#include "zalo/window_questions_win.h"
+#include "zalo/window_probes_win.h"
 
 namespace brivan {
 namespace {
@@ -37,9 +37,9 @@ class ThreadWindow {
       wc.cbSize = sizeof wc;
       wc.lpfnWndProc = busy_proc;
       wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"QuestionsTestWindow";
+      wc.lpszClassName = L"ProbesTestWindow";
       RegisterClassExW(&wc);
-      HWND w = CreateWindowExW(0, wc.lpszClassName, L"asked", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+      HWND w = CreateWindowExW(0, wc.lpszClassName, L"probed", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                wc.hInstance, nullptr);
       made.set_value({w, GetCurrentThreadId()});
       MSG msg;
@@ -80,17 +80,17 @@ bool answered(HWND window) {
   return false;
 }
 
-TEST(WindowQuestions, EachAnswerComesToTheAskingThreadAndABusyWindowHoldsUpNothing) {
+TEST(WindowProbes, EachAnswerComesToTheProbingThreadAndABusyWindowHoldsUpNothing) {
   answers.clear();
   ThreadWindow free_window, busy_window;
   busy_window.busy(1500ms);
   Sleep(50);  // it is asleep in its handler now
 
-  const auto asked = std::chrono::steady_clock::now();
-  queue_question(free_window.get(), note_answer);
-  queue_question(busy_window.get(), note_answer);
-  send_questions();
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 200ms);
+  const auto probed = std::chrono::steady_clock::now();
+  queue_probe(free_window.get(), note_answer);
+  queue_probe(busy_window.get(), note_answer);
+  send_probes();
+  EXPECT_LT(std::chrono::steady_clock::now() - probed, 200ms);
 
   ASSERT_TRUE(test::wait_until([&] { return pump(), answered(free_window.get()); }, 1000ms));
   EXPECT_FALSE(answered(busy_window.get()));
