@@ -33,6 +33,17 @@ void scroll_row_into_view(AppCore& core, std::size_t index) {
   }
 }
 
+std::optional<bool> note_selection(AppCore& core, std::size_t index) {
+  if (index >= core.config.accounts.size()) return std::nullopt;
+  const std::string& id = core.config.accounts[index].id;
+  const bool changed = core.config.selected != id;
+  core.config.selected = id;
+  scroll_row_into_view(core, index);
+  core.unread_accounts.erase(id);
+  core.held_notifications.erase(id);
+  return changed;
+}
+
 std::uint32_t unread_count(const AppCore& core, const std::string& id) {
   const auto it = core.sessions.find(id);
   return it == core.sessions.end() ? 0 : it->second.unread_count;

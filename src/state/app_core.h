@@ -160,6 +160,12 @@ std::size_t append_account(AppCore& core, const std::string& id, const std::stri
 // Scrolls the sidebar the least that brings the row into the list as last laid out.
 void scroll_row_into_view(AppCore& core, std::size_t index);
 
+// What selecting the account at `index` changes in the state: it becomes the
+// selected one, its row scrolls into view, its new-message mark and its held
+// balloon go (the user is looking at it now). Nothing for an index past the
+// list; otherwise whether another account was selected before.
+std::optional<bool> note_selection(AppCore& core, std::size_t index);
+
 // Zalo's own unread number for the account, from its window title; 0 without a session.
 std::uint32_t unread_count(const AppCore& core, const std::string& id);
 

@@ -102,14 +102,11 @@ bool app_in_view(const AppState& state) {
 }
 
 void select_account(AppState& state, std::size_t index, bool focus_zalo) {
-  if (index >= state.config.accounts.size()) return;
-  const std::string id = state.config.accounts[index].id;
-  if (state.config.selected != id) unfocus_hosted_window(selected_zalo_window(state));
-  state.config.selected = id;
+  HWND was_selected = selected_zalo_window(state);
+  const std::optional<bool> changed = note_selection(state, index);
+  if (!changed) return;
+  if (*changed) unfocus_hosted_window(was_selected);
   config_changed(state);
-  scroll_row_into_view(state, index);
-  state.unread_accounts.erase(id);
-  state.held_notifications.erase(id);
   reposition_sessions(state);
   WindowsNotifications sink(state);
   update_tray_tooltip(state, sink);

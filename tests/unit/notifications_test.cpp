@@ -78,11 +78,14 @@ TEST_F(Notify, ThreeHeldMessagesAreSummedUp) {
 TEST_F(Notify, SelectingOrViewingDropsTheHeldBalloon) {
   message("binh", "a", "1", t0);
   message("binh", "b", "2", t0 + 1s);
-  core.unread_accounts.erase("binh");  // what selecting the account does
+  ASSERT_EQ(note_selection(core, 1), true);  // "Bình"
+  EXPECT_FALSE(core.unread_accounts.count("binh"));
+  EXPECT_TRUE(core.held_notifications.empty());
   flush_held_notifications(core, sink, t0 + 9s);
   EXPECT_EQ(sink.balloons.size(), 1u);
   EXPECT_TRUE(core.held_notifications.empty());
 
+  ASSERT_EQ(note_selection(core, 0), true);  // "An", while the window is out of view
   message("an", "a", "1", t0 + 20s);
   message("an", "b", "2", t0 + 21s);
   sink.in_view = true;
