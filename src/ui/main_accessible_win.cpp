@@ -29,12 +29,12 @@ class MainWindowSource final : public AccessibleSource {
 
 }  // namespace
 
-com_ptr<IAccessible> main_window_accessible(HWND window) {
-  return make_accessible(window, std::make_shared<MainWindowSource>(window));
+std::shared_ptr<AccessibleSource> main_window_source(HWND window) {
+  return std::make_shared<MainWindowSource>(window);
 }
 
 LRESULT on_get_object(HWND window, WPARAM wparam, LPARAM lparam) {
-  return answer_get_object(window, wparam, lparam, std::make_shared<MainWindowSource>(window));
+  return answer_get_object(window, wparam, lparam, main_window_source(window));
 }
 
 }  // namespace brivan

@@ -10,7 +10,7 @@ namespace brivan {
 // WM_GETOBJECT of the main window.
 LRESULT on_get_object(HWND window, WPARAM wparam, LPARAM lparam);
 
-// The object the handler hands out (a new one; it holds only the window).
-com_ptr<IAccessible> main_window_accessible(HWND window);
+// What the handler's object reads the window from (it holds only the window).
+std::shared_ptr<AccessibleSource> main_window_source(HWND window);
 
 }  // namespace brivan

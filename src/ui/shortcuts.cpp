@@ -50,13 +50,6 @@ std::optional<std::string> note_refused_keys(AppCore& core, std::vector<std::str
   return refused_keys_line(fresh);
 }
 
-std::optional<Shortcut> shortcut_for(unsigned modifiers, unsigned key) {
-  for (const ShortcutKey& k : shortcut_keys()) {
-    if (k.modifiers == modifiers && k.key == key) return k.shortcut;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& shortcut) {
   const auto& accounts = core.config.accounts;
   const std::size_t n = accounts.size();

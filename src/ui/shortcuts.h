@@ -42,10 +42,6 @@ std::string key_name(const ShortcutKey& key);
 // registration; returns the log line for those newly held, if any.
 std::optional<std::string> note_refused_keys(AppCore& core, std::vector<std::string> refused);
 
-// The shortcut of exactly these modifiers and key; any other combination is not
-// Brivan's and passes on untouched.
-std::optional<Shortcut> shortcut_for(unsigned modifiers, unsigned key);
-
 // The account the shortcut selects, by index; none when there is nothing to go to.
 std::optional<std::size_t> shortcut_target(const AppCore& core, const Shortcut& shortcut);
 

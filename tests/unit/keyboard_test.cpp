@@ -11,7 +11,15 @@ namespace {
 using ::testing::ElementsAre;
 using Kind = Shortcut::Kind;
 
+// Brivan registers exactly the keys of this table as hot keys, each with its own
+// modifiers (Windows then passes any other combination on untouched).
 TEST(Shortcuts, ExactKeysLeadToTheirCommandsAndEverythingElsePassesOn) {
+  const auto registered = [](unsigned modifiers, unsigned key) -> std::optional<Shortcut> {
+    for (const ShortcutKey& k : shortcut_keys()) {
+      if (k.modifiers == modifiers && k.key == key) return k.shortcut;
+    }
+    return std::nullopt;
+  };
   struct Case {
     const char* keys;
     unsigned modifiers, key;
@@ -36,7 +44,7 @@ TEST(Shortcuts, ExactKeysLeadToTheirCommandsAndEverythingElsePassesOn) {
       {"Ctrl+Shift+K", kModControl | kModShift, kKeyK, std::nullopt},
       {"Win+K", kModWin, kKeyK, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(shortcut_for(c.modifiers, c.key), c.shortcut) << c.keys;
+  for (const Case& c : cases) EXPECT_EQ(registered(c.modifiers, c.key), c.shortcut) << c.keys;
   EXPECT_EQ(shortcut_keys().size(), 13u);
   // Each key is written as the user reads it in the log and in "Phím tắt…".
   for (const Case& c : cases) {

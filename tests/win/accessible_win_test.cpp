@@ -44,7 +44,7 @@ class AccessibleWin : public ::testing::Test {
     state->zalo_exe = "C:\\Zalo\\Zalo.exe";
     state->fonts = std::make_unique<FontSet>(96);
     layout(*state);
-    root = main_window_accessible(three.main);
+    root = make_accessible(three.main, main_window_source(three.main));
   }
   ~AccessibleWin() override { ShowWindow(three.main, SW_HIDE); }
 
