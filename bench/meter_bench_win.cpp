@@ -158,7 +158,7 @@ int main() {
   app_state_cell().put(std::move(owned));
   state.main_window = plain_window(L"BenchMain", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, nullptr);
   state.pane_window = plain_window(L"BenchPane", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, state.main_window);
-  layout(state);
+  place_pane(state);
   state.zalo_exe = from_wide(test::standin_exe().wstring());
   for (int i = 0; i < kSessions; ++i) state.config.accounts.push_back({"meterbench" + std::to_string(i), "Zalo"});
   state.config.selected = state.config.accounts[0].id;

@@ -39,9 +39,9 @@ add_library(brivan_win STATIC
   src/base/ui_tasks_win.cpp
   src/base/wall_time_win.cpp
   src/store/config_store_win.cpp
-  src/store/data_dir_win.cpp
-  src/store/log_win.cpp
-  src/store/program_icon_win.cpp
+  src/program/data_dir_win.cpp
+  src/program/log_win.cpp
+  src/program/program_icon_win.cpp
   src/avatar/avatar_cache_win.cpp
   src/draw/canvas_win.cpp
   src/zalo/hosting_win.cpp
@@ -60,7 +60,10 @@ add_library(brivan_win STATIC
   src/storage/storage_worker_win.cpp
   src/storage/profile_move_win.cpp
   src/state/app_state_win.cpp
+  src/state/config_saving_win.cpp
   src/state/notifications_win.cpp
+  src/state/placement_win.cpp
+  src/state/reader_events_win.cpp
   src/state/zalo_focus_win.cpp
   src/session/config_edits_win.cpp
   src/session/session_commands_win.cpp
@@ -87,6 +90,7 @@ add_library(brivan_win STATIC
   src/ui/ui_win.cpp
   src/main/crash_win.cpp
   src/main/main_window_win.cpp
+  src/main/shell_events_win.cpp
   src/main/startup_trace_win.cpp
 )
 target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt)

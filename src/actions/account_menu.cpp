@@ -1,36 +1,36 @@
 #include "actions/account_menu.h"
 
-#include "store/product.h"
+#include "program/product.h"
 #include "zalo/meter.h"
 
 namespace brivan {
 
 std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuState& s) {
   std::vector<MenuItem> snooze = {
-      {"1 giờ", Command::SnoozeHour},
-      {"4 giờ", Command::SnoozeFourHours},
-      {"Đến 8 giờ sáng mai", Command::SnoozeUntilMorning},
+      menu_entry(Command::SnoozeHour),
+      menu_entry(Command::SnoozeFourHours),
+      menu_entry(Command::SnoozeUntilMorning),
   };
   if (s.snoozed) {
     snooze.push_back({});
-    snooze.push_back({"Bật báo lại ngay", Command::SnoozeEnd});
+    snooze.push_back(menu_entry(Command::SnoozeEnd));
   }
   return {
-      s.has_session ? MenuItem{"Khởi động lại", Command::Restart} : MenuItem{"Mở Zalo", Command::Open},
-      {"Tắt", Command::Stop, false, s.has_session},
+      menu_entry(s.has_session ? Command::Restart : Command::Open),
+      menu_entry(Command::Stop, false, s.has_session),
       {},
-      {"Đổi tên và màu…", Command::Rename},
-      {"Chuyển lên", Command::MoveUp, false, !s.is_first},
-      {"Chuyển xuống", Command::MoveDown, false, !s.is_last},
-      {"Đổi ảnh đại diện…", Command::ChangePicture, false, s.has_folder},
-      {"Dùng lại chữ viết tắt", Command::ResetPicture, false, s.has_picture && s.has_folder},
-      {"Tắt thông báo của tài khoản này", Command::ToggleMuted, a.muted},
-      {"Tạm tắt báo", Command::SnoozeMenu, s.snoozed, true, std::move(snooze)},
-      {"Tự mở khi khởi động Brivan", Command::ToggleAutostart, a.autostart},
-      {"Mở thư mục dữ liệu của tài khoản", Command::OpenAccountFolder, false, s.has_folder},
-      {"Dọn bộ nhớ đệm…", Command::ClearCache, false, s.has_folder},
+      menu_entry(Command::Rename),
+      menu_entry(Command::MoveUp, false, !s.is_first),
+      menu_entry(Command::MoveDown, false, !s.is_last),
+      menu_entry(Command::ChangePicture, false, s.has_folder),
+      menu_entry(Command::ResetPicture, false, s.has_picture && s.has_folder),
+      menu_entry(Command::ToggleMuted, a.muted),
+      menu_entry(Command::SnoozeMenu, s.snoozed, true, std::move(snooze)),
+      menu_entry(Command::ToggleAutostart, a.autostart),
+      menu_entry(Command::OpenAccountFolder, false, s.has_folder),
+      menu_entry(Command::ClearCache, false, s.has_folder),
       {},
-      {"Xóa tài khoản…", Command::Delete},
+      menu_entry(Command::Delete),
   };
 }
 

@@ -5,12 +5,13 @@
 #include "base/file_win.h"
 #include "base/wall_time_win.h"
 #include "dialog/account_dialog_win.h"
+#include "program/data_dir_win.h"
 #include "session/session_commands_win.h"
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/config_saving_win.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
-#include "store/data_dir_win.h"
 
 namespace brivan {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "store/command.h"
+#include "program/command.h"
 
 namespace brivan {
 

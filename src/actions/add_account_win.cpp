@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "dialog/account_dialog_win.h"
+#include "program/log_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/config_saving_win.h"
 #include "store/accounts.h"
-#include "store/log_win.h"
 
 namespace brivan {
 namespace {

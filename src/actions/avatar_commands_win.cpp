@@ -8,10 +8,10 @@
 #include "actions/file_dialog_win.h"
 #include "actions/popup_win.h"
 #include "avatar/avatar_cache_win.h"
+#include "program/app_messages_win.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "state/app_state_win.h"
-#include "store/app_messages_win.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 
 namespace brivan {
 namespace {

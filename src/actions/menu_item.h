@@ -2,9 +2,11 @@
 // One entry of a popup menu. Menus are built as lists of these by portable code,
 // so their contents can be checked without showing them.
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "store/command.h"
+#include "program/command.h"
+#include "state/command_table.h"
 
 namespace brivan {
 
@@ -18,5 +20,11 @@ struct MenuItem {
 
   bool operator==(const MenuItem&) const = default;
 };
+
+// The command's entry, named as the command table names it.
+inline MenuItem menu_entry(Command command, bool checked = false, bool enabled = true,
+                           std::vector<MenuItem> submenu = {}) {
+  return {command_info(command).label, command, checked, enabled, std::move(submenu)};
+}
 
 }  // namespace brivan

@@ -12,12 +12,12 @@
 #include "dialog/dialog_window_win.h"
 #include "draw/canvas_win.h"
 #include "draw/px.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/disk_state.h"
 #include "storage/storage_worker_win.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 #include "zalo/meter.h"
 
 namespace brivan {

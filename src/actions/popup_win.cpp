@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "base/wide_win.h"
-#include "store/log_win.h"
+#include "program/log_win.h"
 
 namespace brivan {
 

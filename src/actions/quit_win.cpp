@@ -5,10 +5,11 @@
 #include "actions/popup_win.h"
 #include "base/ui_tasks_win.h"
 #include "draw/canvas_win.h"
+#include "program/app_messages_win.h"
+#include "program/log_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
-#include "store/app_messages_win.h"
-#include "store/log_win.h"
+#include "state/config_saving_win.h"
 #include "tray/tray_win.h"
 
 namespace brivan {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "store/product.h"
+#include "program/product.h"
 
 namespace brivan {
 
@@ -45,27 +45,27 @@ std::string shortcut_help_text(const std::vector<std::string>& refused_keys) {
 
 std::vector<MenuItem> settings_menu_items(const SettingsMenuState& s) {
   return {
-      {"Thông báo khi có tin nhắn mới", Command::ToggleNotify, s.notify},
+      menu_entry(Command::ToggleNotify, s.notify),
       // Hiding the content means nothing while there are no notifications.
-      {"Ẩn nội dung tin trong thông báo", Command::ToggleHideContent, s.hide_content, s.notify},
+      menu_entry(Command::ToggleHideContent, s.hide_content, s.notify),
       {s.quiet_hours_label, Command::ToggleQuietHours, s.quiet_hours, s.notify},
-      {"Bấm X thì chạy ẩn dưới khay hệ thống", Command::ToggleCloseToTray, s.close_to_tray},
-      {"Khởi động cùng Windows", Command::ToggleStartWithWindows, s.starts_with_windows},
-      {"Tắt thông báo trùng của Zalo gốc…", Command::DuplicateNotificationHint},
-      {"Phím tắt…", Command::Shortcuts},
+      menu_entry(Command::ToggleCloseToTray, s.close_to_tray),
+      menu_entry(Command::ToggleStartWithWindows, s.starts_with_windows),
+      menu_entry(Command::DuplicateNotificationHint),
+      menu_entry(Command::Shortcuts),
       {},
-      {"Hiển thị: nhúng Zalo vào trong ứng dụng", Command::DisplayEmbedded, s.embed},
-      {"Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)", Command::DisplayAttached, !s.embed},
+      menu_entry(Command::DisplayEmbedded, s.embed),
+      menu_entry(Command::DisplayAttached, !s.embed),
       {},
-      {"Chọn vị trí Zalo.exe…", Command::ChooseZaloExe},
-      {"Mở thư mục dữ liệu", Command::OpenDataFolder},
-      {"Chuyển dữ liệu sang ổ khác…", Command::MoveAccountFolders},
+      menu_entry(Command::ChooseZaloExe),
+      menu_entry(Command::OpenDataFolder),
+      menu_entry(Command::MoveAccountFolders),
       {},
-      {"Kiểm tra phiên bản mới…", Command::CheckForUpdate},
-      {std::string("Trang chủ ") + kMakerName, Command::HomePage},
-      {"Mời Brivan ly cà phê…", Command::Donate},
-      {"Giấy phép", Command::Licence},
-      {"Giới thiệu Brivan", Command::About},
+      menu_entry(Command::CheckForUpdate),
+      menu_entry(Command::HomePage),
+      menu_entry(Command::Donate),
+      menu_entry(Command::Licence),
+      menu_entry(Command::About),
   };
 }
 

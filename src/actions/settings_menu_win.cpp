@@ -9,10 +9,11 @@
 #include "actions/settings_menu.h"
 #include "base/wide_win.h"
 #include "links.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "state/app_state_win.h"
+#include "state/config_saving_win.h"
 #include "state/quiet.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 #include "zalo/locate_zalo_win.h"
 
 namespace brivan {
@@ -36,12 +37,6 @@ std::string about() {
   auto state = borrow_state();
   const std::optional<std::string> zalo = state ? state->zalo_exe : std::nullopt;
   return about_text(zalo, from_wide(data_dir().wstring()), BRIVAN_HOME_URL);
-}
-
-void show_shortcuts(HWND main) {
-  std::vector<std::string> refused;
-  if (auto state = borrow_state()) refused = state->refused_keys;
-  message_box(main, shortcut_help_text(refused), MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -92,31 +87,33 @@ Command settings_menu(int x, int y) {
   return popup_menu(main, settings_menu_items(settings), x, y);
 }
 
-void run_program_command(HWND main, Command command) {
-  switch (command) {
-    case Command::ToggleStartWithWindows:
-      if (startup_entry_present()) {
-        delete_startup_entry();
-      } else {
-        write_startup_entry();
-      }
-      break;
-    case Command::Shortcuts: show_shortcuts(main); break;
-    case Command::DuplicateNotificationHint:
-      message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
-      shell_open(main, kNotificationSettingsUri);
-      break;
-    case Command::ChooseZaloExe: choose_zalo_exe(); break;
-    case Command::OpenDataFolder: open_folder(main, data_dir()); break;
-    case Command::Licence: message_box(main, licence_text(), MB_ICONINFORMATION); break;
-    case Command::About: message_box(main, about(), MB_ICONINFORMATION); break;
-    case Command::DownloadZalo: shell_open(main, BRIVAN_ZALO_DOWNLOAD_URL); break;
-    case Command::CheckForUpdate: shell_open(main, BRIVAN_UPDATE_URL); break;
-    case Command::HomePage: shell_open(main, BRIVAN_HOME_URL); break;
-    case Command::Donate: shell_open(main, BRIVAN_DONATE_URL); break;
-    default: break;
+void toggle_startup_entry() {
+  if (startup_entry_present()) {
+    delete_startup_entry();
+  } else {
+    write_startup_entry();
   }
 }
+
+void show_duplicate_notification_hint() {
+  HWND main = borrowed_main_window();
+  message_box(main, kDuplicateNotificationHintText, MB_ICONINFORMATION);
+  shell_open(main, kNotificationSettingsUri);
+}
+
+void show_shortcuts() {
+  std::vector<std::string> refused;
+  if (auto state = borrow_state()) refused = state->refused_keys;
+  message_box(borrowed_main_window(), shortcut_help_text(refused), MB_ICONINFORMATION);
+}
+
+void open_data_folder() { open_folder(borrowed_main_window(), data_dir()); }
+
+void show_licence() { message_box(borrowed_main_window(), licence_text(), MB_ICONINFORMATION); }
+
+void show_about() { message_box(borrowed_main_window(), about(), MB_ICONINFORMATION); }
+
+void open_page(const char* address) { shell_open(borrowed_main_window(), address); }
 
 void choose_zalo_exe() {
   const auto chosen = choose_existing_file(borrowed_main_window(), kZaloFilter, L"Chọn file Zalo.exe");

@@ -4,18 +4,24 @@
 // the UI thread without the state held.
 #include <windows.h>
 
-#include "store/command.h"
+#include "program/command.h"
 
 namespace brivan {
 
 // Shows the menu at the screen point; the entry the user chose, or none.
 Command settings_menu(int x, int y);
 
-// One of the program's commands that opens a window of its own or hands work to
-// the shell: the start-up entry, the texts, the data folder, the web pages, the
-// Zalo.exe dialog. Other commands do nothing here.
-void run_program_command(HWND main, Command command);
-
+// The program's commands that open a window of their own or hand work to the
+// shell, over the main window.
+void toggle_startup_entry();
+// Tells how to turn Zalo's own notifications off, then opens Windows' page for it.
+void show_duplicate_notification_hint();
+void show_shortcuts();
+void open_data_folder();
+void show_licence();
+void show_about();
+// A web page in the user's browser.
+void open_page(const char* address);
 // Asks for Zalo.exe and, when one is chosen, keeps it as the configured path.
 void choose_zalo_exe();
 

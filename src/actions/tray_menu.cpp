@@ -3,10 +3,7 @@
 namespace brivan {
 
 std::vector<MenuItem> tray_menu_items(bool notify) {
-  return {{"Mở Brivan", Command::ShowWindow},
-          {"Thông báo khi có tin nhắn mới", Command::ToggleNotify, notify},
-          {},
-          {"Thoát Brivan", Command::Quit}};
+  return {menu_entry(Command::ShowWindow), menu_entry(Command::ToggleNotify, notify), {}, menu_entry(Command::Quit)};
 }
 
 }  // namespace brivan

@@ -1,6 +1,6 @@
 #pragma once
 // The tray icon's menu.
-#include "store/command.h"
+#include "program/command.h"
 
 namespace brivan {
 

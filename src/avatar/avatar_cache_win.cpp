@@ -8,7 +8,7 @@
 #include "avatar/picture_size.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
-#include "store/data_dir_win.h"
+#include "program/data_dir_win.h"
 
 namespace brivan {
 namespace {

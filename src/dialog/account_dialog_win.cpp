@@ -28,7 +28,6 @@ struct DialogState {
   unsigned dpi = 96;
   bool done = false;
 };
-thread_local DialogState* open_dialog = nullptr;
 
 std::string edit_text(HWND edit) {
   wchar_t buffer[kTextBuffer] = {};
@@ -92,7 +91,8 @@ void on_command(DialogState& d, WPARAM wparam) {
 }
 
 LRESULT CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  DialogState* d = open_dialog && open_dialog->window == window ? open_dialog : nullptr;
+  // Bound once the dialog's controls are made, and unbound before it is destroyed.
+  auto* d = reinterpret_cast<DialogState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!d) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {
     case WM_PAINT: on_paint(*d); return 0;
@@ -160,7 +160,7 @@ std::optional<AccountDialogResult> account_dialog(HWND owner, const std::string&
   create_child(L"BUTTON", L"Hủy", WS_TABSTOP, 0, layout.cancel, IDCANCEL, window, normal);
   create_child(L"BUTTON", to_wide(confirm_label), WS_TABSTOP | BS_DEFPUSHBUTTON, 0, layout.confirm, IDOK, window,
                normal);
-  open_dialog = &d;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&d));
 
   EnableWindow(owner, FALSE);
   ShowWindow(window, SW_SHOW);
@@ -170,8 +170,8 @@ std::optional<AccountDialogResult> account_dialog(HWND owner, const std::string&
 
   EnableWindow(owner, TRUE);
   SetForegroundWindow(owner);
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
-  open_dialog = nullptr;
   if (!d.result) return std::nullopt;
   return AccountDialogResult{*d.result, d.colour};
 }

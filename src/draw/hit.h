@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "store/command.h"
+#include "program/command.h"
 
 namespace brivan {
 

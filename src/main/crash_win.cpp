@@ -13,9 +13,9 @@
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "base/win_path.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "store/config_copies.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 
 namespace brivan {
 namespace {
@@ -137,6 +137,10 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* fault) {
 void install_crash_handler() { SetUnhandledExceptionFilter(on_crash); }
 
 void note_running_accounts(const std::vector<std::string>& ids) {
+  // The tick notes them every 400 ms; the list changes far less often.
+  static std::vector<std::string> last;
+  if (ids == last) return;
+  last = ids;
   std::wstring tail;
   for (const std::string& id : ids) tail += L" --reopen \"" + to_wide(id) + L"\"";
   const std::lock_guard<std::mutex> hold(g_reopen_lock);

@@ -12,7 +12,8 @@ namespace brivan {
 // From the start on, for every thread.
 void install_crash_handler();
 
-// The accounts a restart after a crash reopens; the UI thread keeps it current.
+// The accounts a restart after a crash reopens; the UI thread keeps it current
+// (the tick notes them).
 void note_running_accounts(const std::vector<std::string>& ids);
 
 // Started again after a crash: waits (at most 10 s) for the crashed copy to

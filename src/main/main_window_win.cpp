@@ -10,13 +10,16 @@
 #include "actions/tray_menu_win.h"
 #include "draw/canvas_win.h"
 #include "main/crash_win.h"
+#include "main/shell_events_win.h"
+#include "program/app_messages_win.h"
 #include "session/session_commands_win.h"
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/config_saving_win.h"
 #include "state/main_layout.h"
 #include "state/notifications_win.h"
+#include "state/placement_win.h"
 #include "state/zalo_focus_win.h"
-#include "store/app_messages_win.h"
 #include "tray/tray_win.h"
 #include "ui/command_win.h"
 #include "ui/keyboard_win.h"
@@ -31,67 +34,6 @@
 
 namespace brivan {
 namespace {
-
-// Registered message ids; 0 until registered. Only the UI thread reads them.
-thread_local UINT wm_shellhook = 0;
-thread_local UINT wm_taskbar_created = 0;
-thread_local UINT wm_taskbar_button_created = 0;
-
-// A Zalo window asked the taskbar to flash: remember when, so the tick can treat
-// it as a new message if the watcher does not report one.
-void record_flash(HWND flashing) {
-  auto state = borrow_state();
-  if (!state || !flashing || flashing == state->main_window) return;
-  DWORD pid = 0;
-  GetWindowThreadProcessId(flashing, &pid);
-  for (auto& [id, session] : state->sessions) {
-    const auto pids = zalo_process_ids(session);
-    if (to_hwnd(session.window) != flashing && std::find(pids.begin(), pids.end(), pid) == pids.end()) continue;
-    if (selected_account_id(*state) == id && app_in_view(*state)) return;
-    if (state->unread_accounts.count(id) || state->flash_pending_since.count(id)) return;
-    state->flash_pending_since[id] = std::chrono::steady_clock::now();
-    watcher_shared().wake(id);  // the watcher may name the conversation before the fallback
-    return;
-  }
-}
-
-LRESULT on_shell_hook(WPARAM wparam, LPARAM lparam) {
-  if (LOWORD(wparam) == HSHELL_FLASH) record_flash(reinterpret_cast<HWND>(lparam));
-  return 0;
-}
-
-// The icon (when it is gone, or may be), its tooltip and the taskbar's number
-// put back; quitting took the icon away for good.
-void put_back_in_shell(HWND window, bool icon_gone) {
-  auto state = borrow_state();
-  if (!state || state->quitting) return;
-  if (icon_gone) state->tray.shown = false;
-  add_tray_icon(state->tray, window, std::chrono::steady_clock::now());
-  WindowsNotifications sink(*state);
-  update_tray_tooltip(*state, sink);
-  state->taskbar_badge.reapply(window);
-}
-
-// Explorer restarted: its new notification area holds no icon of ours.
-LRESULT on_taskbar_created(HWND window) {
-  put_back_in_shell(window, true);
-  return 0;
-}
-
-// Back from sleep: the tick looks at once (a Zalo may have ended meanwhile, and
-// the next tick may be seconds away), and the icon is put back should the shell
-// have lost it.
-LRESULT on_power_event(HWND window, WPARAM event) {
-  if (event != PBT_APMRESUMEAUTOMATIC) return TRUE;
-  if (auto state = borrow_state(); state && !state->quitting) run_session_tick(*state);
-  put_back_in_shell(window, false);
-  return TRUE;
-}
-
-LRESULT on_taskbar_button_created(HWND window) {
-  if (auto state = borrow_state()) state->taskbar_badge.reapply(window);
-  return 0;
-}
 
 LRESULT on_destroy(HWND window) {
   delete_tray_icon(window);
@@ -108,7 +50,7 @@ void follow_main_window() {
 
 LRESULT on_size(WPARAM kind) {
   if (kind == SIZE_MINIMIZED) release_paint_buffer();  // nothing paints until it is restored
-  run_with_state([](AppState& state) { layout(state); });
+  run_with_state([](AppState& state) { place_pane(state); });
   return 0;
 }
 
@@ -122,7 +64,7 @@ LRESULT on_enter_size_move() {
 LRESULT on_exit_size_move() {
   if (auto state = borrow_state()) {
     state->live_resize = false;
-    layout(*state);
+    place_pane(*state);
   }
   return 0;
 }
@@ -156,16 +98,6 @@ LRESULT on_get_min_max_info(HWND window, LPARAM lparam) {
   return 0;
 }
 
-// What a restart after a crash reopens, kept ready for the crash handler.
-void remember_running_accounts(const AppState& state) {
-  static std::vector<std::string> last;
-  std::vector<std::string> ids;
-  for (const auto& [id, session] : state.sessions) ids.push_back(id);
-  if (ids == last) return;
-  note_running_accounts(ids);
-  last = std::move(ids);
-}
-
 LRESULT on_timer(WPARAM id) {
   if (id == DRAG_SCROLL_TIMER) on_drag_scroll_timer();
   if (id == SAVE_TIMER) run_with_state([](AppState& state) { on_save_timer(state); });
@@ -173,7 +105,9 @@ LRESULT on_timer(WPARAM id) {
   if (id != TICK_TIMER) return 0;
   if (auto state = borrow_state()) {
     run_session_tick(*state);
-    remember_running_accounts(*state);
+    std::vector<std::string> running;
+    for (const auto& [id, session] : state->sessions) running.push_back(id);
+    note_running_accounts(running);
     // Started with Windows before the notification area was ready.
     const auto now = std::chrono::steady_clock::now();
     if (tray_add_due(state->tray, now)) add_tray_icon(state->tray, state->main_window, now);
@@ -253,18 +187,6 @@ LRESULT on_show_request() {
   return 0;
 }
 
-// Windows asks whether it may sign the user out or shut down, or an installer
-// asks Brivan to close: what changed is written before the process may be ended.
-LRESULT on_query_end_session() {
-  run_with_state([](AppState& state) { save_config_now(state); });
-  return TRUE;
-}
-
-LRESULT on_end_session_message(WPARAM ending) {
-  if (ending) on_end_session();
-  return 0;
-}
-
 // The tray icon: a left click or its keyboard selection shows the window, a
 // click on a balloon also selects the balloon's account, a right click opens the menu.
 LRESULT on_tray_event(WPARAM wparam, LPARAM lparam) {
@@ -305,17 +227,8 @@ void register_window_classes(HINSTANCE instance, HICON icon, HICON small_icon) {
   register_quick_switcher_class(instance);
 }
 
-void register_shell_messages(HWND main) {
-  wm_shellhook = RegisterWindowMessageW(L"SHELLHOOK");
-  RegisterShellHookWindow(main);
-  wm_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
-  wm_taskbar_button_created = RegisterWindowMessageW(L"TaskbarButtonCreated");
-}
-
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (wm_shellhook && message == wm_shellhook) return on_shell_hook(wparam, lparam);
-  if (wm_taskbar_created && message == wm_taskbar_created) return on_taskbar_created(window);
-  if (wm_taskbar_button_created && message == wm_taskbar_button_created) return on_taskbar_button_created(window);
+  if (const auto answer = on_registered_shell_message(window, message, wparam, lparam)) return *answer;
   switch (message) {
     case WM_DESTROY: return on_destroy(window);
     case WM_CLOSE: on_close_request(); return 0;

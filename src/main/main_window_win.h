@@ -11,10 +11,6 @@ inline constexpr wchar_t kMainWindowTitle[] = L"Brivan \u2013 nhi\u1ec1u t\u00e0
 // Registers BrivanMain (with the program's icon in both sizes) and then BrivanPane.
 void register_window_classes(HINSTANCE instance, HICON icon, HICON small_icon);
 
-// Asks for the shell's notifications (a Zalo window flashing its taskbar button)
-// and learns the message Explorer sends when the taskbar comes back.
-void register_shell_messages(HWND main);
-
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace brivan

@@ -14,18 +14,19 @@
 #include "base/wide_win.h"
 #include "main/crash_win.h"
 #include "main/main_window_win.h"
+#include "main/shell_events_win.h"
 #include "main/startup_plan.h"
 #include "main/startup_trace_win.h"
+#include "program/app_messages_win.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
+#include "program/product.h"
+#include "program/program_icon_win.h"
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "storage/storage_worker_win.h"
 #include "store/accounts.h"
-#include "store/app_messages_win.h"
 #include "store/config_store_win.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
-#include "store/product.h"
-#include "store/program_icon_win.h"
 #include "tray/tray_win.h"
 #include "ui/keyboard_win.h"
 #include "watcher/watcher_win.h"
@@ -175,7 +176,7 @@ int run(HINSTANCE instance) {
 
   register_shell_messages(main);
   if (auto borrowed = borrow_state()) {
-    layout(*borrowed);
+    place_pane(*borrowed);
     follow_foreground(*borrowed);
   }
   startup_mark("layout");

@@ -2,12 +2,13 @@
 
 #include <chrono>
 
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/config_edits.h"
+#include "state/placement_win.h"
 #include "store/config_store_win.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 
 namespace brivan {
 

@@ -69,7 +69,7 @@ TickOutcome finish_endings(AppCore& core, ZaloWindows& windows, MonotonicTime no
   return out;
 }
 
-void begin_quitting(AppCore& core, MonotonicTime now) {
+void end_every_session(AppCore& core, MonotonicTime now) {
   core.autostart_queue.clear();
   while (!core.sessions.empty()) begin_ending(core, core.sessions.begin()->first, now);
   // Nothing starts a Zalo or a clearing that the quit would cut short.

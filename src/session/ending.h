@@ -31,9 +31,9 @@ bool follow_ending(AppCore& core, const std::string& account_id, AfterEnd then);
 // leaves the programs a chat opened and closes its job; returns what follows.
 TickOutcome finish_endings(AppCore& core, ZaloWindows& windows, MonotonicTime now);
 
-// Quitting: every session is set aside as ending (their jobs already told to
+// Quitting: every session is set aside as ending (their Zalos already told to
 // end), nothing opens any more, and a deleted account's folder still goes. The
 // program closes once nothing is ending, at most kEndingLimit later.
-void begin_quitting(AppCore& core, MonotonicTime now);
+void end_every_session(AppCore& core, MonotonicTime now);
 
 }  // namespace brivan

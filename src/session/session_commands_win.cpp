@@ -5,17 +5,20 @@
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "base/wide_win.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "session/config_edits_win.h"
 #include "session/ending.h"
+#include "session/session_rules.h"
 #include "session/supervision.h"
 #include "session/zalo_windows_win.h"
 #include "state/app_state_win.h"
+#include "state/config_saving_win.h"
 #include "state/disk_state.h"
 #include "state/notifications_win.h"
+#include "state/placement_win.h"
 #include "storage/storage_worker_win.h"
 #include "store/accounts.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 #include "watcher/watcher_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/launch_win.h"
@@ -28,16 +31,9 @@
 namespace brivan {
 namespace {
 
-// The accounts' folders were moved to a drive that is not there now (a USB
-// drive unplugged): a Zalo started on an empty folder there would look signed
-// out, and its data would be split between two places.
+// The accounts' folders were moved to a folder that is not there now.
 bool moved_profiles_missing(const AppState& state) {
   return state.config.profiles_dir && GetFileAttributesW(profiles_dir().c_str()) == INVALID_FILE_ATTRIBUTES;
-}
-
-std::string missing_profiles_message(const std::string& folder) {
-  return "Không tìm thấy thư mục dữ liệu của các tài khoản: " + folder +
-         ". Hãy cắm lại ổ đĩa chứa thư mục này rồi bấm \"Thử lại\".";
 }
 
 void remove_account_folder(const std::string& id) {
@@ -49,17 +45,18 @@ void remove_account_folder(const std::string& id) {
 
 // Tells Zalo's processes to end and hides its window without waiting for them;
 // the tick finishes the ending once they are gone. Programs a chat opened stay.
-void end_session(AppState& state, const std::string& id) {
-  if (const auto it = state.sessions.find(id); it != state.sessions.end()) {
-    Session& s = it->second;
-    // The processes first: a Zalo that does not respond would hold any call that
-    // waits on its window.
-    end_zalo_processes(s);
-    if (s.window) {
-      hide_host(to_hwnd(s.window));
-      ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
-    }
+void tell_zalo_to_end(Session& s) {
+  // The processes first: a Zalo that does not respond would hold any call that
+  // waits on its window.
+  end_zalo_processes(s);
+  if (s.window) {
+    hide_host(to_hwnd(s.window));
+    ShowWindowAsync(to_hwnd(s.window), SW_HIDE);
   }
+}
+
+void end_session(AppState& state, const std::string& id) {
+  if (const auto it = state.sessions.find(id); it != state.sessions.end()) tell_zalo_to_end(it->second);
   begin_ending(state, id, std::chrono::steady_clock::now());
 }
 
@@ -98,10 +95,7 @@ void run_session_tick(AppState& state) {
 }
 
 void launch_session(AppState& state, const std::string& id) {
-  if (state.sessions.count(id)) return;
-  // The old Zalo of a restart still holds the folder, or its caches are being
-  // cleared, or the folders are being moved: the new one follows.
-  if (open_after_move(state, id) || open_after_cleaning(state, id) || follow_ending(state, id, AfterEnd::Open)) {
+  if (open_waits(state, id)) {
     repaint(state);
     return;
   }
@@ -112,14 +106,10 @@ void launch_session(AppState& state, const std::string& id) {
   }
   state.open_errors.erase(id);
 
-  // An id that cannot name a folder of its own would put Zalo's data outside
-  // "profiles" or into another account's folder.
-  const bool has_folder = has_own_folder(state.config.accounts, id);
   const std::filesystem::path profile = account_dir(id);
-  const auto refused = [](std::string error) { return StartedZalo{make_job_handle(nullptr), 0, std::move(error), {}}; };
-  StartedZalo started = !has_folder                     ? refused(kUnusableIdMessage + id)
-                        : moved_profiles_missing(state) ? refused(missing_profiles_message(*state.config.profiles_dir))
-                                                        : start_in_job(*state.zalo_exe, profile);
+  const auto refusal = launch_refusal(state, id, moved_profiles_missing(state));
+  StartedZalo started =
+      refusal ? StartedZalo{make_job_handle(nullptr), 0, *refusal, {}} : start_in_job(*state.zalo_exe, profile);
   if (started.job) {
     log_line("Đã mở Zalo pid=" + std::to_string(started.pid) + " profile=" + from_wide(profile.wstring()));
     Session s{std::chrono::steady_clock::now(), std::move(started.job)};
@@ -142,11 +132,8 @@ void open_session(AppState& state, const std::string& id) {
 }
 
 void stop_session(AppState& state, const std::string& id) {
-  std::erase(state.autostart_queue, id);
   end_session(state, id);
-  state.open_errors.erase(id);
-  state.unread_accounts.erase(id);
-  state.held_notifications.erase(id);
+  note_stop(state, id);
   WindowsNotifications sink(state);
   update_tray_tooltip(state, sink);
   repaint(state);
@@ -154,8 +141,8 @@ void stop_session(AppState& state, const std::string& id) {
 
 void begin_quit(AppState& state) {
   state.quitting = true;
-  while (!state.sessions.empty()) end_session(state, state.sessions.begin()->first);
-  begin_quitting(state, std::chrono::steady_clock::now());
+  for (auto& [id, session] : state.sessions) tell_zalo_to_end(session);
+  end_every_session(state, std::chrono::steady_clock::now());
 }
 
 bool finish_quit(AppState& state) {
@@ -203,21 +190,14 @@ void set_display_mode(AppState& state, bool embedded) {
 }
 
 void delete_account(AppState& state, const std::string& id) {
-  const auto index = account_index(state.config.accounts, id);
-  if (!index) return;
-  const std::string name = state.config.accounts[*index].name;
-  // An account with a folder of its own is the only row that names the folder.
-  const bool has_folder = has_own_folder(state.config.accounts, id);
+  if (!account_index(state.config.accounts, id)) return;
   stop_session(state, id);
-  // A Zalo still ending holds files in the folder: it goes once the Zalo has.
-  if (has_folder && !follow_ending(state, id, AfterEnd::RemoveFolder)) remove_account_folder(id);
+  const std::optional<Deletion> deleted = note_deletion(state, id);
+  if (deleted->remove_folder_now) remove_account_folder(id);
   state.avatars.remove(id);
-  state.cleaning.erase(id);
-  state.disk_use.erase(id);
-  remove_account_at(state.config, *index);
   // Its folder is already gone: the list on disk follows at once.
   save_config_now(state);
-  log_line("Đã xóa tài khoản " + name + " (" + id + ")");
+  log_line("Đã xóa tài khoản " + deleted->name + " (" + id + ")");
   reposition_sessions(state);
   repaint(state);
 }

@@ -1,14 +1,15 @@
 #include "session/storage_commands_win.h"
 
 #include "base/wide_win.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "session/ending.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
+#include "state/config_saving_win.h"
 #include "state/disk_state.h"
 #include "state/notifications_win.h"
 #include "storage/storage_worker_win.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 
 namespace brivan {
 namespace {

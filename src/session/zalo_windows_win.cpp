@@ -4,6 +4,7 @@
 
 #include "base/wide_win.h"
 #include "state/app_state_win.h"
+#include "state/placement_win.h"
 #include "state/zalo_focus_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/job_meter_win.h"

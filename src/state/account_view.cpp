@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "draw/draw_kit.h"
+#include "program/product.h"
 #include "state/app_core.h"
 #include "state/disk_state.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
 #include "store/config_copies.h"
-#include "store/product.h"
 
 namespace brivan {
 namespace {

@@ -40,8 +40,8 @@ struct QuietTally {
 struct RowDrag {
   std::size_t from = 0;
   int press_x = 0, press_y = 0;
-  int y = 0;            // the pointer's last client y
-  bool moving = false;  // past the threshold: the row follows the pointer
+  int y = 0;              // the pointer's last client y
+  bool dragging = false;  // past the threshold: the row follows the pointer
 };
 
 // Where the keyboard is in the main window: the sidebar (its selected row), or

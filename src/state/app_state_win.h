@@ -1,7 +1,9 @@
 #pragma once
-// Everything the UI thread knows while Brivan runs: the portable core plus the
-// windows. It lives in a cell owned by the UI thread (see StateCell for the rule
-// by which handlers borrow it).
+// Everything the UI thread knows of the accounts and the main window while
+// Brivan runs: the portable core plus the windows. It lives in a cell owned by
+// the UI thread (see StateCell for the rule by which handlers borrow it). A
+// window of its own that comes and goes keeps its own state: the account
+// dialog's is bound to its window, the quick switcher's is its one Switcher.
 #include <windows.h>
 
 #include <memory>
@@ -65,41 +67,12 @@ bool app_in_view(const AppState& state);
 void select_account(AppState& state, std::size_t index, bool focus_zalo = true);
 void select_account_by_id(AppState& state, const std::string& id);
 void show_main_window(AppState& state);
-// Shows the selected account's Zalo window in the pane and parks the others. A
-// placement that waits for a window's thread is made when that window next
-// answers (`answered`, from the answer's handler), so that no busy Zalo holds
-// Brivan up; a window that does not answer is placed without waiting, or not at all.
-void reposition_sessions(AppState& state, WindowId answered = 0);
-// Hides the host of every embedded window that does not respond, so that no
-// repaint or resize of the main window waits for it; placing it when it answers
-// again shows the host.
-void hide_unanswering_windows(const AppState& state);
-// Probes the window's thread without waiting, once send_probes sends what is
-// queued: the answer, through the message loop, marks the
-// session's window as answering (note_probe_answered) and places it if a
-// placement passed it by.
-void probe_window(HWND window);
 // Places the content pane right of the sidebar and below the top bar, then the
-// hosted Zalo window with it.
-void layout(AppState& state);
+// hosted Zalo windows with it, and repaints: after every change of the main
+// window's size, its DPI or the sidebar's width.
+void place_pane(AppState& state);
 // Derives the accounts' view again, lays out the sidebar, the top bar and the
 // pane, and repaints the main window and the pane.
 void repaint(AppState& state);
-
-// Has screen readers told of the event on the main window's child `id` from the
-// message loop, once the state is free: a reader's hook may ask the object
-// during NotifyWinEvent, and the object reads the state. raise_untold_events is
-// that task.
-void tell_readers(AppState& state, DWORD event, long id);
-void raise_untold_events();
-
-// The configuration changed: config.json follows within a second.
-void config_changed(AppState& state);
-// Writes the configuration now, changed or not, and nothing waits any longer:
-// before quitting, at the end of the Windows session, and before another
-// program may read the file. False when config.json was not written.
-bool save_config_now(AppState& state);
-// SAVE_TIMER fired.
-void on_save_timer(AppState& state);
 
 }  // namespace brivan

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/command_table.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
 
@@ -56,7 +57,7 @@ void toggle_sidebar(AppCore& core, CommandDesk& desk) {
   core.config.sidebar_collapsed = !core.config.sidebar_collapsed;
   desk.config_changed();
   core.hover = {};
-  desk.lay_out();
+  desk.place_pane();
 }
 
 // Commands for one account, found in the list by its id.
@@ -84,13 +85,6 @@ void run_account_command(AppCore& core, CommandDesk& desk, Command command, cons
     case Command::SnoozeFourHours: snooze(core, desk, index, SnoozeLength::FourHours); break;
     case Command::SnoozeUntilMorning: snooze(core, desk, index, SnoozeLength::UntilMorning); break;
     case Command::SnoozeEnd: snooze(core, desk, index, std::nullopt); break;
-    // Each asks the user something, or shows a dialog, first.
-    case Command::Rename:
-    case Command::ChangePicture:
-    case Command::ResetPicture:
-    case Command::OpenAccountFolder:
-    case Command::ClearCache:
-    case Command::Delete: desk.post(command, id); break;
     default: break;
   }
 }
@@ -98,19 +92,25 @@ void run_account_command(AppCore& core, CommandDesk& desk, Command command, cons
 }  // namespace
 
 void run_command(AppCore& core, CommandDesk& desk, Command command, const std::string& account_id) {
-  if (is_account_command(command)) {
-    if (const auto index = account_index(core.config.accounts, account_id)) {
-      run_account_command(core, desk, command, account_id, *index);
-    }
+  const CommandInfo& info = command_info(command);
+  const auto index = info.for_account ? account_index(core.config.accounts, account_id) : std::nullopt;
+  if (info.for_account && !index) return;
+  if (info.runs == CommandRuns::Posted) {
+    desk.post(command, account_id);
+    return;
+  }
+  if (index) {
+    run_account_command(core, desk, command, account_id, *index);
     return;
   }
   switch (command) {
     case Command::ShowWindow: desk.show_main_window(); break;
     case Command::ShowBalloonAccount:
       desk.show_main_window();
-      if (const auto index = core.last_balloon_account ? account_index(core.config.accounts, *core.last_balloon_account)
-                                                       : std::nullopt) {
-        desk.select(*index, true);
+      if (const auto balloon = core.last_balloon_account
+                                   ? account_index(core.config.accounts, *core.last_balloon_account)
+                                   : std::nullopt) {
+        desk.select(*balloon, true);
       }
       break;
     case Command::ToggleSidebar: toggle_sidebar(core, desk); break;
@@ -120,8 +120,7 @@ void run_command(AppCore& core, CommandDesk& desk, Command command, const std::s
     case Command::ToggleQuietHours: toggle_quiet_hours(core, desk); break;
     case Command::DisplayEmbedded: desk.set_display_mode(true); break;
     case Command::DisplayAttached: desk.set_display_mode(false); break;
-    case Command::None: break;
-    default: desk.post(command, account_id); break;
+    default: break;
   }
 }
 

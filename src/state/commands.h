@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/wall_time.h"
+#include "program/command.h"
 #include "state/app_core.h"
-#include "store/command.h"
 
 namespace brivan {
 
@@ -23,7 +23,7 @@ class CommandDesk {
   virtual void set_display_mode(bool embedded) = 0;
   virtual void show_main_window() = 0;
   // The sidebar changed its width.
-  virtual void lay_out() = 0;
+  virtual void place_pane() = 0;
   virtual void repaint() = 0;
   virtual void config_changed() = 0;
   virtual void log(const std::string& line) = 0;

@@ -12,8 +12,8 @@ WindowRect pane_rect(int client_width, int client_height, unsigned dpi, bool sid
   return {x, y, std::max(0, client_width - x), std::max(0, client_height - y)};
 }
 
-std::optional<WindowRect> laid_out_pane(int client_width, int client_height, bool minimised, unsigned dpi,
-                                        bool sidebar_collapsed) {
+std::optional<WindowRect> pane_rect(int client_width, int client_height, bool minimised, unsigned dpi,
+                                    bool sidebar_collapsed) {
   if (minimised || client_width <= 0 || client_height <= 0) return std::nullopt;
   return pane_rect(client_width, client_height, dpi, sidebar_collapsed);
 }

@@ -13,8 +13,8 @@ WindowRect pane_rect(int client_width, int client_height, unsigned dpi, bool sid
 // The pane's rectangle for the layout of a client area, or nothing while the
 // window is minimised or has no client area: the pane and the Zalo windows then
 // keep their last size, so the watcher goes on reading the selected one.
-std::optional<WindowRect> laid_out_pane(int client_width, int client_height, bool minimised, unsigned dpi,
-                                        bool sidebar_collapsed);
+std::optional<WindowRect> pane_rect(int client_width, int client_height, bool minimised, unsigned dpi,
+                                    bool sidebar_collapsed);
 
 struct Size {
   int width, height;

@@ -6,8 +6,8 @@
 
 #include "base/unicode.h"
 #include "base/utf.h"
+#include "program/product.h"
 #include "state/quiet.h"
-#include "store/product.h"
 
 namespace brivan {
 namespace {
@@ -37,6 +37,12 @@ void tally_quiet_messages(AppCore& core, const std::string& id, std::uint32_t co
   core.quiet_tally.push_back({id, count});
 }
 
+// The selected account while the user looks at the window: what comes for it is
+// seen as it comes.
+bool looked_at(const AppCore& core, NotificationSink& sink, const std::string& id) {
+  return selected_account_id(core) == id && sink.app_in_view();
+}
+
 }  // namespace
 
 std::string truncate_chars(const std::string& text, std::size_t n) {
@@ -49,7 +55,7 @@ std::string truncate_chars(const std::string& text, std::size_t n) {
 
 void on_new_message(AppCore& core, NotificationSink& sink, const std::string& id, const std::string& title,
                     const std::string& text, MonotonicTime now) {
-  if (selected_account_id(core) == id && sink.app_in_view()) return;
+  if (looked_at(core, sink, id)) return;
   const Account* account = find_account(core, id);
   if (!account) return;
   const bool new_mark = core.unread_accounts.insert(id).second;
@@ -67,6 +73,13 @@ void on_new_message(AppCore& core, NotificationSink& sink, const std::string& id
   } else {
     show_new_message_notification(core, sink, id, 1, title, text, now);
   }
+}
+
+bool note_flash(AppCore& core, NotificationSink& sink, const std::string& id, MonotonicTime now) {
+  if (looked_at(core, sink, id) || !find_account(core, id)) return false;
+  if (core.unread_accounts.count(id) || core.flash_pending_since.count(id)) return false;
+  core.flash_pending_since[id] = now;
+  return true;
 }
 
 void show_new_message_notification(AppCore& core, NotificationSink& sink, const std::string& id, std::uint32_t count,

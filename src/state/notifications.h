@@ -33,6 +33,11 @@ std::string truncate_chars(const std::string& text, std::size_t n);
 
 void on_new_message(AppCore& core, NotificationSink& sink, const std::string& account_id, const std::string& title,
                     const std::string& text, MonotonicTime now);
+// A Zalo window of the account asked the taskbar to flash: a new message, unless
+// the user is looking at the account or it is marked or noted already. Noted,
+// it becomes a balloon 3 seconds later unless the watcher names the message
+// first; true when it was noted, and the watcher should read the account now.
+bool note_flash(AppCore& core, NotificationSink& sink, const std::string& account_id, MonotonicTime now);
 void show_new_message_notification(AppCore& core, NotificationSink& sink, const std::string& account_id,
                                    std::uint32_t count, const std::string& title, const std::string& text,
                                    MonotonicTime now);

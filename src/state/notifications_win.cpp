@@ -1,8 +1,8 @@
 #include "state/notifications_win.h"
 
 #include "base/wall_time_win.h"
+#include "program/log_win.h"
 #include "state/app_state_win.h"
-#include "store/log_win.h"
 #include "tray/tray_win.h"
 
 namespace brivan {

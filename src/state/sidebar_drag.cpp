@@ -18,9 +18,9 @@ bool move_row_drag(AppCore& core, int x, int y) {
   if (!core.drag) return false;
   RowDrag& d = *core.drag;
   const int threshold = px(kDragThreshold, core.dpi);
-  if (!d.moving && std::abs(x - d.press_x) < threshold && std::abs(y - d.press_y) < threshold) return false;
-  const bool changed = !d.moving || y != d.y;
-  d.moving = true;
+  if (!d.dragging && std::abs(x - d.press_x) < threshold && std::abs(y - d.press_y) < threshold) return false;
+  const bool changed = !d.dragging || y != d.y;
+  d.dragging = true;
   d.y = y;
   return changed;
 }
@@ -47,13 +47,13 @@ DragEnd finish_row_drag(AppCore& core) {
   const RowDrag d = *core.drag;
   const std::size_t to = drag_target_index(core);
   core.drag.reset();
-  if (!d.moving) return {};
+  if (!d.dragging) return {};
   if (d.from >= core.config.accounts.size() || to == d.from) return {true, std::nullopt};
   return {true, to};
 }
 
 int drag_scroll_step(const AppCore& core) {
-  if (!core.drag || !core.drag->moving) return 0;
+  if (!core.drag || !core.drag->dragging) return 0;
   const int edge = pitch(core) / 2;
   if (core.drag->y < core.sidebar.list.top + edge) return core.scroll > 0 ? -1 : 0;
   if (core.drag->y > core.sidebar.list.bottom - edge) return 1;

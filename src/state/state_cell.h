@@ -41,6 +41,9 @@ class StateCell {
     later_.clear();
   }
 
+  // Whether a handler holds the state now.
+  bool busy() const { return busy_; }
+
   // Exclusive access, or an empty borrow when the cell is empty or already taken.
   Borrow try_borrow() {
     if (!state_ || busy_) return Borrow(nullptr);

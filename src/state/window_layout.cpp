@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "draw/draw_kit.h"
+#include "program/product.h"
 #include "state/app_core.h"
+#include "state/command_table.h"
 #include "state/notifications.h"
 #include "state/sidebar_drag.h"
 #include "store/accounts.h"
-#include "store/product.h"
 
 namespace brivan {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 std::vector<std::size_t> shown_order(const AppCore& core) {
   std::vector<std::size_t> order(core.config.accounts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  if (core.drag && core.drag->moving) move_account(order, core.drag->from, drag_target_index(core));
+  if (core.drag && core.drag->dragging) move_account(order, core.drag->from, drag_target_index(core));
   return order;
 }
 

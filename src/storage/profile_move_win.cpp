@@ -7,8 +7,8 @@
 #include "base/system_error_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
+#include "program/data_dir_win.h"
 #include "storage/disk_win.h"
-#include "store/data_dir_win.h"
 
 namespace brivan {
 namespace {

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <thread>
 
-#include "store/app_messages_win.h"
-#include "store/data_dir_win.h"
+#include "program/app_messages_win.h"
+#include "program/data_dir_win.h"
 
 namespace brivan {
 namespace {

@@ -92,9 +92,12 @@ Check read_fields(const JsonNode& node, const char* const (&keys)[N], std::size_
 // default instead of making the whole file broken, which would cost the user
 // every account for a typo in a setting of the night.
 
-constexpr const char* kConfigKeys[] = {
-    "accounts",        "zalo_path",         "embed",       "selected",    "notify", "hide_content", "close_to_tray",
-    "tray_hint_shown", "sidebar_collapsed", "quiet_hours", "profiles_dir"};
+#define BRIVAN_SETTING_KEY(type, name, initial) #name,
+constexpr const char* kConfigKeys[] = {"accounts", BRIVAN_PLAIN_SETTINGS(BRIVAN_SETTING_KEY) "quiet_hours",
+                                       "profiles_dir"};
+#undef BRIVAN_SETTING_KEY
+// Where the plain settings' keys end: the forgiving ones follow.
+constexpr std::size_t kQuietHoursKey = std::size(kConfigKeys) - 2;
 constexpr const char* kAccountKeys[] = {"id", "name", "color", "autostart", "muted", "snooze_until"};
 constexpr const char* kQuietHoursKeys[] = {"enabled", "from", "to"};
 
@@ -183,20 +186,20 @@ Check read(const JsonNode& n, std::vector<Account>& out) {
 }
 
 Check read(const JsonNode& n, Config& c, std::vector<std::string>& notes) {
+  using Reader = Check (*)(const JsonNode&, Config&);
+#define BRIVAN_SETTING_READER(type, name, initial) [](const JsonNode& v, Config& c) { return read(v, c.name); },
+  static constexpr Reader kPlainReaders[] = {BRIVAN_PLAIN_SETTINGS(BRIVAN_SETTING_READER)};
+#undef BRIVAN_SETTING_READER
+  static_assert(std::size(kPlainReaders) == kQuietHoursKey - 1);
   return read_fields(n, kConfigKeys, 0, "cấu hình", [&](std::size_t i, const JsonNode& v) -> Check {
-    switch (i) {
-      case 0: return read(v, c.accounts);
-      case 1: return read(v, c.zalo_path);
-      case 2: return read(v, c.embed);
-      case 3: return read(v, c.selected);
-      case 4: return read(v, c.notify);
-      case 5: return read(v, c.hide_content);
-      case 6: return read(v, c.close_to_tray);
-      case 7: return read(v, c.tray_hint_shown);
-      case 8: return read(v, c.sidebar_collapsed);
-      case 9: read_quiet_hours(v, c.quiet_hours.emplace(), notes); return std::nullopt;
-      default: read_profiles_dir(v, c.profiles_dir, notes); return std::nullopt;
+    if (i == 0) return read(v, c.accounts);
+    if (i < kQuietHoursKey) return kPlainReaders[i - 1](v, c);
+    if (i == kQuietHoursKey) {
+      read_quiet_hours(v, c.quiet_hours.emplace(), notes);
+    } else {
+      read_profiles_dir(v, c.profiles_dir, notes);
     }
+    return std::nullopt;
   });
 }
 
@@ -256,6 +259,15 @@ ConfigParse parse_config(std::string_view text) {
   }
 }
 
+namespace {
+
+nlohmann::ordered_json setting_value(bool value) { return value; }
+nlohmann::ordered_json setting_value(const std::optional<std::string>& text) {
+  return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
 std::string serialize_config(const Config& config) {
   using ordered = nlohmann::ordered_json;
   ordered accounts = ordered::array();
@@ -269,17 +281,11 @@ std::string serialize_config(const Config& config) {
     if (a.snooze_until) j["snooze_until"] = *a.snooze_until;
     accounts.push_back(std::move(j));
   }
-  const auto optional_text = [](const std::optional<std::string>& s) { return s ? ordered(*s) : ordered(nullptr); };
   ordered j;
   j["accounts"] = std::move(accounts);
-  j["zalo_path"] = optional_text(config.zalo_path);
-  j["embed"] = config.embed;
-  j["selected"] = optional_text(config.selected);
-  j["notify"] = config.notify;
-  j["hide_content"] = config.hide_content;
-  j["close_to_tray"] = config.close_to_tray;
-  j["tray_hint_shown"] = config.tray_hint_shown;
-  j["sidebar_collapsed"] = config.sidebar_collapsed;
+#define BRIVAN_WRITE_SETTING(type, name, initial) j[#name] = setting_value(config.name);
+  BRIVAN_PLAIN_SETTINGS(BRIVAN_WRITE_SETTING)
+#undef BRIVAN_WRITE_SETTING
   if (const auto& q = config.quiet_hours) {
     ordered quiet;
     quiet["enabled"] = q->enabled;

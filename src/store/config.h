@@ -33,16 +33,25 @@ struct QuietHours {
   bool operator==(const QuietHours&) const = default;
 };
 
+// The plain settings, each once: its type, its key in config.json (the member's
+// name) and its value when the file has none. Config declares them from this
+// list, and config.json is read and written through it, in this order, after
+// "accounts". A text that may be absent is written as null.
+#define BRIVAN_PLAIN_SETTINGS(X)               \
+  X(std::optional<std::string>, zalo_path, {}) \
+  X(bool, embed, true)                         \
+  X(std::optional<std::string>, selected, {})  \
+  X(bool, notify, true)                        \
+  X(bool, hide_content, false)                 \
+  X(bool, close_to_tray, true)                 \
+  X(bool, tray_hint_shown, false)              \
+  X(bool, sidebar_collapsed, false)
+
 struct Config {
   std::vector<Account> accounts;
-  std::optional<std::string> zalo_path;
-  bool embed = true;
-  std::optional<std::string> selected;
-  bool notify = true;
-  bool hide_content = false;
-  bool close_to_tray = true;
-  bool tray_hint_shown = false;
-  bool sidebar_collapsed = false;
+#define BRIVAN_DECLARE_SETTING(type, name, initial) type name = initial;
+  BRIVAN_PLAIN_SETTINGS(BRIVAN_DECLARE_SETTING)
+#undef BRIVAN_DECLARE_SETTING
   // Absent until the user first turns quiet hours on, so older files are saved
   // back as they were.
   std::optional<QuietHours> quiet_hours;

@@ -10,9 +10,9 @@
 #include "base/unique_handle_win.h"
 #include "base/utf.h"
 #include "base/wide_win.h"
+#include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "store/config_copies.h"
-#include "store/data_dir_win.h"
-#include "store/log_win.h"
 
 namespace brivan {
 namespace {

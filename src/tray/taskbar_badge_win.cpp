@@ -6,7 +6,7 @@
 #include "base/wide_win.h"
 #include "draw/canvas_win.h"
 #include "draw/draw_kit.h"
-#include "store/log_win.h"
+#include "program/log_win.h"
 
 namespace brivan {
 namespace {

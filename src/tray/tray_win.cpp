@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "base/wide_win.h"
-#include "store/app_messages_win.h"
-#include "store/log_win.h"
-#include "store/program_icon_win.h"
+#include "program/app_messages_win.h"
+#include "program/log_win.h"
+#include "program/program_icon_win.h"
 
 namespace brivan {
 namespace {

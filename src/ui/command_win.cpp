@@ -10,10 +10,12 @@
 #include "actions/settings_menu_win.h"
 #include "base/ui_tasks_win.h"
 #include "base/wall_time_win.h"
+#include "links.h"
+#include "program/log_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/commands.h"
-#include "store/log_win.h"
+#include "state/config_saving_win.h"
 #include "ui/quick_switcher_win.h"
 #include "ui/ui_win.h"
 
@@ -32,9 +34,9 @@ class WindowsCommandDesk : public CommandDesk {
   void reattach(const std::string& id) override { reattach_session(state_, id); }
   void set_display_mode(bool embedded) override { brivan::set_display_mode(state_, embedded); }
   void show_main_window() override { brivan::show_main_window(state_); }
-  void lay_out() override {
+  void place_pane() override {
     hide_tooltip(state_);
-    layout(state_);
+    brivan::place_pane(state_);
   }
   void repaint() override { brivan::repaint(state_); }
   void config_changed() override { brivan::config_changed(state_); }
@@ -62,23 +64,46 @@ void open_settings_menu() {
   run_command(settings_menu(at.x, at.y));
 }
 
+// How each posted command runs, from the message loop without the state held;
+// which commands are posted is the command table's to say.
+struct PostedHandler {
+  Command command;
+  void (*run)(const std::string& account_id);
+};
+
+const PostedHandler kPostedHandlers[] = {
+    {Command::Rename, rename_account},
+    {Command::ChangePicture, change_avatar},
+    {Command::ResetPicture, reset_avatar},
+    {Command::OpenAccountFolder, open_account_folder},
+    {Command::ClearCache, confirm_and_clear_cache},
+    {Command::Delete, confirm_and_delete},
+    {Command::AddAccount, [](const std::string&) { add_account(); }},
+    {Command::Settings, [](const std::string&) { open_settings_menu(); }},
+    {Command::QuickSwitcher,
+     [](const std::string&) {
+       if (HWND main = borrowed_main_window()) open_quick_switcher(main);
+     }},
+    {Command::Quit, [](const std::string&) { quit_app(); }},
+    {Command::ToggleStartWithWindows, [](const std::string&) { toggle_startup_entry(); }},
+    {Command::DuplicateNotificationHint, [](const std::string&) { show_duplicate_notification_hint(); }},
+    {Command::Shortcuts, [](const std::string&) { show_shortcuts(); }},
+    {Command::ChooseZaloExe, [](const std::string&) { choose_zalo_exe(); }},
+    {Command::OpenDataFolder, [](const std::string&) { open_data_folder(); }},
+    {Command::MoveAccountFolders, [](const std::string&) { move_account_folders(); }},
+    {Command::DownloadZalo, [](const std::string&) { open_page(BRIVAN_ZALO_DOWNLOAD_URL); }},
+    {Command::CheckForUpdate, [](const std::string&) { open_page(BRIVAN_UPDATE_URL); }},
+    {Command::HomePage, [](const std::string&) { open_page(BRIVAN_HOME_URL); }},
+    {Command::Donate, [](const std::string&) { open_page(BRIVAN_DONATE_URL); }},
+    {Command::Licence, [](const std::string&) { show_licence(); }},
+    {Command::About, [](const std::string&) { show_about(); }},
+};
+
 void run_posted(Command command, const std::string& id) {
-  switch (command) {
-    case Command::Rename: rename_account(id); break;
-    case Command::ChangePicture: change_avatar(id); break;
-    case Command::ResetPicture: reset_avatar(id); break;
-    case Command::OpenAccountFolder: open_account_folder(id); break;
-    case Command::ClearCache: confirm_and_clear_cache(id); break;
-    case Command::Delete: confirm_and_delete(id); break;
-    case Command::AddAccount: add_account(); break;
-    case Command::Settings: open_settings_menu(); break;
-    case Command::MoveAccountFolders: move_account_folders(); break;
-    case Command::QuickSwitcher:
-      if (HWND main = borrowed_main_window()) open_quick_switcher(main);
-      break;
-    case Command::Quit: quit_app(); break;
-    default: run_program_command(borrowed_main_window(), command); break;
+  for (const PostedHandler& h : kPostedHandlers) {
+    if (h.command == command) return h.run(id);
   }
+  log_line("Lệnh " + std::to_string(static_cast<int>(command)) + " không có cách chạy sau");
 }
 
 }  // namespace
@@ -90,6 +115,11 @@ void run_command(AppState& state, Command command, const std::string& account_id
 
 void run_command(Command command, const std::string& account_id) {
   if (command == Command::None) return;
+  // Busy means later: the handler holding the state let a nested loop run this
+  // (a menu, a dialog, a synchronous message), and the command waits for it to
+  // finish. The log says so, for a command that seemed to come late.
+  if (app_state_cell().busy())
+    log_line("Lệnh " + std::to_string(static_cast<int>(command)) + " chờ đến khi xong việc đang làm");
   run_with_state([command, account_id](AppState& state) { run_command(state, command, account_id); });
 }
 

@@ -3,7 +3,7 @@
 // keys, the tray, the quick switcher and hot keys act.
 #include <string>
 
-#include "store/command.h"
+#include "program/command.h"
 
 namespace brivan {
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "actions/account_menu_win.h"
+#include "program/log_win.h"
 #include "state/accessible_tree.h"
 #include "state/app_state_win.h"
 #include "state/key_focus.h"
-#include "store/log_win.h"
+#include "state/reader_events_win.h"
 #include "ui/command_win.h"
 #include "ui/shortcuts.h"
 #include "ui/sidebar_drag_win.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "program/command.h"
 #include "state/app_core.h"
-#include "store/command.h"
 
 namespace brivan {
 

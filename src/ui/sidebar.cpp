@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "program/product.h"
 #include "state/key_focus.h"
 #include "state/notifications.h"
 #include "state/window_layout.h"
-#include "store/product.h"
 
 namespace brivan {
 namespace {
@@ -85,7 +85,7 @@ void paint_dragged_row(Painter& p, const Rect& r) {
 }
 
 void paint_rows(Painter& p, const AppCore& core) {
-  const bool dragging = core.drag && core.drag->moving;
+  const bool dragging = core.drag && core.drag->dragging;
   for (const SidebarRowLayout& layout : core.sidebar.rows) {
     const std::size_t k = layout.index;
     if (k >= core.config.accounts.size() || k >= core.view.accounts.size()) continue;

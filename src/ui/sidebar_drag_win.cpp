@@ -2,10 +2,11 @@
 
 #include <windowsx.h>
 
+#include "program/app_messages_win.h"
 #include "state/app_state_win.h"
-#include "store/accounts.h"
-#include "store/app_messages_win.h"
+#include "state/config_saving_win.h"
 #include "state/sidebar_drag.h"
+#include "store/accounts.h"
 #include "ui/ui_win.h"
 
 namespace brivan {
@@ -28,9 +29,9 @@ bool on_drag_mouse_move(HWND window, LPARAM lparam) {
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
     RECT client{};
     GetClientRect(window, &client);
-    left_window = state->drag->moving && !PtInRect(&client, POINT{x, y});
+    left_window = state->drag->dragging && !PtInRect(&client, POINT{x, y});
     if (!left_window) {
-      const bool started = !state->drag->moving;
+      const bool started = !state->drag->dragging;
       if (!move_row_drag(*state, x, y)) return true;
       if (started) {
         hide_tooltip(*state);

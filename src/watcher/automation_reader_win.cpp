@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "store/log_win.h"
+#include "program/log_win.h"
 #include "zalo/window_id_win.h"
 
 namespace brivan {

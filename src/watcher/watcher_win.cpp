@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "base/com_ptr_win.h"
-#include "store/app_messages_win.h"
-#include "store/log_win.h"
+#include "program/app_messages_win.h"
+#include "program/log_win.h"
 #include "watcher/automation_reader_win.h"
 #include "watcher/read_turns.h"
 #include "watcher/uia_reader_win.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/log_win.h"
+#include "program/log_win.h"
 #include "zalo/window_id_win.h"
 
 namespace brivan {

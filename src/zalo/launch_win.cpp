@@ -7,7 +7,7 @@
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "base/win_path.h"
-#include "store/log_win.h"
+#include "program/log_win.h"
 #include "zalo/environment_block.h"
 
 namespace brivan {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/ui_tasks_win.h"
-#include "store/log_win.h"
+#include "program/log_win.h"
 
 namespace brivan {
 namespace {

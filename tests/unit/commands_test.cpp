@@ -8,6 +8,7 @@
 #include "actions/tray_menu.h"
 #include "recording_canvas.h"
 #include "state/account_view.h"
+#include "state/command_table.h"
 #include "state/window_layout.h"
 #include "ui/quick_switcher.h"
 #include "ui/shortcuts.h"
@@ -30,7 +31,7 @@ class FakeDesk : public CommandDesk {
   void reattach(const std::string& id) override { calls.push_back("reattach " + id); }
   void set_display_mode(bool embedded) override { calls.push_back(embedded ? "embed" : "attach"); }
   void show_main_window() override { calls.push_back("show"); }
-  void lay_out() override { calls.push_back("layout"); }
+  void place_pane() override { calls.push_back("layout"); }
   void repaint() override { calls.push_back("repaint"); }
   void config_changed() override { calls.push_back("config changed"); }
   void log(const std::string& line) override { calls.push_back("log " + line); }
@@ -192,6 +193,26 @@ TEST_F(Commands, AccountSettingsChangeMarkTheFileAndRepaint) {
   for (Command c : {Command::Open, Command::Stop, Command::Delete, Command::ToggleMuted}) {
     EXPECT_THAT(run({c, "gone"}), ::testing::IsEmpty()) << static_cast<int>(c);
   }
+}
+
+// The table has a row for every command, at the command's own number, and what
+// it says runs after the state is free leaves the dispatcher for the message
+// loop untouched (for an account that is still in the list), whichever it is.
+TEST_F(Commands, EveryCommandHasItsRowAndPostedOnesLeaveForTheLoop) {
+  for (auto n = static_cast<std::uint32_t>(Command::None); n <= static_cast<std::uint32_t>(Command::About); ++n) {
+    const auto command = static_cast<Command>(n);
+    const CommandInfo& info = command_info(command);
+    ASSERT_EQ(info.command, command) << n;
+    if (info.runs != CommandRuns::Posted) continue;
+    const std::string id = info.for_account ? "b" : "";
+    EXPECT_THAT(run({command, id}), ElementsAre("after " + std::to_string(n) + (id.empty() ? "" : " b"))) << n;
+    if (info.for_account) {
+      EXPECT_THAT(run({command, "gone"}), ::testing::IsEmpty()) << n;
+    }
+  }
+  EXPECT_EQ(command_info(Command::Delete).label, "Xóa tài khoản…");
+  EXPECT_TRUE(is_account_command(Command::Delete));
+  EXPECT_FALSE(is_account_command(Command::AddAccount));
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(Ending, QuittingEndsEverySessionAndOpensNothing) {
   core.cleaning["d"] = true;
   follow_ending(core, "d", AfterEnd::ClearCache);
 
-  begin_quitting(core, t0);
+  end_every_session(core, t0);
   EXPECT_TRUE(core.sessions.empty());
   EXPECT_TRUE(core.autostart_queue.empty());
   EXPECT_EQ(core.ending.size(), 4u);

@@ -1,4 +1,4 @@
-#include "store/log_format.h"
+#include "program/log_format.h"
 
 #include <gtest/gtest.h>
 

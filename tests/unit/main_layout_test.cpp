@@ -17,10 +17,10 @@ TEST(MainLayout, PaneFollowsTheSidebar) {
 // Minimised, the client area is empty: laid out on it, the pane and the selected
 // Zalo window would shrink to nothing and the watcher would read no rows.
 TEST(MainLayout, AMinimisedOrEmptyClientAreaKeepsThePaneWhereItWas) {
-  EXPECT_EQ(laid_out_pane(1280, 820, false, 96, false), (WindowRect{248, 56, 1032, 764}));
-  EXPECT_EQ(laid_out_pane(1280, 820, true, 96, false), std::nullopt);
-  EXPECT_EQ(laid_out_pane(0, 0, false, 96, false), std::nullopt);
-  EXPECT_EQ(laid_out_pane(1280, 0, false, 96, false), std::nullopt);
+  EXPECT_EQ(pane_rect(1280, 820, false, 96, false), (WindowRect{248, 56, 1032, 764}));
+  EXPECT_EQ(pane_rect(1280, 820, true, 96, false), std::nullopt);
+  EXPECT_EQ(pane_rect(0, 0, false, 96, false), std::nullopt);
+  EXPECT_EQ(pane_rect(1280, 0, false, 96, false), std::nullopt);
 }
 
 TEST(MainLayout, MinimumWindowSize) {

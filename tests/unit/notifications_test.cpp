@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/utf.h"
 
 namespace brivan {
@@ -269,6 +271,39 @@ TEST_F(Notify, FlashFallbackAfterThreeSecondsUnlessTheWatcherSpokeFirst) {
   fire_flash_fallbacks(core, sink, t0 + 20s);
   EXPECT_EQ(sink.balloons.back(), (Balloon{"An · Lan", "Chào"}));
   EXPECT_EQ(sink.balloons.size(), 2u);
+}
+
+// A taskbar flash is noted for the fallback (and the watcher woken) only when
+// nothing else tells of the message yet.
+TEST_F(Notify, AFlashIsNotedOnlyWhenNothingElseTellsOfTheMessage) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    const char* account;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"another account than the one looked at", [&] { sink.in_view = true; }, "binh", true},
+      {"the selected account, the window out of view", [] {}, "an", true},
+      {"the selected account in view", [&] { sink.in_view = true; }, "an", false},
+      {"already marked", [&] { core.unread_accounts.insert("binh"); }, "binh", false},
+      {"already noted", [&] { core.flash_pending_since["binh"] = t0 - 1s; }, "binh", false},
+      {"an account no longer in the list", [] {}, "gone", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.unread_accounts.clear();
+    core.flash_pending_since.clear();
+    sink.in_view = false;
+    c.before();
+    const auto pending_before = core.flash_pending_since;
+    EXPECT_EQ(note_flash(core, sink, c.account, t0), c.noted);
+    if (c.noted) {
+      EXPECT_EQ(core.flash_pending_since.at(c.account), t0);
+    } else {
+      EXPECT_EQ(core.flash_pending_since, pending_before);
+    }
+  }
 }
 
 TEST_F(Notify, TrayTooltip) {

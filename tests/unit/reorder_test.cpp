@@ -42,7 +42,7 @@ TEST_F(RowDragTest, APressBecomesADragOnlyPastFiveUnits) {
     core.dpi = c.dpi;
     begin_row_drag(core, 1, 100, 146);
     EXPECT_EQ(move_row_drag(core, 100 + c.dx, 146 + c.dy), c.drags);  // a drag repaints
-    EXPECT_EQ(core.drag->moving, c.drags);
+    EXPECT_EQ(core.drag->dragging, c.drags);
     EXPECT_EQ(finish_row_drag(core).dragged, c.drags);
     EXPECT_FALSE(core.drag);
   }

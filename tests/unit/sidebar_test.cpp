@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "program/product.h"
 #include "recording_canvas.h"
 #include "state/window_layout.h"
-#include "store/product.h"
 #include "ui/sidebar_input.h"
 
 namespace brivan {

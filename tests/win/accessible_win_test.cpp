@@ -17,7 +17,7 @@
 #include "harness/accessible_reader_win.h"
 #include "harness/harness_win.h"
 #include "main/main_window_win.h"
-#include "store/app_messages_win.h"
+#include "program/app_messages_win.h"
 #include "test_state_win.h"
 #include "ui/command_win.h"
 #include "ui/main_accessible_win.h"
@@ -43,7 +43,7 @@ class AccessibleWin : public ::testing::Test {
     auto state = borrow_state();
     state->zalo_exe = "C:\\Zalo\\Zalo.exe";
     state->fonts = std::make_unique<FontSet>(96);
-    layout(*state);
+    place_pane(*state);
     root = make_accessible(three.main, main_window_source(three.main));
   }
   ~AccessibleWin() override { ShowWindow(three.main, SW_HIDE); }

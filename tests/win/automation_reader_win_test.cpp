@@ -10,7 +10,7 @@
 #include "base/com_ptr_win.h"
 #include "fake_automation_win.h"
 #include "harness/harness_win.h"
-#include "store/data_dir_win.h"
+#include "program/data_dir_win.h"
 #include "watcher/automation_reader_win.h"
 #include "watcher/read_turns.h"
 #include "watcher/uia_reader_win.h"

@@ -8,7 +8,7 @@
 #include "avatar/avatar_cache_win.h"
 #include "base/file_win.h"
 #include "harness/harness_win.h"
-#include "store/data_dir_win.h"
+#include "program/data_dir_win.h"
 
 namespace brivan {
 namespace {

@@ -6,8 +6,9 @@
 #include <thread>
 
 #include "harness/harness_win.h"
+#include "program/data_dir_win.h"
+#include "state/config_saving_win.h"
 #include "store/config_store_win.h"
-#include "store/data_dir_win.h"
 #include "test_state_win.h"
 
 namespace brivan {

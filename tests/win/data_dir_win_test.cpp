@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "harness/harness_win.h"
-#include "store/data_dir_win.h"
+#include "program/data_dir_win.h"
 
 namespace brivan {
 namespace {

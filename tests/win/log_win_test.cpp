@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harness/harness_win.h"
-#include "store/log_win.h"
+#include "program/log_win.h"
 
 namespace brivan {
 namespace {

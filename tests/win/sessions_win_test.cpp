@@ -13,10 +13,10 @@
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 #include "main/main_window_win.h"
+#include "program/data_dir_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/zalo_focus_win.h"
-#include "store/data_dir_win.h"
 #include "ui/command_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/launch_win.h"
@@ -63,7 +63,7 @@ class SessionCommands : public ::testing::Test {
     state.pane_window =
         CreateWindowExW(0, L"TestPane", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 10,
                         10, state.main_window, nullptr, nullptr, nullptr);
-    layout(state);
+    place_pane(state);
     state.zalo_exe = from_wide(test::standin_exe().wstring());
     state.config.accounts = {{id + "1", "Một"}, {id + "2", "Hai"}};
     state.config.selected = id + "1";
@@ -182,7 +182,7 @@ TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"select the other", [&] { select_account(state, 1); }},
       {"select it again", [&] { select_account(state, 0); }},
-      {"lay out", [&] { layout(state); }},
+      {"lay out", [&] { place_pane(state); }},
       {"attached", [&] { set_display_mode(state, false); }},
       {"embedded", [&] { set_display_mode(state, true); }},
       {"reattach", [&] { reattach_session(state, id + "1"); }},

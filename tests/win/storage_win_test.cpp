@@ -10,9 +10,9 @@
 #include "base/file_win.h"
 #include "base/unique_handle_win.h"
 #include "harness/harness_win.h"
+#include "program/app_messages_win.h"
+#include "program/data_dir_win.h"
 #include "storage/storage_worker_win.h"
-#include "store/app_messages_win.h"
-#include "store/data_dir_win.h"
 
 namespace brivan {
 namespace {

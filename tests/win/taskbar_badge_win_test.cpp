@@ -7,7 +7,7 @@
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
-#include "store/data_dir_win.h"
+#include "program/data_dir_win.h"
 #include "tray/taskbar_badge_win.h"
 
 namespace brivan {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "base/wide_win.h"
-#include "harness/harness_win.h"
-#include "store/data_dir_win.h"
 #include "draw/theme.h"
-#include "store/program_icon_win.h"
+#include "harness/harness_win.h"
+#include "program/data_dir_win.h"
+#include "program/program_icon_win.h"
 #include "tray/taskbar_badge_win.h"
 #include "tray/tray_win.h"
 

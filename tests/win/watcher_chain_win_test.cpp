@@ -6,9 +6,9 @@
 
 #include "harness/harness_win.h"
 #include "main/main_window_win.h"
+#include "program/app_messages_win.h"
+#include "program/data_dir_win.h"
 #include "state/app_state_win.h"
-#include "store/app_messages_win.h"
-#include "store/data_dir_win.h"
 #include "test_state_win.h"
 #include "watcher/watcher_win.h"
 

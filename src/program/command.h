@@ -1,16 +1,16 @@
 #pragma once
 // Everything the user can ask of Brivan, whichever button, menu entry, key, tray
-// event or hot key asked for it. One dispatcher decides what each one means.
-// The numbers are menu item ids too; 0 is no command (a menu's separator, a
-// dismissed menu, a click on nothing).
+// event or hot key asked for it. What each one is (its name, whether it is for
+// an account, when it runs) is in the command table (state/command_table), and
+// one dispatcher decides what it means. The numbers are menu item ids too; 0 is
+// no command (a menu's separator, a dismissed menu, a click on nothing).
 #include <cstdint>
 
 namespace brivan {
 
 enum class Command : std::uint32_t {
   None = 0,
-  // For one account, named by its id: the dispatcher finds the account of every
-  // command from Select to Delete.
+  // For one account, named by its id.
   Select,           // select it and hand the keyboard to its Zalo window
   SelectInSidebar,  // the keyboard walks the sidebar: select it, the focus stays
   Open,             // select it and start its Zalo when it is not running
@@ -59,8 +59,5 @@ enum class Command : std::uint32_t {
   Licence,
   About,
 };
-
-// A command for one account, which names it by its id.
-inline bool is_account_command(Command command) { return command >= Command::Select && command <= Command::Delete; }
 
 }  // namespace brivan

@@ -1,4 +1,4 @@
-#include "store/program_icon_win.h"
+#include "program/program_icon_win.h"
 
 #include <map>
 

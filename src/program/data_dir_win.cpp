@@ -1,4 +1,4 @@
-#include "store/data_dir_win.h"
+#include "program/data_dir_win.h"
 
 #include <shlobj.h>
 #include <windows.h>

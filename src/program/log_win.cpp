@@ -1,12 +1,12 @@
-#include "store/log_win.h"
+#include "program/log_win.h"
 
 #include <windows.h>
 
 #include <mutex>
 
 #include "base/unique_handle_win.h"
-#include "store/data_dir_win.h"
-#include "store/log_format.h"
+#include "program/data_dir_win.h"
+#include "program/log_format.h"
 
 namespace brivan {
 namespace {

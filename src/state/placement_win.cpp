@@ -1,0 +1,53 @@
+#include "state/placement_win.h"
+
+#include <chrono>
+
+#include "state/app_state_win.h"
+#include "state/placement.h"
+#include "zalo/hosting_win.h"
+#include "zalo/window_id_win.h"
+#include "zalo/window_probes_win.h"
+
+namespace brivan {
+
+namespace {
+
+// A Zalo window's answer to its probe, delivered on Brivan's thread by its
+// message loop.
+void on_window_answer(HWND window) {
+  run_with_state([window](AppState& state) {
+    if (note_probe_answered(state, to_window_id(window))) reposition_sessions(state, to_window_id(window));
+  });
+}
+
+}  // namespace
+
+void probe_window(HWND window) { queue_probe(window, on_window_answer); }
+
+void reposition_sessions(AppState& state, WindowId answered) {
+  const bool embed = state.config.embed;
+  const auto now = std::chrono::steady_clock::now();
+  // An answer places only the window that gave it: the others wait for theirs.
+  for (const WindowPlacement& p : plan_placements(state, answered)) {
+    HWND window = to_hwnd(p.window);
+    if (!p.asynchronous && !answered) {
+      if (place_on_answer(state, p.window, now)) probe_window(window);
+    } else if (p.placement == Placement::Show) {
+      show_hosted_window(window, embed, state.pane_window, state.main_window, p.asynchronous);
+    } else {
+      park_hosted_window(window, embed, state.pane_window, p.asynchronous);
+    }
+  }
+  send_probes();
+  hide_unanswering_windows(state);
+}
+
+void hide_unanswering_windows(const AppState& state) {
+  if (!state.config.embed) return;
+  for (const auto& [id, session] : state.sessions) {
+    if (!session.window || !session.not_responding) continue;
+    hide_host(to_hwnd(session.window));
+  }
+}
+
+}  // namespace brivan
