@@ -15,6 +15,7 @@
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
 #include "session/session_commands_win.h"
+#include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/disk_state.h"
 #include "storage/storage_worker_win.h"
@@ -82,7 +83,6 @@ struct ProgressWindow {
   HWND window = nullptr, line = nullptr, bar = nullptr, cancel = nullptr;
   bool done = false;
 };
-ProgressWindow* shown = nullptr;
 
 std::string progress_line(ProfilesMove::Stage stage, const MoveProgress::Snapshot& p) {
   switch (stage) {
@@ -99,11 +99,8 @@ std::string progress_line(ProfilesMove::Stage stage, const MoveProgress::Snapsho
 void on_progress_timer(ProgressWindow& w) {
   auto state = borrow_state();
   if (!state || !state->moving) return;
-  ProfilesMove& move = *state->moving;
-  if (move.stage == ProfilesMove::Stage::Stopping && state->ending.empty()) {
-    move.stage = ProfilesMove::Stage::Copying;
-    copy_account_folders(move.journal);
-  }
+  drive_move(*state, MoveEvent{MoveEvent::Kind::Looked});
+  const ProfilesMove& move = *state->moving;
   MoveProgress::Snapshot p = move_progress().snapshot();
   // The copy goes by folder; the user knows the account by its name.
   if (const auto index = account_index(state->config.accounts, p.account))
@@ -124,7 +121,8 @@ void ask_cancel(ProgressWindow& w) {
 }
 
 LRESULT CALLBACK progress_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (shown && shown->window == window) {
+  // Bound once its controls are made, and unbound before it is destroyed.
+  if (auto* shown = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
     switch (message) {
       case WM_TIMER: on_progress_timer(*shown); return 0;
       case WM_COMMAND:
@@ -159,7 +157,7 @@ void run_progress_window(HWND owner, const std::string& to) {
   SendMessageW(p.bar, PBM_SETRANGE32, 0, kBarRange);
   p.cancel = create_child(L"BUTTON", L"Hủy", WS_TABSTOP | BS_PUSHBUTTON, 0, {u(340), u(118), u(440), u(150)}, IDCANCEL,
                           p.window, font);
-  shown = &p;
+  SetWindowLongPtrW(p.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&p));
   EnableWindow(owner, FALSE);
   ShowWindow(p.window, SW_SHOW);
   SetTimer(p.window, kProgressTimer, kProgressMilliseconds, nullptr);
@@ -177,8 +175,8 @@ void run_progress_window(HWND owner, const std::string& to) {
     }
   }
   EnableWindow(owner, TRUE);
+  SetWindowLongPtrW(p.window, GWLP_USERDATA, 0);
   DestroyWindow(p.window);
-  shown = nullptr;
 }
 
 // The move is over: the accounts that ran open again, from wherever their

@@ -169,9 +169,9 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
 // handled when the state is free.
 LRESULT on_watcher_events() {
   run_with_state([events = watcher_shared().take_events()](AppState& state) {
-    WindowsNotifications sink(state);
+    WindowsNotifications desk(state);
     for (const NewMessageEvent& e : events) {
-      on_new_message(state, sink, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
+      on_new_message(state, desk, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
     }
   });
   return 0;

@@ -36,9 +36,9 @@ void record_flash(HWND flashing) {
   for (auto& [id, session] : state->sessions) {
     const auto pids = zalo_process_ids(session);
     if (to_hwnd(session.window) != flashing && std::find(pids.begin(), pids.end(), pid) == pids.end()) continue;
-    WindowsNotifications sink(*state);
+    WindowsNotifications desk(*state);
     // The watcher may name the conversation before the fallback.
-    if (note_flash(*state, sink, id, std::chrono::steady_clock::now())) watcher_shared().wake(id);
+    if (note_flash(*state, desk, id, std::chrono::steady_clock::now())) watcher_shared().wake(id);
     return;
   }
 }
@@ -55,8 +55,8 @@ void put_back_in_shell(HWND window, bool icon_gone) {
   if (!state || state->quitting) return;
   if (icon_gone) state->tray.shown = false;
   add_tray_icon(state->tray, window, std::chrono::steady_clock::now());
-  WindowsNotifications sink(*state);
-  update_tray_tooltip(*state, sink);
+  WindowsNotifications desk(*state);
+  update_tray_tooltip(*state, desk);
   state->taskbar_badge.reapply(window);
 }
 

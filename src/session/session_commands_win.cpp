@@ -121,8 +121,8 @@ void launch_session(AppState& state, const std::string& id) {
     log_line("Lỗi mở " + id + ": " + started.error);
     state.open_errors[id] = started.error;
   }
-  WindowsNotifications sink(state);
-  update_tray_tooltip(state, sink);
+  WindowsNotifications desk(state);
+  update_tray_tooltip(state, desk);
   repaint(state);
 }
 
@@ -134,8 +134,8 @@ void open_session(AppState& state, const std::string& id) {
 void stop_session(AppState& state, const std::string& id) {
   end_session(state, id);
   note_stop(state, id);
-  WindowsNotifications sink(state);
-  update_tray_tooltip(state, sink);
+  WindowsNotifications desk(state);
+  update_tray_tooltip(state, desk);
   repaint(state);
 }
 

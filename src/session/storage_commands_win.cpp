@@ -8,6 +8,7 @@
 #include "state/app_state_win.h"
 #include "state/config_saving_win.h"
 #include "state/disk_state.h"
+#include "state/move_steps.h"
 #include "state/notifications_win.h"
 #include "storage/storage_worker_win.h"
 
@@ -22,9 +23,9 @@ void take_report(AppState& state, const StorageReport& report) {
   for (const FolderMeasured& f : report.folders)
     sizes += (sizes.empty() ? "" : ", ") + f.id + " " + disk_use_text(f.use);
   if (!sizes.empty()) log_line("Dữ liệu trên đĩa: " + sizes);
-  WindowsNotifications sink(state);
-  if (news.log) sink.log(*news.log);
-  if (news.balloon) sink.show_balloon(news.balloon->first, news.balloon->second);
+  WindowsNotifications desk(state);
+  if (news.log) desk.log(*news.log);
+  if (news.balloon) desk.show_balloon(news.balloon->first, news.balloon->second);
 }
 
 void take_clearing(AppState& state, const CachesCleared& cleared) {
@@ -42,48 +43,18 @@ void take_clearing(AppState& state, const CachesCleared& cleared) {
   if (reopen) launch_session(state, cleared.id);
 }
 
-// The new copy is whole and verified: config.json names it, and only then does
-// the old copy go. A config.json that cannot be written undoes the move.
-void take_copy(AppState& state, const MoveCopied& copied) {
-  if (!state.moving) return;
-  ProfilesMove& move = *state.moving;
-  const MoveJournal& j = copied.journal;
-  if (copied.outcome.ok()) {
-    const auto before = state.config.profiles_dir;
-    state.config.profiles_dir = j.to_setting.empty() ? std::nullopt : std::optional(j.to_setting);
-    if (save_config_now(state)) {
-      use_profiles_dir(state.config.profiles_dir);
-      log_line("Đã chép và kiểm tra dữ liệu các tài khoản ở " + j.to + ", xóa bản cũ ở " + j.from);
-      move.stage = ProfilesMove::Stage::Deleting;
-      MoveJournal switched = j;
-      switched.step = MoveStep::Switched;
-      empty_unused_copy(switched, std::filesystem::path(to_wide(j.from)));
-      return;
-    }
-    state.config.profiles_dir = before;
-    empty_unused_copy(std::nullopt, std::filesystem::path(to_wide(j.to)));
-  }
-  const std::string why = copied.outcome.cancelled       ? "đã hủy"
-                          : copied.outcome.error.empty() ? "không ghi được config.json"
-                                                         : copied.outcome.error;
-  log_line("Chưa chuyển dữ liệu các tài khoản sang " + j.to + ": " + why);
-  move.outcome = copied.outcome.cancelled
-                     ? "Đã hủy. Dữ liệu các tài khoản vẫn ở chỗ cũ."
-                     : "Chưa chuyển được dữ liệu: " + why + ".\n\nDữ liệu các tài khoản vẫn ở chỗ cũ, không mất gì.";
-  move.stage = ProfilesMove::Stage::Done;
+MoveEvent copied_event(const MoveCopied& copied) {
+  MoveEvent e{MoveEvent::Kind::Copied};
+  e.cancelled = copied.outcome.cancelled;
+  e.error = copied.outcome.error;
+  return e;
 }
 
-void take_finish(AppState& state, const MoveFinished& finished) {
-  const std::string folder = from_wide(finished.emptied.wstring());
-  log_line("Đã xóa bản dữ liệu không dùng nữa ở " + folder +
-           (finished.files_left ? " (còn " + std::to_string(finished.files_left) + " mục chưa xóa được)" : ""));
-  if (!state.moving || state.moving->stage != ProfilesMove::Stage::Deleting) return;
-  ProfilesMove& move = *state.moving;
-  move.outcome = "Đã chuyển dữ liệu các tài khoản sang " + move.journal.to + ".";
-  if (finished.files_left) {
-    move.outcome += "\n\nMột số tệp ở chỗ cũ chưa xóa được; bạn có thể tự xóa chúng trong " + folder + ".";
-  }
-  move.stage = ProfilesMove::Stage::Done;
+MoveEvent emptied_event(const MoveFinished& finished) {
+  MoveEvent e{MoveEvent::Kind::Emptied};
+  e.emptied = from_wide(finished.emptied.wstring());
+  e.files_left = finished.files_left;
+  return e;
 }
 
 }  // namespace
@@ -99,6 +70,26 @@ void clear_account_cache(AppState& state, const std::string& id) {
   state.cleaning[id] = running || (ending != state.ending.end() && ending->second.then == AfterEnd::Open);
   if (!follow_ending(state, id, AfterEnd::ClearCache)) clear_account_caches(id);
   repaint(state);
+}
+
+void drive_move(AppState& state, MoveEvent event) {
+  for (;;) {
+    const MoveActions next = advance_move(state, event);
+    for (const std::string& line : next.log) log_line(line);
+    if (next.start_copy) copy_account_folders(state.moving->journal);
+    if (next.use_new_place) use_profiles_dir(state.config.profiles_dir);
+    if (next.empty) {
+      std::optional<MoveJournal> switched;
+      if (next.switched) {
+        switched = state.moving->journal;
+        switched->step = MoveStep::Switched;
+      }
+      empty_unused_copy(switched, std::filesystem::path(to_wide(*next.empty)));
+    }
+    if (!next.write_config) return;
+    event = MoveEvent{MoveEvent::Kind::ConfigWritten};
+    event.written = save_config_now(state);
+  }
 }
 
 void finish_interrupted_move(AppState& state) {
@@ -124,8 +115,8 @@ LRESULT on_storage_results() {
     for (const StorageResult& result : take_storage_results()) {
       if (const auto* report = std::get_if<StorageReport>(&result)) take_report(state, *report);
       if (const auto* cleared = std::get_if<CachesCleared>(&result)) take_clearing(state, *cleared);
-      if (const auto* copied = std::get_if<MoveCopied>(&result)) take_copy(state, *copied);
-      if (const auto* finished = std::get_if<MoveFinished>(&result)) take_finish(state, *finished);
+      if (const auto* copied = std::get_if<MoveCopied>(&result)) drive_move(state, copied_event(*copied));
+      if (const auto* finished = std::get_if<MoveFinished>(&result)) drive_move(state, emptied_event(*finished));
     }
     repaint(state);
   });

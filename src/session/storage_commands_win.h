@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "state/move_steps.h"
+
 namespace brivan {
 
 struct AppState;
@@ -13,6 +15,10 @@ struct AppState;
 // After the user agreed: a running Zalo is told to end and the caches are
 // cleared once it is gone, then it opens again; a stopped account's are cleared at once.
 void clear_account_cache(AppState& state, const std::string& account_id);
+
+// The move of the accounts' folders takes the next step after what happened
+// (state/move_steps decides it); the one place it is carried out.
+void drive_move(AppState& state, MoveEvent event);
 
 // At start, before anything opens: a move of the accounts' folders that a
 // crash or a power cut interrupted is finished (its copy was whole) or undone.

@@ -187,7 +187,7 @@ void supervise(const std::string& id, Session& s, const TickSnapshot& view, Zalo
 }  // namespace
 
 TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now) {
-  NotificationSink& notifications = windows.notifications;
+  NotificationDesk& notifications = windows.notifications;
   core.wall = notifications.wall_now();
   const bool meter = now - core.last_meter_at >= kMeterPeriod;
   if (meter) core.last_meter_at = now;

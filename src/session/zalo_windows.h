@@ -25,12 +25,12 @@ struct WindowLook {
 
 class ZaloWindows {
  public:
-  explicit ZaloWindows(NotificationSink& notifications) : notifications(notifications) {}
+  explicit ZaloWindows(NotificationDesk& notifications) : notifications(notifications) {}
   virtual ~ZaloWindows() = default;
 
   // What the tick tells the user (balloons, the tray, the log) and the clocks
   // and facts those rules read.
-  NotificationSink& notifications;
+  NotificationDesk& notifications;
 
   // The processes of the session's job that are Zalo's (a program a chat
   // opened is not).

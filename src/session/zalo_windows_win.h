@@ -8,7 +8,7 @@ struct AppState;
 
 class WindowsZaloWindows : public ZaloWindows {
  public:
-  WindowsZaloWindows(AppState& state, NotificationSink& notifications) : ZaloWindows(notifications), state_(state) {}
+  WindowsZaloWindows(AppState& state, NotificationDesk& notifications) : ZaloWindows(notifications), state_(state) {}
 
   std::vector<std::uint32_t> job_process_ids(Session& s) override;
   void end_zalo_processes(Session& s) override;

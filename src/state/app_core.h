@@ -63,6 +63,9 @@ struct ProfilesMove {
   std::vector<std::string> reopen;
   // What the user is told at the end.
   std::string outcome;
+  // config.json's "profiles_dir" before it named the new place, put back if
+  // config.json cannot be written.
+  std::optional<std::string> profiles_dir_before;
 };
 
 struct AppCore {

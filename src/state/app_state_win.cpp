@@ -73,8 +73,8 @@ void select_account(AppState& state, std::size_t index, bool focus_zalo) {
   if (*changed) unfocus_hosted_window(was_selected);
   config_changed(state);
   reposition_sessions(state);
-  WindowsNotifications sink(state);
-  update_tray_tooltip(state, sink);
+  WindowsNotifications desk(state);
+  update_tray_tooltip(state, desk);
   repaint(state);
   if (focus_zalo) request_zalo_focus();
 }

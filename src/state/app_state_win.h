@@ -45,6 +45,14 @@ struct AppState : AppCore {
 // The UI thread's cell; empty until start-up has built the state.
 StateCell<AppState>& app_state_cell();
 
+// What a busy state means, for every handler: what the user or Windows asked
+// for (a command, a close, a paint, a change of size or DPI, saving, quitting,
+// the watcher's and the storage thread's results) runs when the state is free,
+// through run_with_state; only what tells of a passing moment (a mouse move or
+// hover, a reader's or the tooltip's question, a tick of the supervision timer)
+// may borrow it and do nothing when it is busy, since the next one of its kind
+// comes.
+
 // The state for one handler, or nothing when it is absent or already in use.
 inline StateCell<AppState>::Borrow borrow_state() { return app_state_cell().try_borrow(); }
 

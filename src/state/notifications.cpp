@@ -39,8 +39,8 @@ void tally_quiet_messages(AppCore& core, const std::string& id, std::uint32_t co
 
 // The selected account while the user looks at the window: what comes for it is
 // seen as it comes.
-bool looked_at(const AppCore& core, NotificationSink& sink, const std::string& id) {
-  return selected_account_id(core) == id && sink.app_in_view();
+bool looked_at(const AppCore& core, NotificationDesk& desk, const std::string& id) {
+  return selected_account_id(core) == id && desk.app_in_view();
 }
 
 }  // namespace
@@ -53,17 +53,17 @@ std::string truncate_chars(const std::string& text, std::size_t n) {
   return utf32_to_utf8(chars) + "…";
 }
 
-void on_new_message(AppCore& core, NotificationSink& sink, const std::string& id, const std::string& title,
+void on_new_message(AppCore& core, NotificationDesk& desk, const std::string& id, const std::string& title,
                     const std::string& text, MonotonicTime now) {
-  if (looked_at(core, sink, id)) return;
+  if (looked_at(core, desk, id)) return;
   const Account* account = find_account(core, id);
   if (!account) return;
   const bool new_mark = core.unread_accounts.insert(id).second;
   core.flash_pending_since.erase(id);  // the watcher spoke first
-  sink.log("Tin mới ở " + account->name + " (" + (title.empty() ? "không rõ hội thoại" : "có nội dung") + ")");
-  if (new_mark) sink.repaint();
-  update_tray_tooltip(core, sink);
-  if (silenced(core, *account, sink.wall_now())) return;
+  desk.log("Tin mới ở " + account->name + " (" + (title.empty() ? "không rõ hội thoại" : "có nội dung") + ")");
+  if (new_mark) desk.repaint();
+  update_tray_tooltip(core, desk);
+  if (silenced(core, *account, desk.wall_now())) return;
   const auto last = core.last_notified_at.find(id);
   if (last != core.last_notified_at.end() && now - last->second < kBalloonInterval) {
     HeldNotification& held = core.held_notifications[id];
@@ -71,23 +71,23 @@ void on_new_message(AppCore& core, NotificationSink& sink, const std::string& id
     held.title = title;
     held.text = text;
   } else {
-    show_new_message_notification(core, sink, id, 1, title, text, now);
+    show_new_message_notification(core, desk, id, 1, title, text, now);
   }
 }
 
-bool note_flash(AppCore& core, NotificationSink& sink, const std::string& id, MonotonicTime now) {
-  if (looked_at(core, sink, id) || !find_account(core, id)) return false;
+bool note_flash(AppCore& core, NotificationDesk& desk, const std::string& id, MonotonicTime now) {
+  if (looked_at(core, desk, id) || !find_account(core, id)) return false;
   if (core.unread_accounts.count(id) || core.flash_pending_since.count(id)) return false;
   core.flash_pending_since[id] = now;
   return true;
 }
 
-void show_new_message_notification(AppCore& core, NotificationSink& sink, const std::string& id, std::uint32_t count,
+void show_new_message_notification(AppCore& core, NotificationDesk& desk, const std::string& id, std::uint32_t count,
                                    const std::string& title, const std::string& text, MonotonicTime now) {
   const Account* account = find_account(core, id);
   if (!account) return;
   // Held messages come here too, perhaps after the user snoozed the account.
-  const WallTime wall = sink.wall_now();
+  const WallTime wall = desk.wall_now();
   if (silenced(core, *account, wall)) return;
   if (in_quiet_hours(core.config, wall)) {
     tally_quiet_messages(core, id, count);
@@ -102,10 +102,10 @@ void show_new_message_notification(AppCore& core, NotificationSink& sink, const 
     if (!title.empty()) balloon_title += " · " + truncate_chars(title, 40);
     balloon_text = truncate_chars(text, 200);
   }
-  sink.show_balloon(balloon_title, balloon_text);
+  desk.show_balloon(balloon_title, balloon_text);
   core.last_notified_at[id] = now;
   core.last_balloon_account = id;
-  if (!core.hidden_in_tray && !sink.app_in_view()) sink.flash_main_window();
+  if (!core.hidden_in_tray && !desk.app_in_view()) desk.flash_main_window();
 }
 
 std::string tray_tooltip_text(const AppCore& core) {
@@ -123,21 +123,21 @@ std::string tray_tooltip_text(const AppCore& core) {
   return truncate_chars(tip, 120);
 }
 
-void update_tray_tooltip(const AppCore& core, NotificationSink& sink) {
-  sink.set_tray_tooltip(tray_tooltip_text(core));
+void update_tray_tooltip(const AppCore& core, NotificationDesk& desk) {
+  desk.set_tray_tooltip(tray_tooltip_text(core));
 }
 
-void clear_viewed_unread(AppCore& core, NotificationSink& sink) {
+void clear_viewed_unread(AppCore& core, NotificationDesk& desk) {
   const auto id = selected_account_id(core);
-  if (!id || !sink.app_in_view()) return;
+  if (!id || !desk.app_in_view()) return;
   if (core.unread_accounts.erase(*id)) {
     core.held_notifications.erase(*id);
-    update_tray_tooltip(core, sink);
-    sink.repaint();
+    update_tray_tooltip(core, desk);
+    desk.repaint();
   }
 }
 
-void flush_held_notifications(AppCore& core, NotificationSink& sink, MonotonicTime now) {
+void flush_held_notifications(AppCore& core, NotificationDesk& desk, MonotonicTime now) {
   std::vector<std::string> due;
   for (const auto& [id, held] : core.held_notifications) {
     const auto last = core.last_notified_at.find(id);
@@ -148,24 +148,24 @@ void flush_held_notifications(AppCore& core, NotificationSink& sink, MonotonicTi
     core.held_notifications.erase(id);
     // Messages the user has looked at meanwhile need no balloon.
     if (core.unread_accounts.count(id)) {
-      show_new_message_notification(core, sink, id, held.count, held.title, held.text, now);
+      show_new_message_notification(core, desk, id, held.count, held.title, held.text, now);
     }
   }
 }
 
-void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime now) {
+void fire_flash_fallbacks(AppCore& core, NotificationDesk& desk, MonotonicTime now) {
   std::vector<std::string> due;
   for (const auto& [id, since] : core.flash_pending_since) {
     if (now - since > kFlashWait) due.push_back(id);
   }
   for (const std::string& id : due) {
     core.flash_pending_since.erase(id);
-    on_new_message(core, sink, id, "", "", now);
+    on_new_message(core, desk, id, "", "", now);
   }
 }
 
-void end_quiet_hours(AppCore& core, NotificationSink& sink) {
-  const WallTime now = sink.wall_now();
+void end_quiet_hours(AppCore& core, NotificationDesk& desk) {
+  const WallTime now = desk.wall_now();
   const bool quiet = in_quiet_hours(core.config, now);
   const bool ended = core.quiet_hours_held && !quiet;
   core.quiet_hours_held = quiet;
@@ -185,7 +185,7 @@ void end_quiet_hours(AppCore& core, NotificationSink& sink) {
     names.push_back(account->name);
   }
   if (!first) return;
-  sink.show_balloon(quiet_summary_title(messages, names.size()), quiet_summary_text(names));
+  desk.show_balloon(quiet_summary_title(messages, names.size()), quiet_summary_text(names));
   core.last_balloon_account = first;
 }
 
@@ -200,11 +200,11 @@ std::uint32_t waiting_total(const AppCore& core) {
   return total;
 }
 
-void update_taskbar_count(AppCore& core, NotificationSink& sink) {
+void update_taskbar_count(AppCore& core, NotificationDesk& desk) {
   const std::uint32_t total = waiting_total(core);
   if (total == core.shown_waiting_total) return;
   core.shown_waiting_total = total;
-  sink.set_taskbar_count(total);
+  desk.set_taskbar_count(total);
 }
 
 std::string badge_text(std::uint32_t count) {

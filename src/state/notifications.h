@@ -10,10 +10,12 @@
 
 namespace brivan {
 
-// What the notification rules ask of the rest of the program.
-class NotificationSink {
+// What the notification rules ask of the rest of the program, and the two facts
+// they read from it (whether the user looks, and the calendar clock): a desk,
+// as the commands' is.
+class NotificationDesk {
  public:
-  virtual ~NotificationSink() = default;
+  virtual ~NotificationDesk() = default;
   // Whether the user is looking at the selected account right now.
   virtual bool app_in_view() = 0;
   virtual void show_balloon(const std::string& title, const std::string& text) = 0;
@@ -31,32 +33,32 @@ class NotificationSink {
 // the text is longer than n characters; otherwise the text.
 std::string truncate_chars(const std::string& text, std::size_t n);
 
-void on_new_message(AppCore& core, NotificationSink& sink, const std::string& account_id, const std::string& title,
+void on_new_message(AppCore& core, NotificationDesk& desk, const std::string& account_id, const std::string& title,
                     const std::string& text, MonotonicTime now);
 // A Zalo window of the account asked the taskbar to flash: a new message, unless
 // the user is looking at the account or it is marked or noted already. Noted,
 // it becomes a balloon 3 seconds later unless the watcher names the message
 // first; true when it was noted, and the watcher should read the account now.
-bool note_flash(AppCore& core, NotificationSink& sink, const std::string& account_id, MonotonicTime now);
-void show_new_message_notification(AppCore& core, NotificationSink& sink, const std::string& account_id,
+bool note_flash(AppCore& core, NotificationDesk& desk, const std::string& account_id, MonotonicTime now);
+void show_new_message_notification(AppCore& core, NotificationDesk& desk, const std::string& account_id,
                                    std::uint32_t count, const std::string& title, const std::string& text,
                                    MonotonicTime now);
 
 std::string tray_tooltip_text(const AppCore& core);
-void update_tray_tooltip(const AppCore& core, NotificationSink& sink);
+void update_tray_tooltip(const AppCore& core, NotificationDesk& desk);
 
 // The tick's duties, in this order.
-void clear_viewed_unread(AppCore& core, NotificationSink& sink);
-void flush_held_notifications(AppCore& core, NotificationSink& sink, MonotonicTime now);
-void fire_flash_fallbacks(AppCore& core, NotificationSink& sink, MonotonicTime now);
+void clear_viewed_unread(AppCore& core, NotificationDesk& desk);
+void flush_held_notifications(AppCore& core, NotificationDesk& desk, MonotonicTime now);
+void fire_flash_fallbacks(AppCore& core, NotificationDesk& desk, MonotonicTime now);
 // Notices the end of quiet hours and shows one balloon for what they kept silent.
-void end_quiet_hours(AppCore& core, NotificationSink& sink);
+void end_quiet_hours(AppCore& core, NotificationDesk& desk);
 
 // What waits, for the taskbar button: every account's unread number, or 1 for an
 // account with a new-message mark and no number.
 std::uint32_t waiting_total(const AppCore& core);
 // Sets the taskbar button's number when the total has changed.
-void update_taskbar_count(AppCore& core, NotificationSink& sink);
+void update_taskbar_count(AppCore& core, NotificationDesk& desk);
 // A count as badges show it: "" for 0, then "1" … "99", then "99+".
 std::string badge_text(std::uint32_t count);
 

@@ -6,7 +6,7 @@ namespace brivan {
 
 struct AppState;
 
-class WindowsNotifications : public NotificationSink {
+class WindowsNotifications : public NotificationDesk {
  public:
   explicit WindowsNotifications(AppState& state) : state_(state) {}
   bool app_in_view() override;

@@ -29,7 +29,7 @@ struct FakeWindow {
 };
 
 // What the tick tells the user, kept.
-class FakeNotifications : public NotificationSink {
+class FakeNotifications : public NotificationDesk {
  public:
   std::vector<std::string> logs;
   std::vector<std::uint32_t> taskbar_counts;
@@ -47,7 +47,7 @@ class FakeNotifications : public NotificationSink {
 // Windows and job processes that record what the tick did to them.
 class FakeZaloWindows : public ZaloWindows {
  public:
-  explicit FakeZaloWindows(NotificationSink& notifications) : ZaloWindows(notifications) {}
+  explicit FakeZaloWindows(NotificationDesk& notifications) : ZaloWindows(notifications) {}
   std::map<std::uint32_t, std::vector<std::uint32_t>> jobs;  // session pid → processes in its job
   std::map<WindowId, FakeWindow> windows;
   bool main_visible = true, main_minimised = false, button_down = false, embed = true;

@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Balloon = std::pair<std::string, std::string>;
 
-class FakeSink : public NotificationSink {
+class FakeNotificationDesk : public NotificationDesk {
  public:
   bool in_view = false;
   std::vector<Balloon> balloons;
@@ -48,33 +48,33 @@ class Notify : public ::testing::Test {
     core.config.selected = "an";
   }
   void message(const std::string& id, const std::string& title, const std::string& text, MonotonicTime at) {
-    on_new_message(core, sink, id, title, text, at);
+    on_new_message(core, desk, id, title, text, at);
   }
   const MonotonicTime t0 = MonotonicTime(10h);
   AppCore core;
-  FakeSink sink;
+  FakeNotificationDesk desk;
 };
 
 TEST_F(Notify, FirstMessageShowsABalloonAtOnceAndTheNextIsHeldUntilEightSeconds) {
   message("binh", "Chị Lan", "Còn hàng không em?", t0);
-  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Bình · Chị Lan", "Còn hàng không em?"}));
-  EXPECT_THAT(sink.logs, ElementsAre("Tin mới ở Bình (có nội dung)"));
-  EXPECT_EQ(sink.flashes, 1);
+  EXPECT_THAT(desk.balloons, ElementsAre(Balloon{"Bình · Chị Lan", "Còn hàng không em?"}));
+  EXPECT_THAT(desk.logs, ElementsAre("Tin mới ở Bình (có nội dung)"));
+  EXPECT_EQ(desk.flashes, 1);
   EXPECT_EQ(core.last_balloon_account, "binh");
   message("binh", "Anh Tú", "Ship giúp anh", t0 + 3s);
-  EXPECT_EQ(sink.balloons.size(), 1u);
-  flush_held_notifications(core, sink, t0 + 7900ms);
-  EXPECT_EQ(sink.balloons.size(), 1u);
-  flush_held_notifications(core, sink, t0 + 8s);
-  EXPECT_EQ(sink.balloons.back(), (Balloon{"Bình · Anh Tú", "Ship giúp anh"}));
+  EXPECT_EQ(desk.balloons.size(), 1u);
+  flush_held_notifications(core, desk, t0 + 7900ms);
+  EXPECT_EQ(desk.balloons.size(), 1u);
+  flush_held_notifications(core, desk, t0 + 8s);
+  EXPECT_EQ(desk.balloons.back(), (Balloon{"Bình · Anh Tú", "Ship giúp anh"}));
   EXPECT_TRUE(core.held_notifications.empty());
 }
 
 TEST_F(Notify, ThreeHeldMessagesAreSummedUp) {
   message("binh", "a", "1", t0);
   for (int i = 0; i < 3; ++i) message("binh", "b", "x", t0 + 1s + i * 1s);
-  flush_held_notifications(core, sink, t0 + 9s);
-  EXPECT_EQ(sink.balloons.back(), (Balloon{"Bình", "3 tin nhắn mới"}));
+  flush_held_notifications(core, desk, t0 + 9s);
+  EXPECT_EQ(desk.balloons.back(), (Balloon{"Bình", "3 tin nhắn mới"}));
 }
 
 TEST_F(Notify, SelectingOrViewingDropsTheHeldBalloon) {
@@ -83,29 +83,29 @@ TEST_F(Notify, SelectingOrViewingDropsTheHeldBalloon) {
   ASSERT_EQ(note_selection(core, 1), true);  // "Bình"
   EXPECT_FALSE(core.unread_accounts.count("binh"));
   EXPECT_TRUE(core.held_notifications.empty());
-  flush_held_notifications(core, sink, t0 + 9s);
-  EXPECT_EQ(sink.balloons.size(), 1u);
+  flush_held_notifications(core, desk, t0 + 9s);
+  EXPECT_EQ(desk.balloons.size(), 1u);
   EXPECT_TRUE(core.held_notifications.empty());
 
   ASSERT_EQ(note_selection(core, 0), true);  // "An", while the window is out of view
   message("an", "a", "1", t0 + 20s);
   message("an", "b", "2", t0 + 21s);
-  sink.in_view = true;
-  clear_viewed_unread(core, sink);
+  desk.in_view = true;
+  clear_viewed_unread(core, desk);
   EXPECT_FALSE(core.unread_accounts.count("an"));
   EXPECT_TRUE(core.held_notifications.empty());
 }
 
 TEST_F(Notify, SelectedAccountInViewGetsNothing) {
-  sink.in_view = true;
+  desk.in_view = true;
   message("an", "x", "y", t0);
   EXPECT_TRUE(core.unread_accounts.empty());
-  EXPECT_THAT(sink.logs, IsEmpty());
-  EXPECT_THAT(sink.balloons, IsEmpty());
+  EXPECT_THAT(desk.logs, IsEmpty());
+  EXPECT_THAT(desk.balloons, IsEmpty());
   // Another account still does, but the window in front is not flashed.
   message("binh", "x", "y", t0);
-  EXPECT_EQ(sink.balloons.size(), 1u);
-  EXPECT_EQ(sink.flashes, 0);
+  EXPECT_EQ(desk.balloons.size(), 1u);
+  EXPECT_EQ(desk.flashes, 0);
 }
 
 TEST_F(Notify, BalloonTexts) {
@@ -128,9 +128,9 @@ TEST_F(Notify, BalloonTexts) {
   };
   for (const Case& c : cases) {
     core.config.hide_content = c.hide_content;
-    sink.balloons.clear();
-    show_new_message_notification(core, sink, "an", 1, c.title, c.text, t0);
-    EXPECT_THAT(sink.balloons, ElementsAre(c.balloon)) << c.what;
+    desk.balloons.clear();
+    show_new_message_notification(core, desk, "an", 1, c.title, c.text, t0);
+    EXPECT_THAT(desk.balloons, ElementsAre(c.balloon)) << c.what;
   }
 }
 
@@ -138,73 +138,73 @@ TEST_F(Notify, MutedAndNotifyOffKeepMarksAndLogsButNoBalloons) {
   core.config.accounts[1].muted = true;
   message("binh", "x", "y", t0);
   EXPECT_TRUE(core.unread_accounts.count("binh"));
-  EXPECT_EQ(sink.logs.size(), 1u);
+  EXPECT_EQ(desk.logs.size(), 1u);
   core.config.notify = false;
   message("an", "x", "y", t0);
-  EXPECT_THAT(sink.balloons, IsEmpty());
+  EXPECT_THAT(desk.balloons, IsEmpty());
   // A message for an account that no longer exists changes nothing.
   message("gone", "x", "y", t0);
   EXPECT_FALSE(core.unread_accounts.count("gone"));
-  EXPECT_EQ(sink.logs.size(), 2u);
+  EXPECT_EQ(desk.logs.size(), 2u);
 }
 
 TEST_F(Notify, ASnoozedAccountGetsMarksButNoBalloonUntilItsMomentPasses) {
-  const std::int64_t until = FakeSink::local_ms(2026, 12, 16, 15, 0);
+  const std::int64_t until = FakeNotificationDesk::local_ms(2026, 12, 16, 15, 0);
   core.config.accounts[1].snooze_until = until;
   message("binh", "Lan", "Chào", t0);
   core.flash_pending_since["binh"] = t0;  // Zalo asked the taskbar to flash as well
-  fire_flash_fallbacks(core, sink, t0 + 4s);
+  fire_flash_fallbacks(core, desk, t0 + 4s);
   EXPECT_TRUE(core.unread_accounts.count("binh"));
-  EXPECT_EQ(sink.logs.size(), 2u);
-  EXPECT_THAT(sink.balloons, IsEmpty());
-  EXPECT_EQ(sink.flashes, 0);
+  EXPECT_EQ(desk.logs.size(), 2u);
+  EXPECT_THAT(desk.balloons, IsEmpty());
+  EXPECT_EQ(desk.flashes, 0);
 
-  sink.wall.utc_ms = until;  // the moment itself is no longer snoozed
+  desk.wall.utc_ms = until;  // the moment itself is no longer snoozed
   message("binh", "Lan", "Còn đó không?", t0 + 20s);
-  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Bình · Lan", "Còn đó không?"}));
-  EXPECT_EQ(sink.flashes, 1);
+  EXPECT_THAT(desk.balloons, ElementsAre(Balloon{"Bình · Lan", "Còn đó không?"}));
+  EXPECT_EQ(desk.flashes, 1);
 }
 
 TEST_F(Notify, HeldMessagesOfAnAccountSnoozedMeanwhileStayQuiet) {
   message("binh", "a", "1", t0);
   message("binh", "b", "2", t0 + 1s);
-  core.config.accounts[1].snooze_until = FakeSink::local_ms(2026, 12, 16, 15, 0);
-  flush_held_notifications(core, sink, t0 + 9s);
-  EXPECT_EQ(sink.balloons.size(), 1u);
+  core.config.accounts[1].snooze_until = FakeNotificationDesk::local_ms(2026, 12, 16, 15, 0);
+  flush_held_notifications(core, desk, t0 + 9s);
+  EXPECT_EQ(desk.balloons.size(), 1u);
 }
 
 // Quiet hours 22:00–07:00; the clock runs from an evening into the next morning.
 TEST_F(Notify, QuietHoursKeepBalloonsAndFlashesForOneSummaryWhenTheyEnd) {
   core.config.accounts.push_back({"chi", "Chi"});
   core.config.quiet_hours = QuietHours{true, "22:00", "07:00"};
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 21, 59);
-  end_quiet_hours(core, sink);
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 23, 0);
-  end_quiet_hours(core, sink);
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 16, 21, 59);
+  end_quiet_hours(core, desk);
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 16, 23, 0);
+  end_quiet_hours(core, desk);
   message("binh", "Lan", "1", t0);
   message("chi", "Tú", "2", t0 + 1s);
   message("binh", "Lan", "3", t0 + 2s);
   message("binh", "Lan", "4", t0 + 20s);
-  flush_held_notifications(core, sink, t0 + 30s);
+  flush_held_notifications(core, desk, t0 + 30s);
   message("an", "Hà", "5", t0 + 40s);
-  EXPECT_THAT(sink.balloons, IsEmpty());
-  EXPECT_EQ(sink.flashes, 0);
+  EXPECT_THAT(desk.balloons, IsEmpty());
+  EXPECT_EQ(desk.flashes, 0);
   EXPECT_EQ(core.unread_accounts.size(), 3u);  // the marks and the tooltip count on
-  EXPECT_EQ(sink.tooltip, "Brivan – tin mới: An, Bình, Chi");
+  EXPECT_EQ(desk.tooltip, "Brivan – tin mới: An, Bình, Chi");
   core.unread_accounts.erase("an");  // the user looked at it in the night
 
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 17, 6, 59);
-  end_quiet_hours(core, sink);
-  EXPECT_THAT(sink.balloons, IsEmpty());
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 17, 7, 0);
-  end_quiet_hours(core, sink);
-  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Trong giờ yên lặng: 4 tin mới ở 2 tài khoản", "Bình, Chi"}));
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 17, 6, 59);
+  end_quiet_hours(core, desk);
+  EXPECT_THAT(desk.balloons, IsEmpty());
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 17, 7, 0);
+  end_quiet_hours(core, desk);
+  EXPECT_THAT(desk.balloons, ElementsAre(Balloon{"Trong giờ yên lặng: 4 tin mới ở 2 tài khoản", "Bình, Chi"}));
   EXPECT_EQ(core.last_balloon_account, "binh");  // a click opens the first of them
-  end_quiet_hours(core, sink);
-  EXPECT_EQ(sink.balloons.size(), 1u);
+  end_quiet_hours(core, desk);
+  EXPECT_EQ(desk.balloons.size(), 1u);
 
   message("chi", "Tú", "6", t0 + 1h);
-  EXPECT_EQ(sink.balloons.back(), (Balloon{"Chi · Tú", "6"}));
+  EXPECT_EQ(desk.balloons.back(), (Balloon{"Chi · Tú", "6"}));
 }
 
 // Messages counted in the night for accounts muted or snoozed before morning:
@@ -212,27 +212,27 @@ TEST_F(Notify, QuietHoursKeepBalloonsAndFlashesForOneSummaryWhenTheyEnd) {
 TEST_F(Notify, TheQuietSummaryLeavesOutAccountsSilencedAfterTheirMessagesWereCounted) {
   core.config.accounts.push_back({"chi", "Chi"});
   core.config.quiet_hours = QuietHours{true, "22:00", "07:00"};
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 23, 0);
-  end_quiet_hours(core, sink);
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 16, 23, 0);
+  end_quiet_hours(core, desk);
   message("an", "Hà", "1", t0);
   message("binh", "Lan", "2", t0 + 1s);
   message("chi", "Tú", "3", t0 + 2s);
-  core.config.accounts[1].muted = true;                                              // binh
-  core.config.accounts[2].snooze_until = FakeSink::local_ms(2026, 12, 17, 9, 0);  // chi
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 17, 7, 0);
-  end_quiet_hours(core, sink);
-  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Trong giờ yên lặng: 1 tin mới ở 1 tài khoản", "An"}));
+  core.config.accounts[1].muted = true;                                                       // binh
+  core.config.accounts[2].snooze_until = FakeNotificationDesk::local_ms(2026, 12, 17, 9, 0);  // chi
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 17, 7, 0);
+  end_quiet_hours(core, desk);
+  EXPECT_THAT(desk.balloons, ElementsAre(Balloon{"Trong giờ yên lặng: 1 tin mới ở 1 tài khoản", "An"}));
 }
 
 TEST_F(Notify, QuietHoursThatEndOnNothingShowNoSummary) {
   core.config.quiet_hours = QuietHours{true, "13:00", "14:00"};
   core.config.accounts[1].muted = true;
-  sink.wall.utc_ms = FakeSink::local_ms(2026, 12, 16, 13, 30);
-  end_quiet_hours(core, sink);
+  desk.wall.utc_ms = FakeNotificationDesk::local_ms(2026, 12, 16, 13, 30);
+  end_quiet_hours(core, desk);
   message("binh", "x", "muted anyway", t0);
   core.config.quiet_hours->enabled = false;  // turning them off ends them too
-  end_quiet_hours(core, sink);
-  EXPECT_THAT(sink.balloons, IsEmpty());
+  end_quiet_hours(core, desk);
+  EXPECT_THAT(desk.balloons, IsEmpty());
   EXPECT_FALSE(core.quiet_hours_held);
 }
 
@@ -240,37 +240,37 @@ TEST_F(Notify, TheTaskbarCountsUnreadNumbersAndMarksOnceEach) {
   core.config.accounts.push_back({"chi", "Chi"});
   core.sessions.emplace("an", Session{t0, JobHandle(nullptr, [](void*) {})});
   core.sessions.at("an").unread_count = 5;
-  update_taskbar_count(core, sink);
+  update_taskbar_count(core, desk);
   core.unread_accounts = {"an", "binh", "gone"};  // an's mark is inside its number
-  update_taskbar_count(core, sink);
-  update_taskbar_count(core, sink);
+  update_taskbar_count(core, desk);
+  update_taskbar_count(core, desk);
   core.sessions.at("an").unread_count = 0;
   core.unread_accounts.clear();
-  update_taskbar_count(core, sink);
-  EXPECT_THAT(sink.taskbar_counts, ElementsAre(5u, 6u, 0u));
+  update_taskbar_count(core, desk);
+  EXPECT_THAT(desk.taskbar_counts, ElementsAre(5u, 6u, 0u));
   // Numbers from Zalo's titles add up without wrapping round to a small one.
   core.sessions.at("an").unread_count = UINT32_MAX - 1;
   core.unread_accounts = {"binh", "chi"};
-  update_taskbar_count(core, sink);
-  EXPECT_EQ(sink.taskbar_counts.back(), UINT32_MAX);
+  update_taskbar_count(core, desk);
+  EXPECT_EQ(desk.taskbar_counts.back(), UINT32_MAX);
   const std::pair<std::uint32_t, const char*> texts[] = {{0, ""}, {7, "7"}, {99, "99"}, {100, "99+"}};
   for (const auto& [count, text] : texts) EXPECT_EQ(badge_text(count), text);
 }
 
 TEST_F(Notify, FlashFallbackAfterThreeSecondsUnlessTheWatcherSpokeFirst) {
   core.flash_pending_since["binh"] = t0;
-  fire_flash_fallbacks(core, sink, t0 + 3s);
-  EXPECT_THAT(sink.balloons, IsEmpty());
-  fire_flash_fallbacks(core, sink, t0 + 3100ms);
-  EXPECT_THAT(sink.balloons, ElementsAre(Balloon{"Bình", "Có tin nhắn mới"}));
-  EXPECT_EQ(sink.logs.back(), "Tin mới ở Bình (không rõ hội thoại)");
+  fire_flash_fallbacks(core, desk, t0 + 3s);
+  EXPECT_THAT(desk.balloons, IsEmpty());
+  fire_flash_fallbacks(core, desk, t0 + 3100ms);
+  EXPECT_THAT(desk.balloons, ElementsAre(Balloon{"Bình", "Có tin nhắn mới"}));
+  EXPECT_EQ(desk.logs.back(), "Tin mới ở Bình (không rõ hội thoại)");
 
   core.flash_pending_since["an"] = t0 + 10s;
   core.config.selected = "binh";
   message("an", "Lan", "Chào", t0 + 11s);
-  fire_flash_fallbacks(core, sink, t0 + 20s);
-  EXPECT_EQ(sink.balloons.back(), (Balloon{"An · Lan", "Chào"}));
-  EXPECT_EQ(sink.balloons.size(), 2u);
+  fire_flash_fallbacks(core, desk, t0 + 20s);
+  EXPECT_EQ(desk.balloons.back(), (Balloon{"An · Lan", "Chào"}));
+  EXPECT_EQ(desk.balloons.size(), 2u);
 }
 
 // A taskbar flash is noted for the fallback (and the watcher woken) only when
@@ -283,9 +283,9 @@ TEST_F(Notify, AFlashIsNotedOnlyWhenNothingElseTellsOfTheMessage) {
     bool noted;
   };
   const Case cases[] = {
-      {"another account than the one looked at", [&] { sink.in_view = true; }, "binh", true},
+      {"another account than the one looked at", [&] { desk.in_view = true; }, "binh", true},
       {"the selected account, the window out of view", [] {}, "an", true},
-      {"the selected account in view", [&] { sink.in_view = true; }, "an", false},
+      {"the selected account in view", [&] { desk.in_view = true; }, "an", false},
       {"already marked", [&] { core.unread_accounts.insert("binh"); }, "binh", false},
       {"already noted", [&] { core.flash_pending_since["binh"] = t0 - 1s; }, "binh", false},
       {"an account no longer in the list", [] {}, "gone", false},
@@ -294,10 +294,10 @@ TEST_F(Notify, AFlashIsNotedOnlyWhenNothingElseTellsOfTheMessage) {
     SCOPED_TRACE(c.name);
     core.unread_accounts.clear();
     core.flash_pending_since.clear();
-    sink.in_view = false;
+    desk.in_view = false;
     c.before();
     const auto pending_before = core.flash_pending_since;
-    EXPECT_EQ(note_flash(core, sink, c.account, t0), c.noted);
+    EXPECT_EQ(note_flash(core, desk, c.account, t0), c.noted);
     if (c.noted) {
       EXPECT_EQ(core.flash_pending_since.at(c.account), t0);
     } else {
