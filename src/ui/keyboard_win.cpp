@@ -101,9 +101,11 @@ void release_shortcut_keys(AppState& state) {
 void on_hot_key(WPARAM id) {
   const auto& keys = shortcut_keys();
   if (id == 0 || id > keys.size()) return;
-  std::optional<KeyCommand> command;
-  if (auto state = borrow_state()) command = shortcut_command(*state, keys[id - 1].shortcut);
-  if (command) run_command(command->command, command->account_id);
+  // What the key means is read once the state is free: a key is never dropped.
+  run_with_state([shortcut = keys[id - 1].shortcut](AppState& state) {
+    if (const auto command = shortcut_command(state, shortcut))
+      run_command(state, command->command, command->account_id);
+  });
 }
 
 bool on_sidebar_key(HWND main, WPARAM key) {

@@ -34,17 +34,14 @@ void show_tooltip(const AppState& state, const Tooltip& tip) {
 
 // A left click on a row selects its account; a button runs its command, for the
 // account it was laid out for when it is one of an account's.
-void on_click(const HitTarget& target) {
+void click(AppState& state, const HitTarget& target) {
   if (target.kind == HitTarget::Kind::Button) {
-    run_command(target.button, target.account);
+    run_command(state, target.button, target.account);
     return;
   }
-  std::string id;
-  if (auto state = borrow_state(); state && target.kind == HitTarget::Kind::AccountRow) {
-    if (target.row < state->config.accounts.size())
-      id = state->config.accounts[static_cast<std::size_t>(target.row)].id;
-  }
-  if (!id.empty()) run_command(Command::Select, id);
+  if (target.kind != HitTarget::Kind::AccountRow || target.row >= state.config.accounts.size()) return;
+  const std::string id = state.config.accounts[static_cast<std::size_t>(target.row)].id;
+  run_command(state, Command::Select, id);
 }
 
 bool paint_pane(HWND window) {
@@ -82,9 +79,8 @@ LRESULT on_pane_mouse_leave(HWND window) {
 }
 
 LRESULT on_pane_button_up(LPARAM lparam) {
-  HitTarget t;
-  if (auto state = borrow_state()) t = hit_test(state->pane_hit_regions, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-  on_click(t);
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  run_with_state([at](AppState& state) { click(state, hit_test(state.pane_hit_regions, at.x, at.y)); });
   return 0;
 }
 
@@ -185,17 +181,26 @@ void on_main_mouse_leave() {
 
 void on_main_button_up(HWND window, bool right, LPARAM lparam) {
   POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  const auto mouse_is_back = [](AppState& state) {
+    hide_tooltip(state);
+    // No focus ring, and Enter acts on the sidebar again.
+    state.keyboard_cues = false;
+    state.key_focus = {};
+  };
+  if (!right) {
+    run_with_state([at, mouse_is_back](AppState& state) {
+      mouse_is_back(state);
+      click(state, hit_test(state.hit_regions, at.x, at.y));
+    });
+    return;
+  }
+  // The account menu runs its own loop, without the state held.
   HitTarget hit;
   if (auto state = borrow_state()) {
-    hide_tooltip(*state);
-    // The mouse is back: no focus ring, and Enter acts on the sidebar again.
-    state->keyboard_cues = false;
-    state->key_focus = {};
+    mouse_is_back(*state);
     hit = hit_test(state->hit_regions, at.x, at.y);
   }
-  if (!right) {
-    on_click(hit);
-  } else if (hit.kind == HitTarget::Kind::AccountRow) {
+  if (hit.kind == HitTarget::Kind::AccountRow) {
     ClientToScreen(window, &at);
     if (const auto chosen = account_menu(static_cast<std::size_t>(hit.row), at.x, at.y)) {
       run_command(chosen->command, chosen->account_id);

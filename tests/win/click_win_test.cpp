@@ -26,5 +26,26 @@ TEST(ClickWin, AButtonActsOnTheAccountItWasLaidOutFor) {
   EXPECT_EQ(state->open_errors.count("b"), 0u);
 }
 
+// A click that comes while a handler holds the state (a nested loop ran it) is
+// carried out once the state is free, not dropped; so is a shortcut key.
+TEST(ClickWin, AClickOrAKeyThatFindsTheStateBusyRunsWhenItIsFree) {
+  test::TestState two({{"a", "An"}, {"b", "Bình"}}, "a");
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    state->hit_regions = {{{0, 100, 240, 150}, HitTarget::row_of(1)}};
+    main_window_proc(two.main, WM_LBUTTONUP, 0, MAKELPARAM(120, 120));
+    EXPECT_EQ(state->config.selected, "a");  // not yet
+  }
+  EXPECT_EQ(borrow_state()->config.selected, "b");
+  {
+    auto state = borrow_state();
+    ASSERT_TRUE(state);
+    main_window_proc(two.main, WM_HOTKEY, 1, 0);  // Ctrl+1, the first key of the table
+    EXPECT_EQ(state->config.selected, "b");
+  }
+  EXPECT_EQ(borrow_state()->config.selected, "a");
+}
+
 }  // namespace
 }  // namespace brivan
