@@ -57,7 +57,7 @@ void leave(AppState& state) {
   HWND main = state.main_window;
   KillTimer(main, TICK_TIMER);
   begin_quit(state);
-  save_config_now(state);
+  save_config_now(state, SaveRetry::after_a_pause);
   delete_tray_icon(main);
   // Gone for the user at once; the window closes once the Zalos have ended,
   // answering meanwhile.

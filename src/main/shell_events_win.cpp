@@ -101,7 +101,7 @@ std::optional<LRESULT> on_registered_shell_message(HWND window, UINT message, WP
 // Windows asks whether it may sign the user out or shut down, or an installer
 // asks Brivan to close: what changed is written before the process may be ended.
 LRESULT on_query_end_session() {
-  run_with_state([](AppState& state) { save_config_now(state); });
+  run_with_state([](AppState& state) { save_config_now(state, SaveRetry::after_a_pause); });
   return TRUE;
 }
 

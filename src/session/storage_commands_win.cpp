@@ -88,7 +88,7 @@ void drive_move(AppState& state, MoveEvent event) {
     }
     if (!next.write_config) return;
     event = MoveEvent{MoveEvent::Kind::ConfigWritten};
-    event.written = save_config_now(state);
+    event.written = save_config_now(state, SaveRetry::after_a_pause);
   }
 }
 
@@ -99,7 +99,7 @@ void finish_interrupted_move(AppState& state) {
   if (r.profiles_dir && state.config.profiles_dir != *r.profiles_dir) {
     state.config.profiles_dir = *r.profiles_dir;
     // Until config.json names the new copy, the old one is the only one in use.
-    if (!save_config_now(state)) {
+    if (!save_config_now(state, SaveRetry::after_a_pause)) {
       log_line("Chưa hoàn tất được việc chuyển dữ liệu sang " + journal->to + ": không ghi được config.json");
       return;
     }

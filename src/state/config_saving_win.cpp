@@ -18,13 +18,12 @@ void config_changed(AppState& state) {
 namespace {
 
 // Writes config.json, unless it could not be read at start; a failure keeps the
-// change pending and has the timer try again. `wait_to_retry`: for the writes
-// that must happen now (quitting, the end of the Windows session), the retry
-// comes after 200 ms here.
-bool write_config(AppState& state, bool wait_to_retry) {
+// change pending and has the timer try again, or tries again here after a
+// pause where the caller cannot wait for the timer.
+bool write_config(AppState& state, SaveRetry retry) {
   if (state.config_unreadable) return false;
   std::optional<std::string> failure = save_config(state.config);
-  if (failure && wait_to_retry) {
+  if (failure && retry == SaveRetry::after_a_pause) {
     Sleep(static_cast<DWORD>(kSaveRetryDelay.count()));
     failure = save_config(state.config);
     if (failure) note_save_result(state.saving, failure);  // the first try counts too
@@ -39,14 +38,14 @@ bool write_config(AppState& state, bool wait_to_retry) {
 
 }  // namespace
 
-bool save_config_now(AppState& state) {
+bool save_config_now(AppState& state, SaveRetry retry) {
   take_save_now(state.saving);
-  return write_config(state, true);
+  return write_config(state, retry);
 }
 
 void on_save_timer(AppState& state) {
   KillTimer(state.main_window, SAVE_TIMER);
-  if (take_timed_save(state.saving)) write_config(state, false);
+  if (take_timed_save(state.saving)) write_config(state, SaveRetry::by_timer);
 }
 
 }  // namespace brivan

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "base/unique_handle_win.h"
 #include "harness/harness_win.h"
 #include "main/main_window_win.h"
 #include "program/app_messages_win.h"
@@ -38,6 +40,45 @@ TEST(ConfigSavingWin, TheEndOfTheSessionAndASecondCopyWriteWhatChangedAtOnce) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->selected, "b");
   }
+}
+
+// A write that must happen now finds config.json held by another program for a
+// moment: where the program goes on, the save timer tries again and the UI
+// thread never waits; where nothing would write it later, it is tried again
+// after a pause.
+TEST(ConfigSavingWin, AHeldFileIsWrittenByTheTimerOrAfterAPause) {
+  using namespace std::chrono_literals;
+  const std::filesystem::path file = data_dir() / L"config.json";
+  test::TestState two({{"a", "An"}, {"b", "Bình"}}, "a");
+  const auto saved_selection = [&] {
+    const auto saved = parse_config(test::read_text(file)).config;
+    return saved ? saved->selected : std::string("(none)");
+  };
+  const auto hold = [&] {
+    return unique_hfile(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr));
+  };
+
+  unique_hfile held = hold();
+  ASSERT_TRUE(held);
+  if (auto state = borrow_state()) {
+    state->config.selected = "b";
+    EXPECT_FALSE(save_config_now(*state));
+  }
+  held.reset();
+  main_window_proc(two.main, WM_TIMER, SAVE_TIMER, 0);
+  EXPECT_EQ(saved_selection(), "b");
+
+  held = hold();
+  std::thread release([&] {
+    std::this_thread::sleep_for(50ms);
+    held.reset();
+  });
+  if (auto state = borrow_state()) {
+    state->config.selected = "a";
+    EXPECT_TRUE(save_config_now(*state, SaveRetry::after_a_pause));
+  }
+  release.join();
+  EXPECT_EQ(saved_selection(), "a");
 }
 
 }  // namespace
