@@ -20,6 +20,7 @@
 #include "state/notifications_win.h"
 #include "state/placement_win.h"
 #include "state/zalo_focus_win.h"
+#include "tray/tray_events.h"
 #include "tray/tray_win.h"
 #include "ui/command_win.h"
 #include "ui/keyboard_win.h"
@@ -187,16 +188,34 @@ LRESULT on_show_request() {
   return 0;
 }
 
+TrayInput tray_input(UINT event) {
+  switch (event) {
+    case WM_LBUTTONUP: return TrayInput::left_up;
+    case WM_RBUTTONUP: return TrayInput::right_up;
+    case WM_CONTEXTMENU: return TrayInput::context_menu;
+    case NIN_SELECT: return TrayInput::select;
+    case NIN_KEYSELECT: return TrayInput::key_select;
+    case NIN_BALLOONUSERCLICK: return TrayInput::balloon_click;
+    default: return TrayInput::other;
+  }
+}
+
 // The tray icon: a left click or its keyboard selection shows the window, a
-// click on a balloon also selects the balloon's account, a right click opens the menu.
+// click on a balloon also selects the balloon's account, a right click opens
+// the menu. With version 4 the icon's id comes in the high word and the point
+// of the click in wparam; a shell that refused it sends the bare mouse message.
 LRESULT on_tray_event(WPARAM wparam, LPARAM lparam) {
-  switch (LOWORD(lparam)) {
-    case WM_CONTEXTMENU:
-    case WM_RBUTTONUP: run_command(tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam))); break;
-    case WM_LBUTTONUP:
-    case NIN_SELECT:
-    case NIN_KEYSELECT: run_command(Command::ShowWindow); break;
-    case NIN_BALLOONUSERCLICK: run_command(Command::ShowBalloonAccount); break;
+  const bool version4 = HIWORD(lparam) == kTrayIconId;
+  switch (tray_action(tray_input(LOWORD(lparam)), version4)) {
+    case TrayAction::menu: {
+      POINT at{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)};
+      if (!version4) GetCursorPos(&at);
+      run_command(tray_menu(at.x, at.y));
+      break;
+    }
+    case TrayAction::show: run_command(Command::ShowWindow); break;
+    case TrayAction::show_balloon_account: run_command(Command::ShowBalloonAccount); break;
+    case TrayAction::none: break;
   }
   return 0;
 }

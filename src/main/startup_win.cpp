@@ -42,9 +42,11 @@ bool started_with(std::u16string_view name) {
   return has_switch(split_command_line(reinterpret_cast<const char16_t*>(line)), name);
 }
 
-// A second copy asks the first one to show its window, even from the tray, and
-// leaves. The first one shows itself, so that it also knows it is no longer in
-// the tray; this copy, in front as the user just started it, lets it come forward.
+// A second copy started by the user asks the first one to show its window,
+// even from the tray, and leaves. The first one shows itself, so that it also
+// knows it is no longer in the tray; this copy, in front as the user just
+// started it, lets it come forward. A second copy started with --tray (at
+// sign-in, or by Windows after an update) leaves the first one as it is.
 void hand_over_to_running_copy() {
   if (HWND first = FindWindowW(kMainWindowClass, nullptr)) {
     DWORD pid = 0;
@@ -100,7 +102,7 @@ int run(HINSTANCE instance) {
   SetLastError(ERROR_SUCCESS);
   unique_handle single_instance(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    hand_over_to_running_copy();
+    if (!tray_start) hand_over_to_running_copy();
     return 0;
   }
 

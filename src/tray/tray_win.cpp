@@ -13,13 +13,11 @@
 namespace brivan {
 namespace {
 
-constexpr UINT kIconId = 1;
-
 NOTIFYICONDATAW icon_data(HWND main_window, UINT flags) {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
   data.hWnd = main_window;
-  data.uID = kIconId;
+  data.uID = kTrayIconId;
   data.uFlags = flags;
   return data;
 }

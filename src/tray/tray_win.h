@@ -10,6 +10,9 @@
 
 namespace brivan {
 
+// The icon's id, which version 4 of the protocol sends back with every callback.
+inline constexpr UINT kTrayIconId = 1;
+
 // The shell's notification area, as Shell_NotifyIconW reaches it; tests pass one
 // that refuses.
 class TrayShell {

@@ -17,6 +17,7 @@ using test::Brivan;
 using test::TempDir;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using namespace std::chrono_literals;
 
 constexpr char kStartLine[] = "=== Brivan 0.3.3 khởi động ===";
 
@@ -136,13 +137,56 @@ TEST(Startup, SecondStartRestoresAMinimisedWindowAndBringsItForward) {
 
   // The second copy has its own data folder, so anything it wrote would show there.
   TempDir other;
-  test::Process second(test::brivan_exe(), L"--tray", {{L"LOCALAPPDATA", other.path().wstring()}});
+  test::Process second(test::brivan_exe(), L"", {{L"LOCALAPPDATA", other.path().wstring()}});
   EXPECT_EQ(second.wait_exit(), 0u);
   EXPECT_TRUE(test::wait_until([&] { return !IsIconic(main) && IsWindowVisible(main); }));
   EXPECT_TRUE(test::wait_until([&] { return GetForegroundWindow() == main; }));
   EXPECT_FALSE(fs::exists(other.path() / L"Brivan" / L"log.txt"));
   DestroyWindow(own);
   EXPECT_EQ(first.close(), 0u);
+}
+
+// A second copy started plainly brings the first one forward, from the tray
+// too; one started with --tray (at sign-in, or by Windows after an update)
+// leaves it as it is.
+TEST(Startup, ASecondCopyShowsTheFirstUnlessItIsStartedForTheTray) {
+  struct Case {
+    bool first_in_tray;
+    const wchar_t* second;
+    bool comes_forward;
+  };
+  const Case cases[] = {
+      {false, L"", true},
+      {true, L"", true},
+      {false, L"--tray", false},
+      {true, L"--tray", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first_in_tray ? "first in the tray, " : "first shown, ") + "second " +
+                 (*c.second ? "--tray" : "plain"));
+    TempDir local;
+    Brivan first(local.path(), c.first_in_tray ? L"--tray" : L"");
+    HWND main = c.first_in_tray ? first.wait_for_main_window() : first.wait_for_shown_main_window();
+    ASSERT_NE(main, nullptr);
+    HWND own = CreateWindowExW(0, L"STATIC", L"test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+    SetForegroundWindow(own);
+    ASSERT_TRUE(test::wait_until([&] { return GetForegroundWindow() == own; }));
+
+    test::Process second(test::brivan_exe(), c.second, {{L"LOCALAPPDATA", local.path().wstring()}});
+    EXPECT_EQ(second.wait_exit(), 0u);
+    const auto forward = [&] { return IsWindowVisible(main) && GetForegroundWindow() == main; };
+    if (c.comes_forward) {
+      EXPECT_TRUE(test::wait_until(forward));
+    } else {
+      // What the second copy posted is in the queue before it ends: two seconds
+      // are many times what handling it takes.
+      EXPECT_FALSE(test::wait_until(forward, 2s));
+      EXPECT_EQ(IsWindowVisible(main) != FALSE, !c.first_in_tray);
+    }
+    DestroyWindow(own);
+    EXPECT_EQ(first.close(), 0u);
+  }
 }
 
 // A file that cannot be used is logged and kept aside, twice: as

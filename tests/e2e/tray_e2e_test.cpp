@@ -2,6 +2,9 @@
 // driven as the shell and a user would.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shellapi.h>
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -31,6 +34,37 @@ TEST(Tray, CloseHidesInTheTraySavesTheHintOnceAndALeftClickShowsTheWindow) {
 
   PostMessageW(main, kTrayMessage, 0, WM_LBUTTONUP);
   EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+// A shell that took version 4 of the icon's protocol sends a click's mouse
+// messages and then what the click means; only the meaning acts. Posted as the
+// shell posts them: a right click's mouse messages then a left click show the
+// window with no menu open (a menu opened by the first would still be open,
+// since the left click is handled inside its loop), and the right click's
+// WM_CONTEXTMENU opens the menu.
+TEST(Tray, OneClickAsTheShellSendsItActsOnce) {
+  TempDir local;
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }));
+  const auto shell_sends = [&](std::initializer_list<UINT> events) {
+    for (UINT e : events) PostMessageW(main, kTrayMessage, MAKEWPARAM(200, 200), MAKELPARAM(e, 1));
+  };
+  const auto menu = [&] { return test::find_process_window(brivan.process().pid(), L"#32768", true); };
+
+  shell_sends({WM_RBUTTONDOWN, WM_RBUTTONUP});
+  shell_sends({WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT});
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_EQ(menu(), nullptr);
+
+  shell_sends({WM_CONTEXTMENU});
+  HWND shown = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (shown = menu()) != nullptr; }));
+  PostMessageW(shown, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(test::wait_until([&] { return menu() == nullptr; }));
   EXPECT_EQ(brivan.close(), 0u);
 }
 
@@ -133,9 +167,7 @@ TEST(Tray, ClickingTheBalloonOpensTheWindowOnItsAccount) {
 
   PostMessageW(main, kTrayMessage, 0, NIN_BALLOONUSERCLICK);
   EXPECT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }));
-  EXPECT_TRUE(test::wait_until([&] {
-    return test::saved_selection(local.path()) == "b";
-  }));
+  EXPECT_TRUE(test::wait_until([&] { return test::saved_selection(local.path()) == "b"; }));
   EXPECT_EQ(brivan.close(), 0u);
 }
 
