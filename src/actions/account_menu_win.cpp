@@ -64,14 +64,14 @@ void rename_account(const std::string& id) {
   const Account& a = found->account;
   const auto chosen = account_dialog(found->main_window, "Đổi tên và màu", a.name, a.color, "Lưu");
   if (!chosen) return;
-  auto state = borrow_state();
-  if (!state) return;
-  if (const auto index = account_index(state->config.accounts, id)) {
-    state->config.accounts[*index].name = chosen->name;
-    state->config.accounts[*index].color = chosen->colour;
-    config_changed(*state);
-  }
-  repaint(*state);
+  run_with_state([id, chosen = *chosen](AppState& state) {
+    if (const auto index = account_index(state.config.accounts, id)) {
+      state.config.accounts[*index].name = chosen.name;
+      state.config.accounts[*index].color = chosen.colour;
+      config_changed(state);
+    }
+    repaint(state);
+  });
 }
 
 void open_account_folder(const std::string& id) {
@@ -90,7 +90,7 @@ void confirm_and_delete(const std::string& id) {
                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
     return;
   }
-  if (auto state = borrow_state()) delete_account(*state, id);
+  run_with_state([id](AppState& state) { delete_account(state, id); });
 }
 
 void confirm_and_clear_cache(const std::string& id) {
@@ -109,7 +109,7 @@ void confirm_and_clear_cache(const std::string& id) {
                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }
-  if (auto state = borrow_state()) clear_account_cache(*state, id);
+  run_with_state([id](AppState& state) { clear_account_cache(state, id); });
 }
 
 }  // namespace brivan

@@ -36,15 +36,15 @@ void add_account() {
   const NewAccountProposal proposal = propose_new_account(count);
   const auto chosen = account_dialog(main, "Thêm tài khoản Zalo", proposal.name, proposal.colour, "Thêm");
   if (!chosen) return;
-  auto state = borrow_state();
-  if (!state) return;
-  const std::string id = new_account_id(unix_milliseconds_now(), state->config.accounts);
-  log_line("Thêm tài khoản " + chosen->name + " (" + id + ")");
-  select_account(*state, append_account(*state, id, chosen->name, chosen->colour));
-  // Written before Zalo starts filling the new folder, so no login lives in a
-  // folder that config.json does not know.
-  save_config_now(*state);
-  launch_session(*state, id);
+  run_with_state([chosen = *chosen](AppState& state) {
+    const std::string id = new_account_id(unix_milliseconds_now(), state.config.accounts);
+    log_line("Thêm tài khoản " + chosen.name + " (" + id + ")");
+    select_account(state, append_account(state, id, chosen.name, chosen.colour));
+    // Written before Zalo starts filling the new folder, so no login lives in a
+    // folder that config.json does not know.
+    save_config_now(state);
+    launch_session(state, id);
+  });
 }
 
 }  // namespace brivan

@@ -68,10 +68,10 @@ LRESULT on_avatar_imported(LPARAM lparam) {
 
 void reset_avatar(const std::string& id) {
   DeleteFileW(avatar_path(id).c_str());  // there may be none
-  auto state = borrow_state();
-  if (!state) return;
-  state->avatars.remove(id);
-  repaint(*state);
+  run_with_state([id](AppState& state) {
+    state.avatars.remove(id);
+    repaint(state);
+  });
 }
 
 }  // namespace brivan

@@ -49,8 +49,7 @@ void quit_app() {
         "Thoát Brivan sẽ tắt " + std::to_string(running) + " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
     if (message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
   }
-  auto state = borrow_state();
-  if (state) leave(*state);
+  run_with_state(leave);
 }
 
 void leave(AppState& state) {

@@ -119,13 +119,13 @@ void choose_zalo_exe() {
   const auto chosen = choose_existing_file(borrowed_main_window(), kZaloFilter, L"Chọn file Zalo.exe");
   if (!chosen) return;
   const std::string path = from_wide(chosen->wstring());
-  auto state = borrow_state();
-  if (!state) return;
-  state->config.zalo_path = path;
-  config_changed(*state);
-  state->zalo_exe = locate_zalo(path);
-  log_line("Người dùng chọn Zalo.exe: " + path);
-  repaint(*state);
+  run_with_state([path](AppState& state) {
+    state.config.zalo_path = path;
+    config_changed(state);
+    state.zalo_exe = locate_zalo(path);
+    log_line("Người dùng chọn Zalo.exe: " + path);
+    repaint(state);
+  });
 }
 
 }  // namespace brivan
