@@ -70,15 +70,19 @@ LRESULT on_exit_size_move() {
   return 0;
 }
 
-void on_activate(WPARAM wparam) {
-  auto state = borrow_state();
-  if (!state) return;
-  hold_shortcut_keys(*state);
-  if (LOWORD(wparam) != WA_INACTIVE) {
-    request_zalo_focus();
-  } else {
-    unfocus_hosted_window(selected_zalo_window(*state));
+// Coming forward, the main window would take the keyboard itself
+// (DefWindowProc's answer) and hand it on once Zalo answers: the embedded Zalo
+// that answers at this moment takes it at once instead, so that keys typed
+// right after Alt+Tab reach it.
+LRESULT on_activate(HWND window, WPARAM wparam, LPARAM lparam) {
+  if (auto state = borrow_state()) {
+    hold_shortcut_keys(*state);
+    if (LOWORD(wparam) != WA_INACTIVE) {
+      if (focus_zalo_that_answers(*state)) return 0;
+      request_zalo_focus();
+    }
   }
+  return DefWindowProcW(window, WM_ACTIVATE, wparam, lparam);
 }
 
 LRESULT on_set_focus() {
@@ -259,7 +263,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SIZE: return on_size(wparam);
     case WM_ENTERSIZEMOVE: return on_enter_size_move();
     case WM_EXITSIZEMOVE: return on_exit_size_move();
-    case WM_ACTIVATE: on_activate(wparam); break;
+    case WM_ACTIVATE: return on_activate(window, wparam, lparam);
     case WM_SETFOCUS: return on_set_focus();
     case WM_KILLFOCUS: return on_kill_focus();
     case WM_ACTIVATEAPP: return on_activate_app();

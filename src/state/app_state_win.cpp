@@ -45,7 +45,7 @@ HWND selected_zalo_window(const AppState& state) {
   // probe of its own and moves on the answer (state/zalo_focus_win). A window
   // whose tick probe is still out takes the focus then too: were it refused,
   // a request made while the tick's answer is on its way would be lost.
-  if (!state.config.embed || it == state.sessions.end() || !it->second.window || it->second.not_responding) {
+  if (it == state.sessions.end() || !it->second.window || it->second.not_responding) {
     return nullptr;
   }
   return to_hwnd(it->second.window);
@@ -67,10 +67,8 @@ bool app_in_view(const AppState& state) {
 }
 
 void select_account(AppState& state, std::size_t index, bool focus_zalo) {
-  HWND was_selected = selected_zalo_window(state);
   const std::optional<bool> changed = note_selection(state, index);
   if (!changed) return;
-  if (*changed) unfocus_hosted_window(was_selected);
   config_changed(state);
   reposition_sessions(state);
   WindowsNotifications desk(state);

@@ -66,8 +66,8 @@ HWND borrowed_main_window();
 
 // Operations that several parts of the program share; all on the UI thread with
 // the state borrowed.
-// The window that may receive the keyboard focus: the selected account's, in
-// embedded mode only, unless it does not respond.
+// The window that takes the keyboard while Brivan is in front: the selected
+// account's Zalo window, embedded or attached, unless it does not respond.
 HWND selected_zalo_window(const AppState& state);
 bool app_in_view(const AppState& state);
 // Selects the account, scrolls its row into view and, unless the keyboard is

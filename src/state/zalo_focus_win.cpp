@@ -5,13 +5,33 @@
 #include "base/ui_tasks_win.h"
 #include "state/app_state_win.h"
 #include "zalo/hosting_win.h"
+#include "zalo/window_id_win.h"
 #include "zalo/window_probes_win.h"
 
 namespace brivan {
 namespace {
 
-// Not while a dialog or message box of ours has the main window disabled.
-bool may_focus_zalo(HWND main) { return GetForegroundWindow() == main && IsWindowEnabled(main); }
+// Whether the foreground is Brivan's, through its main window or an attached
+// Zalo window over it; not while a dialog or message box of ours has the main
+// window disabled, nor while a menu of ours is open (a window coming forward
+// would close it).
+bool may_focus_zalo(const AppState& state) {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE)) return false;
+  if (!IsWindowEnabled(state.main_window)) return false;
+  HWND front = GetForegroundWindow();
+  if (front == state.main_window) return true;
+  if (state.config.embed) return false;
+  for (const auto& [id, session] : state.sessions) {
+    if (to_hwnd(session.window) == front) return true;
+  }
+  return false;
+}
+
+// The window that has the keyboard now, as the mode hands it on: the focus
+// inside the main window, or the attached window in front.
+HWND keyboard_holder(const AppState& state) { return state.config.embed ? GetFocus() : GetForegroundWindow(); }
 
 // Whether the window's thread takes a message right now; waits 20 ms at most.
 // An answer that came through the queue may be some milliseconds old, enough for
@@ -26,31 +46,33 @@ void probe_now(HWND window, ProbeAnswer on_answer) {
   send_probes();
 }
 
-// Zalo answered the probe sent before the focus moves to it: its thread is
-// taking messages at this moment, so the focus move, which waits for that
-// thread, is over at once.
+// Zalo answered the probe sent before the keyboard moves to it: its thread is
+// taking messages at this moment, so the move, which waits for that thread, is
+// over at once.
 void on_focus_answer(HWND zalo) {
   run_with_state([zalo](AppState& state) {
-    if (selected_zalo_window(state) != zalo || !may_focus_zalo(state.main_window)) return;
+    if (selected_zalo_window(state) != zalo || !may_focus_zalo(state)) return;
     if (answers_now(zalo)) {
-      focus_hosted_window(zalo);
+      focus_hosted_window(zalo, state.config.embed);
     } else {
       probe_now(zalo, on_focus_answer);
     }
   });
 }
 
-// The window losing the focus is told so, which waits for its thread too: on
-// its answer the focus comes to the main window, and the window gaining it is
-// probed. Each move then waits only for a window that has just answered.
+// The window losing the keyboard is told so, which waits for its thread too: on
+// its answer the embedded one gives the focus to the main window (an attached
+// one is deactivated by Windows as the next comes forward), and the window
+// gaining it is probed. Each move then waits only for a window that has just
+// answered.
 void on_losing_focus_answer(HWND losing, HWND gaining) {
   run_with_state([losing, gaining](AppState& state) {
-    if (GetFocus() == losing && may_focus_zalo(state.main_window)) {
+    if (keyboard_holder(state) == losing && may_focus_zalo(state)) {
       if (!answers_now(losing)) {
         probe_now(losing, [gaining](HWND losing) { on_losing_focus_answer(losing, gaining); });
         return;
       }
-      SetFocus(state.main_window);
+      if (state.config.embed) SetFocus(state.main_window);
     }
     probe_now(gaining, on_focus_answer);
   });
@@ -61,20 +83,49 @@ void on_losing_focus_answer(HWND losing, HWND gaining) {
 void request_zalo_focus() { post_ui_task(focus_selected_zalo); }
 
 // A Zalo that answered its last probe may be busy again by now, and so may the
-// one that has the focus: each is probed first, and the focus moves on their
-// answers; Brivan does not wait meanwhile.
+// one that has the keyboard: each is probed first, and the keyboard moves on
+// their answers; Brivan does not wait meanwhile.
 void focus_selected_zalo() {
   run_with_state([](AppState& state) {
-    if (!may_focus_zalo(state.main_window)) return;
+    if (!may_focus_zalo(state)) return;
     HWND gaining = selected_zalo_window(state);
     if (!gaining) return;
-    HWND losing = GetFocus();
+    HWND losing = keyboard_holder(state);
     if (losing && losing != gaining && GetWindowThreadProcessId(losing, nullptr) != GetCurrentThreadId()) {
       probe_now(losing, [gaining](HWND losing) { on_losing_focus_answer(losing, gaining); });
     } else {
       probe_now(gaining, on_focus_answer);
     }
   });
+}
+
+bool focus_zalo_that_answers(AppState& state) {
+  HWND zalo = state.config.embed ? selected_zalo_window(state) : nullptr;
+  HWND holder = GetFocus();
+  const bool ours = !holder || GetWindowThreadProcessId(holder, nullptr) == GetCurrentThreadId();
+  if (!zalo || !(ours || holder == zalo) || !may_focus_zalo(state) || !answers_now(zalo)) return false;
+  SetFocus(zalo);
+  return true;
+}
+
+void focus_clicked_zalo(HWND pane) {
+  // Read from the windows, not the state, which the click may find busy: the
+  // only Zalo window inside the pane's client area is the selected account's,
+  // in its host, filling it.
+  RECT client{};
+  GetClientRect(pane, &client);
+  const POINT middle{client.right / 2, client.bottom / 2};
+  HWND host = ChildWindowFromPointEx(pane, middle, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  HWND zalo = host && host != pane ? GetWindow(host, GW_CHILD) : nullptr;
+  HWND holder = GetFocus();
+  if (!zalo || holder == zalo) return;
+  // The keyboard on another account's Zalo (one that took it as it was hosted)
+  // leaves it only when that one answers, at once or on a probe's answer.
+  if (holder && GetWindowThreadProcessId(holder, nullptr) != GetCurrentThreadId() && !answers_now(holder)) {
+    request_zalo_focus();
+    return;
+  }
+  SetFocus(zalo);
 }
 
 }  // namespace brivan

@@ -135,8 +135,9 @@ LRESULT CALLBACK pane_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
         case 0x0246:  // WM_POINTERDOWN
-          request_zalo_focus();
+          focus_clicked_zalo(window);
       }
       return 0;
   }

@@ -147,10 +147,11 @@ bool adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, H
   }
   park_hosted_window(window, embedded, pane);
   // Restored inside its host, a window that started minimised takes the focus
-  // (Wine gives it): another account's Zalo leaves the keyboard where it was.
+  // (Wine gives it): another account's Zalo leaves the keyboard where it was,
+  // or with nobody, at once, while its thread has just answered the restore.
   HWND focus = GetFocus();
   if (focus && focus != had_focus && (focus == window || IsChild(window, focus))) {
-    if (had_focus && GetWindowThreadProcessId(had_focus, nullptr) == GetCurrentThreadId()) {
+    if (!had_focus || GetWindowThreadProcessId(had_focus, nullptr) == GetCurrentThreadId()) {
       SetFocus(had_focus);
     } else {
       return true;
@@ -236,17 +237,18 @@ void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronous
   place_embedded(window, HWND_BOTTOM, -(w + 200), 0, w, h, asynchronously ? SWP_ASYNCWINDOWPOS : 0);
 }
 
-void focus_hosted_window(HWND window) {
+void focus_hosted_window(HWND window, bool embedded) {
   if (!window || !IsWindow(window)) return;
-  PostMessageW(window, WM_NCACTIVATE, 1, 0);
-  PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
-  SetFocus(window);
-}
-
-void unfocus_hosted_window(HWND window) {
-  if (!window || !IsWindow(window)) return;
-  PostMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
-  PostMessageW(window, WM_NCACTIVATE, 0, 0);
+  if (embedded) {
+    SetFocus(window);
+    return;
+  }
+  // Only from Brivan's own front, the main window or another attached Zalo: a
+  // foreground that is nobody's is an activation on its way, which a second
+  // one would only cross.
+  HWND owner = GetWindow(window, GW_OWNER);
+  HWND front = GetForegroundWindow();
+  if (front && front != window && (front == owner || GetWindow(front, GW_OWNER) == owner)) SetForegroundWindow(window);
 }
 
 }  // namespace brivan

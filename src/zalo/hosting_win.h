@@ -36,7 +36,10 @@ HWND host_of(HWND window);
 // the Zalo window a message that would wait for it.
 void hide_host(HWND window);
 
-void focus_hosted_window(HWND window);
-void unfocus_hosted_window(HWND window);
+// Gives the window the keyboard, as Windows does for one that is ours: the
+// embedded one takes the keyboard focus, the attached one comes to the
+// foreground. Chromium takes no activation message for a child window, and an
+// attached one hears its activation from Windows, so none is sent.
+void focus_hosted_window(HWND window, bool embedded);
 
 }  // namespace brivan

@@ -359,6 +359,18 @@ std::string standin_record(const std::filesystem::path& local_app_data, const st
   return read_text(profile_of(local_app_data, account_id) / L"standin-record.txt");
 }
 
+std::map<std::string, std::string> standin_page(const std::filesystem::path& local_app_data,
+                                                const std::string& account_id) {
+  std::map<std::string, std::string> page;
+  const std::string text = read_text(profile_of(local_app_data, account_id) / L"standin-input.txt");
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (const auto eq = line.find('='); eq != std::string::npos) page[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return page;
+}
+
 std::vector<DWORD> launched_pids(const std::string& log) {
   std::vector<DWORD> pids;
   const std::string marker = "Đã mở Zalo pid=";
@@ -477,6 +489,35 @@ void press_keys(std::initializer_list<WORD> keys) {
   for (WORD k : keys) add(k, 0);
   for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) add(*it, KEYEVENTF_KEYUP);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void type_text(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = c;
+      in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(in);
+    }
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void click_at(POINT screen) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3]{};
+  for (INPUT& in : inputs) {
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65536, w) + 1;
+    in.mi.dy = MulDiv(screen.y, 65536, h) + 1;
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+  }
+  inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+  inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof(INPUT));
 }
 
 }  // namespace brivan::test

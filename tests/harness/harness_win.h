@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -188,6 +189,13 @@ void write_standin_script(const std::filesystem::path& local_app_data, const std
 // What the stand-in recorded at its start: command_line=, cwd= and NAME=value lines.
 std::string standin_record(const std::filesystem::path& local_app_data, const std::string& account_id);
 
+// What the stand-in's page made of focus and keys (standin-input.txt): its
+// "page" (focused or blurred), "ime" (whether the input method could compose
+// when the page last gained focus), "gained" and "lost" (how often), "typed" (the
+// characters that reached the page) and "dropped"; empty before the first change.
+std::map<std::string, std::string> standin_page(const std::filesystem::path& local_app_data,
+                                                const std::string& account_id);
+
 // The stand-in's window (class Chrome_WidgetWin_1) of the process: top-level, or
 // embedded in Brivan's pane.
 HWND zalo_window(DWORD pid);
@@ -216,5 +224,9 @@ COLORREF screen_pixel(HWND window, int x, int y);
 // Real keystrokes through SendInput, to whichever window is in front: the keys
 // go down in order and come up in reverse, as {VK_CONTROL, 'K'} is typed.
 void press_keys(std::initializer_list<WORD> keys);
+// Real text through SendInput (KEYEVENTF_UNICODE), to the window with the focus.
+void type_text(const std::wstring& text);
+// A real left click at a point of the screen through SendInput.
+void click_at(POINT screen);
 
 }  // namespace brivan::test

@@ -20,6 +20,9 @@
 //   hold mb               commit and touch mb megabytes of private memory
 //   burn                  keep one processor busy on a thread of its own
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
+//
+// Its main window keeps Chromium's rules for focus and keys (see Page below)
+// and writes what came of them to standin-input.txt beside the record.
 #include <windows.h>
 
 #include <chrono>
@@ -48,6 +51,68 @@ int g_rows = 0;
 
 std::string utf8(const wchar_t* text) { return brivan::from_wide(text, static_cast<std::size_t>(-1)); }
 
+// Writes the file inside the profile; a test polling it may hold it open for a
+// moment, and the write asks for the file alone, so it is tried again.
+void write_profile_file(const wchar_t* name, const std::string& text) {
+  if (g_profile.empty()) return;
+  for (int attempt = 0; attempt < 250; ++attempt) {
+    if (brivan::write_file(g_profile + L"\\" + name, text, /*flush=*/false)) return;
+    Sleep(20);
+  }
+}
+
+// The page inside Chromium's window, with the rules a real Zalo keeps:
+// - "active" changes only on WM_ACTIVATE to a top-level window: active gives
+//   the page its focus back, inactive takes it (a WS_CHILD window ignores
+//   WM_ACTIVATE); WM_SETFOCUS, WM_KILLFOCUS, WM_NCACTIVATE, WM_ACTIVATEAPP
+//   change nothing;
+// - a mouse button down in the page gives the page focus without SetFocus;
+// - a key reaches the page only with the Win32 focus on the window and the page
+//   focused, and is dropped otherwise;
+// - the input method composes only if, when the page last gained focus,
+//   GetActiveWindow() or GetFocus() was the window.
+struct Page {
+  bool focused = false;
+  bool can_compose = false;
+  int gained = 0, lost = 0;
+  const char* gained_by = "";  // "click" or "activation", the last time
+  std::string typed, dropped;
+};
+Page g_page;
+
+void write_page() {
+  write_profile_file(L"standin-input.txt",
+                     std::string("page=") + (g_page.focused ? "focused" : "blurred") +
+                         "\nime=" + (g_page.can_compose ? "yes" : "no") + "\ngained=" + std::to_string(g_page.gained) +
+                         "\ngained_by=" + g_page.gained_by + "\nlost=" + std::to_string(g_page.lost) +
+                         "\ntyped=" + g_page.typed + "\ndropped=" + g_page.dropped + "\n");
+}
+
+void page_gains_focus(HWND window, const char* by) {
+  if (g_page.focused) return;
+  g_page.focused = true;
+  g_page.gained_by = by;
+  ++g_page.gained;
+  g_page.can_compose = GetActiveWindow() == window || GetFocus() == window;
+  write_page();
+}
+
+void page_loses_focus() {
+  if (!g_page.focused) return;
+  g_page.focused = false;
+  ++g_page.lost;
+  write_page();
+}
+
+bool is_child(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0; }
+
+void page_takes_char(HWND window, wchar_t c) {
+  std::string& into = GetFocus() == window && g_page.focused ? g_page.typed : g_page.dropped;
+  const wchar_t text[2] = {c, 0};
+  into += utf8(text);
+  write_page();
+}
+
 // command_line=…, cwd=…, then env= and one NAME=value line per variable.
 void write_record() {
   std::string record = "command_line=" + utf8(GetCommandLineW()) + "\n";
@@ -57,12 +122,7 @@ void write_record() {
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* p = block; *p; p += wcslen(p) + 1) record += utf8(p) + "\n";
   FreeEnvironmentStringsW(block);
-  // A test polling an older record (a restart, a moved folder) holds it open for
-  // a moment, and the write asks for the file alone: try again until it is free.
-  for (int attempt = 0; attempt < 250; ++attempt) {
-    if (brivan::write_file(g_profile + L"\\standin-record.txt", record, /*flush=*/false)) return;
-    Sleep(20);
-  }
+  write_profile_file(L"standin-record.txt", record);
 }
 
 std::vector<std::string> script_lines() {
@@ -190,7 +250,44 @@ bool run(const std::string& line) {
   return true;
 }
 
+// What Windows does for a window linked to another thread's, and Wine does not:
+// - a cross-thread parent/child link attaches the two threads' input queues
+//   (KB90975; an owner/owned link does too), so focus and activation calls on
+//   either wait for the other;
+// - an owned window stays above its owner, whichever of them came forward.
+// Kept from the poll and from every change of place (the owned window follows
+// its owner within a poll); a link that ends parts the queues again.
+DWORD g_attached_to = 0;
+
+bool is_above(HWND window, HWND other) {
+  for (HWND w = GetWindow(window, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+    if (w == other) return false;
+  }
+  return true;
+}
+
+void keep_windows_links() {
+  if (!g_main) return;
+  HWND linked = is_child(g_main) ? GetAncestor(g_main, GA_PARENT) : GetWindow(g_main, GW_OWNER);
+  DWORD thread = linked && linked != GetDesktopWindow() ? GetWindowThreadProcessId(linked, nullptr) : 0;
+  // Only a child's: under Wine 8, joining an owned window's queue to its
+  // owner's left no window in the foreground (seen with accounts opening in the
+  // attached mode), which Windows does not do.
+  if (thread == GetCurrentThreadId() || !is_child(g_main)) thread = 0;
+  if (thread != g_attached_to) {
+    if (g_attached_to) AttachThreadInput(GetCurrentThreadId(), g_attached_to, FALSE);
+    if (thread) AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    g_attached_to = thread;
+  }
+  if (!is_child(g_main) && linked && IsWindowVisible(g_main) && !IsIconic(g_main) && !is_above(g_main, linked)) {
+    HWND above_owner = GetWindow(linked, GW_HWNDPREV);
+    SetWindowPos(g_main, above_owner ? above_owner : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
+
 void CALLBACK poll_script(HWND, UINT, UINT_PTR, DWORD) {
+  keep_windows_links();
   if (g_resume_at && static_cast<LONG>(GetTickCount() - g_resume_at) < 0) return;
   g_resume_at = 0;
   const std::vector<std::string> lines = script_lines();
@@ -200,8 +297,21 @@ void CALLBACK poll_script(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  // Closing the main window by hand ends the stand-in, as closing Zalo does.
-  if (message == WM_CLOSE && window == g_main) PostQuitMessage(0);
+  if (window == g_main) {
+    switch (message) {
+      // Closing the main window by hand ends the stand-in, as closing Zalo does.
+      case WM_CLOSE: PostQuitMessage(0); break;
+      case WM_ACTIVATE:
+        if (!is_child(window))
+          LOWORD(wparam) == WA_INACTIVE ? page_loses_focus() : page_gains_focus(window, "activation");
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN: page_gains_focus(window, "click"); return 0;
+      case WM_CHAR: page_takes_char(window, static_cast<wchar_t>(wparam)); return 0;
+      case WM_WINDOWPOSCHANGED: keep_windows_links(); break;
+    }
+  }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
