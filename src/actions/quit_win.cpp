@@ -2,15 +2,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "actions/popup_win.h"
 #include "base/ui_tasks_win.h"
+#include "base/unique_handle_win.h"
 #include "draw/canvas_win.h"
 #include "program/app_messages_win.h"
 #include "program/log_win.h"
+#include "session/ending.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/config_saving_win.h"
 #include "tray/tray_win.h"
+#include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 
@@ -65,11 +72,86 @@ void leave(AppState& state) {
   on_quit_timer(state);
 }
 
-void on_end_session() {
+namespace {
+
+// The Zalo windows Brivan hosts, read from the window tree rather than from the
+// state, which the end of the session may find busy: those inside the main
+// window (the top of another process's windows there) and those it owns.
+std::vector<HWND> hosted_zalo_windows(HWND main) {
+  struct Found {
+    HWND main;
+    std::vector<HWND> windows;
+  } found{main, {}};
+  const auto other_process = [](HWND w) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    return pid != GetCurrentProcessId();
+  };
+  EnumChildWindows(
+      main,
+      [](HWND w, LPARAM p) -> BOOL {
+        DWORD pid = 0, parent_pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        GetWindowThreadProcessId(GetParent(w), &parent_pid);
+        if (pid != GetCurrentProcessId() && parent_pid == GetCurrentProcessId()) {
+          reinterpret_cast<Found*>(p)->windows.push_back(w);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* found = reinterpret_cast<Found*>(p);
+        if (GetWindow(w, GW_OWNER) == found->main) found->windows.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  std::erase_if(found.windows, [&](HWND w) { return !other_process(w); });
+  return found.windows;
+}
+
+// Waits until the processes have ended or the time is up, answering the
+// messages sent meanwhile (a Zalo that closes its embedded window tells the
+// window's parent, which is ours).
+void wait_for_processes(const std::vector<unique_handle>& processes, std::chrono::steady_clock::duration limit) {
+  std::vector<HANDLE> waiting;
+  for (const auto& p : processes) waiting.push_back(p.get());
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!waiting.empty() && std::chrono::steady_clock::now() < until) {
+    const DWORD n = static_cast<DWORD>(std::min<std::size_t>(waiting.size(), MAXIMUM_WAIT_OBJECTS - 1));
+    const DWORD got = MsgWaitForMultipleObjects(n, waiting.data(), FALSE, kQuitCheckMilliseconds, QS_SENDMESSAGE);
+    if (got < WAIT_OBJECT_0 + n) {
+      waiting.erase(waiting.begin() + (got - WAIT_OBJECT_0));
+    } else {
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+  }
+}
+
+}  // namespace
+
+void on_end_session(HWND main) {
+  // Windows may end Brivan as soon as this returns, and with it its jobs and
+  // every Zalo in them: each Zalo is told now and given its time to save. Told
+  // from the window tree, so that a state another handler holds holds nothing
+  // up; what is left of quitting follows when the state is free.
+  const std::vector<HWND> windows = hosted_zalo_windows(main);
+  std::vector<std::uint32_t> pids;
+  std::vector<unique_handle> processes;
+  for (HWND w : windows) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (std::find(pids.begin(), pids.end(), pid) != pids.end()) continue;
+    pids.push_back(pid);
+    if (unique_handle p{OpenProcess(SYNCHRONIZE, FALSE, pid)}) processes.push_back(std::move(p));
+  }
+  tell_windows_to_end(pids, windows);
   run_with_state([](AppState& state) {
     log_line("Windows kết thúc phiên, Brivan thoát");
     leave(state);
   });
+  wait_for_processes(processes, kEndingLimit);
 }
 
 void on_quit_timer(AppState& state) {

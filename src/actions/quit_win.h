@@ -1,5 +1,7 @@
 #pragma once
 // Closing the main window and quitting Brivan.
+#include <windows.h>
+
 namespace brivan {
 
 struct AppState;
@@ -15,8 +17,9 @@ void quit_app();
 // configuration is written, the window hides and closes once they are gone.
 void leave(AppState& state);
 // Windows ends the session (sign-out, shutdown, an installer's restart): Brivan
-// leaves as quitting does, without asking.
-void on_end_session();
+// leaves as quitting does, without asking, and returns once the Zalos have
+// ended (kEndingLimit at most), since Windows may end it after that.
+void on_end_session(HWND main);
 // QUIT_TIMER: closes the window once nothing is ending any more.
 void on_quit_timer(AppState& state);
 

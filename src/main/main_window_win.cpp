@@ -256,7 +256,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_DESTROY: return on_destroy(window);
     case WM_CLOSE: on_close_request(); return 0;
     case WM_QUERYENDSESSION: return on_query_end_session();
-    case WM_ENDSESSION: return on_end_session_message(wparam);
+    case WM_ENDSESSION: return on_end_session_message(window, wparam);
     case WM_POWERBROADCAST: return on_power_event(window, wparam);
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;

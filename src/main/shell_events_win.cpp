@@ -105,8 +105,8 @@ LRESULT on_query_end_session() {
   return TRUE;
 }
 
-LRESULT on_end_session_message(WPARAM ending) {
-  if (ending) on_end_session();
+LRESULT on_end_session_message(HWND window, WPARAM ending) {
+  if (ending) on_end_session(window);
   return 0;
 }
 

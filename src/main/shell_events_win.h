@@ -20,6 +20,6 @@ std::optional<LRESULT> on_registered_shell_message(HWND window, UINT message, WP
 LRESULT on_power_event(HWND window, WPARAM event);
 // WM_QUERYENDSESSION and WM_ENDSESSION.
 LRESULT on_query_end_session();
-LRESULT on_end_session_message(WPARAM ending);
+LRESULT on_end_session_message(HWND window, WPARAM ending);
 
 }  // namespace brivan

@@ -41,10 +41,10 @@ TickOutcome finish_endings(AppCore& core, ZaloWindows& windows, MonotonicTime no
     }
     // Once more for a process Zalo started while it was ending.
     if (left > 0) windows.end_zalo_processes(s);
-    windows.notifications.log("Đã tắt phiên " + it->first +
-                              (left ? " (" + std::to_string(left) + " tiến trình chưa kết thúc sau " +
-                                          std::to_string(kEndingLimit.count()) + " giây, đóng job)"
-                                    : ""));
+    windows.notifications.log("Đã tắt phiên " + it->first + ": " +
+                              (left ? "buộc tắt sau " + std::to_string(kEndingLimit.count()) + " giây (" +
+                                          std::to_string(left) + " tiến trình)"
+                                    : std::string("Zalo đã tự đóng")));
     leave_other_programs(it->first, s, windows);
     finished.emplace_back(it->first, it->second.then);
     it = core.ending.erase(it);  // closes the job, ending what is left of Zalo

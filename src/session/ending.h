@@ -12,9 +12,9 @@
 
 namespace brivan {
 
-// How long an ending is waited for; a quit ends all sessions at once, so it
-// waits as long.
-inline constexpr std::chrono::seconds kEndingLimit{3};
+// How long Zalo is given to save and end by itself once told to; then what is
+// left of it is ended. A quit tells all at once, so it waits as long.
+inline constexpr std::chrono::seconds kEndingLimit{5};
 
 // Before a session's job is closed: the programs a chat opened in it (a browser,
 // Word) are left running, and the log names them.

@@ -43,12 +43,13 @@ void remove_account_folder(const std::string& id) {
   }
 }
 
-// Tells Zalo's processes to end and hides its window without waiting for them;
-// the tick finishes the ending once they are gone. Programs a chat opened stay.
+// Tells Zalo to end, so that it saves first, and hides its window without
+// waiting for it; the tick finishes the ending once its processes are gone, or
+// ends them after kEndingLimit. Programs a chat opened stay.
 void tell_zalo_to_end(Session& s) {
-  // The processes first: a Zalo that does not respond would hold any call that
-  // waits on its window.
-  end_zalo_processes(s);
+  // Told first: a Zalo that does not respond would hold any call that waits on
+  // its window, and telling it waits for nothing.
+  ask_zalo_to_end(s);
   if (s.window) {
     hide_host(to_hwnd(s.window));
     ShowWindowAsync(to_hwnd(s.window), SW_HIDE);

@@ -8,6 +8,7 @@
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "base/win_path.h"
+#include "zalo/window_id_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes.h"
 
@@ -60,6 +61,35 @@ bool is_zalo_process(const Session& s, std::uint32_t pid) {
   if (const auto known = s.zalo_process.find(pid); known != s.zalo_process.end()) return known->second;
   const std::vector<std::uint32_t> pids = job_process_ids(s.job.get());
   return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
+
+void tell_windows_to_end(const std::vector<std::uint32_t>& pids, const std::vector<HWND>& hosted) {
+  struct Search {
+    const std::vector<std::uint32_t>& pids;
+    std::vector<HWND> windows;
+  } search{pids, hosted};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        const bool zalos = std::find(search->pids.begin(), search->pids.end(), pid) != search->pids.end();
+        if (zalos && std::find(search->windows.begin(), search->windows.end(), w) == search->windows.end()) {
+          search->windows.push_back(w);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  for (HWND w : search.windows) {
+    SendNotifyMessageW(w, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+    SendNotifyMessageW(w, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  }
+}
+
+void ask_zalo_to_end(Session& s) {
+  std::vector<HWND> hosted;
+  if (s.window) hosted.push_back(to_hwnd(s.window));
+  tell_windows_to_end(zalo_process_ids(s), hosted);
 }
 
 void end_zalo_processes(Session& s) {

@@ -1,6 +1,8 @@
 #pragma once
 // The processes of a session's job, told apart: Zalo's own, ended with the
 // account, and the programs a chat opened, left running for the user.
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,16 @@ std::vector<std::uint32_t> zalo_process_ids(Session& session);
 // Whether the process is one of the session's Zalo processes, as last read; a
 // process of the job not read yet counts as Zalo's.
 bool is_zalo_process(const Session& session, std::uint32_t pid);
+
+// Tells Zalo that it is to end, as Windows tells a program when the user signs
+// out: WM_QUERYENDSESSION, then WM_ENDSESSION (TRUE, ENDSESSION_CLOSEAPP), to
+// every top-level window of Zalo's processes and to its embedded window, which
+// as a child never hears it from Windows. Chromium writes what it keeps (its
+// cookies: the login) and Zalo closes its database then, and ends. Nothing
+// waits for the answers.
+void ask_zalo_to_end(Session& session);
+// The same for the processes and the hosted windows given.
+void tell_windows_to_end(const std::vector<std::uint32_t>& pids, const std::vector<HWND>& hosted);
 
 // Ends Zalo's processes of the job, without waiting for them.
 void end_zalo_processes(Session& session);

@@ -366,6 +366,72 @@ TEST(Sessions, TheCollapsedRowsTooltipShowsTheSizeOfTheAccountsFolder) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// "Tắt" and quitting let Zalo save: each is told that the session ends, as
+// Windows tells a program at sign-out (an embedded window never hears it from
+// Windows), and ends by itself; one that does not is ended after 5 seconds.
+// The log says which.
+TEST(Sessions, EndingsTellZaloToSaveAndEndItAfterFiveSecondsIfItDoesNot) {
+  TempDir local;
+  Config config = test::standin_config({"a", "b", "c"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "b", "ignore-endsession\nwindow Zalo\n");
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ pid=") == 3; })) << brivan.log();
+  const auto pids = test::launched_pids(brivan.log());
+  const auto endsession = [&](const char* id) {
+    return test::read_text(test::profile_of(local.path(), id) / L"standin-endsession.txt");
+  };
+
+  // "Tắt" on the selected, embedded account: the top bar's second button from the right.
+  RECT client{};
+  GetClientRect(main, &client);
+  PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 140, 28));
+  PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 140, 28));
+  ASSERT_TRUE(brivan.wait_for_log("Đã tắt phiên a: Zalo đã tự đóng")) << brivan.log();
+  EXPECT_EQ(endsession("a"), "query\nsaved\n");
+  EXPECT_FALSE(test::process_alive(pids[0]));
+
+  EXPECT_EQ(brivan.close(), 0u);
+  const std::string log = brivan.log();
+  EXPECT_THAT(log, HasSubstr("Đã tắt phiên c: Zalo đã tự đóng"));
+  EXPECT_EQ(endsession("c"), "query\nsaved\n");
+  EXPECT_THAT(log, HasSubstr("Đã tắt phiên b: buộc tắt sau 5 giây"));
+  EXPECT_EQ(endsession("b"), "query\n");
+  for (DWORD pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
+}
+
+// Windows may end Brivan as soon as it has answered WM_ENDSESSION, and its jobs
+// with it: by then every Zalo, embedded or attached, has been told and has
+// saved and ended.
+TEST(Sessions, AtTheEndOfTheWindowsSessionEveryZaloHasSavedBeforeBrivanAnswers) {
+  for (const bool embedded : {true, false}) {
+    SCOPED_TRACE(embedded ? "embedded" : "attached");
+    TempDir local;
+    Config config = test::standin_config({"a", "b"});
+    config.embed = embedded;
+    test::write_config(local.path(), config);
+    // Chromium writes its cookies and Zalo closes its database: not at once.
+    for (const char* id : {"a", "b"}) test::write_standin_script(local.path(), id, "save-takes 1500\nwindow Zalo\n");
+    Brivan brivan(local.path());
+    HWND main = brivan.wait_for_shown_main_window();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ pid=") == 2; })) << brivan.log();
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 15000, &answer));
+    EXPECT_EQ(answer, TRUE);
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 15000, &answer));
+    for (const char* id : {"a", "b"}) {
+      EXPECT_EQ(test::read_text(test::profile_of(local.path(), id) / L"standin-endsession.txt"), "query\nsaved\n")
+          << id;
+    }
+    for (DWORD pid : test::launched_pids(brivan.log())) EXPECT_FALSE(test::process_alive(pid)) << pid << brivan.log();
+    EXPECT_EQ(brivan.process().wait_exit(), 0u);
+  }
+}
+
 class ProgramsAChatOpened : public ::testing::TestWithParam<const char*> {};
 
 // A program that Zalo opened (a file from a chat in Word, a link in the
@@ -402,7 +468,7 @@ TEST_P(ProgramsAChatOpened, OutliveTheAccountsZalo) {
     EXPECT_EQ(brivan.close(), 0u);
   }
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(zalo); }, 5s)) << brivan.log();
-  EXPECT_EQ(test::count(brivan.log(), "chưa kết thúc sau 3 giây"), 0u) << brivan.log();  // ended, not left to the job
+  EXPECT_EQ(test::count(brivan.log(), "buộc tắt"), 0u) << brivan.log();  // ended by itself, not cut short
   EXPECT_TRUE(test::wait_until(
       [&] {
         return brivan.log().find("a: để lại 1 chương trình do Zalo mở (minimal_window.exe)") != std::string::npos;

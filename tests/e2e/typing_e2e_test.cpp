@@ -35,6 +35,10 @@ class TypingE2e : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(test::wait_until([&] { return (zalo_a = test::zalo_window(pids[0])) != nullptr; }));
     ASSERT_TRUE(test::wait_until([&] { return (zalo_b = test::zalo_window(pids[1])) != nullptr; }));
     bring_brivan_forward();
+    // Brivan in front hands the keyboard to the selected Zalo; each test starts
+    // once it has (under Wine, a click that crosses an activation on its way
+    // can leave the foreground to the desktop, which Windows does not).
+    ASSERT_TRUE(test::wait_until([&] { return keyboard_in(zalo_a); }, 5s)) << where_the_keyboard_is();
   }
   // Brivan in front: its main window, or (attached) the selected Zalo over it.
   void bring_brivan_forward() {

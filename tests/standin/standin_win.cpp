@@ -11,7 +11,8 @@
 //   sleep ms              wait before the next command
 //   exit [code]           end the process
 //   child                 run the rest of the script in a new process, then exit
-//   spawnidle             start a second process that only idles (a process tree)
+//   spawnidle             start a helper process that idles until this one ends, as
+//                         Chromium's helpers do (a process tree)
 //   spawn path            start another program, as a chat opening a file does
 //   hide, show, minimise, maximise, destroy, title text
 //   hang                  stop pumping messages
@@ -20,9 +21,14 @@
 //   hold mb               commit and touch mb megabytes of private memory
 //   burn                  keep one processor busy on a thread of its own
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
+//   ignore-endsession     WM_ENDSESSION neither saves nor ends it (a Zalo that does not end)
+//   save-takes ms         saving at WM_ENDSESSION takes so long
 //
 // Its main window keeps Chromium's rules for focus and keys (see Page below)
-// and writes what came of them to standin-input.txt beside the record.
+// and writes what came of them to standin-input.txt beside the record. As a
+// messenger's does, WM_CLOSE hides it to its own tray; WM_QUERYENDSESSION
+// answers TRUE, and WM_ENDSESSION(TRUE) is when it saves and ends, which it
+// writes to standin-endsession.txt ("query", then "saved").
 #include <windows.h>
 
 #include <chrono>
@@ -48,6 +54,9 @@ HWND g_main = nullptr;
 DWORD g_busy_ms = 0;
 HWND g_splash = nullptr;
 int g_rows = 0;
+bool g_ignore_endsession = false;
+DWORD g_save_ms = 0;
+std::string g_endsession;
 
 std::string utf8(const wchar_t* text) { return brivan::from_wide(text, static_cast<std::size_t>(-1)); }
 
@@ -194,7 +203,9 @@ bool run(const std::string& line) {
   } else if (verb == "exit") {
     ExitProcess(arg.empty() ? 0 : std::stoul(arg));
   } else if (verb == "spawnidle") {
-    start_child(static_cast<std::size_t>(-1));
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    start_process(L"\"" + std::wstring(self) + L"\" --helper-of " + std::to_wstring(GetCurrentProcessId()));
   } else if (verb == "spawn") {
     start_process(L"\"" + to_wide(arg) + L"\"");
   } else if (verb == "child") {
@@ -214,6 +225,10 @@ bool run(const std::string& line) {
     DestroyWindow(gone);
   } else if (verb == "title") {
     SetWindowTextW(g_main, to_wide(arg).c_str());
+  } else if (verb == "ignore-endsession") {
+    g_ignore_endsession = true;
+  } else if (verb == "save-takes") {
+    g_save_ms = static_cast<DWORD>(std::stoul(arg));
   } else if (verb == "row" && g_main) {
     // Static controls are Text elements to UI Automation, as Zalo's list texts are.
     const auto bar = arg.find('|');
@@ -299,8 +314,17 @@ void CALLBACK poll_script(HWND, UINT, UINT_PTR, DWORD) {
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (window == g_main) {
     switch (message) {
-      // Closing the main window by hand ends the stand-in, as closing Zalo does.
-      case WM_CLOSE: PostQuitMessage(0); break;
+      case WM_CLOSE: ShowWindow(window, SW_HIDE); return 0;
+      case WM_QUERYENDSESSION:
+        g_endsession += "query\n";
+        write_profile_file(L"standin-endsession.txt", g_endsession);
+        return TRUE;
+      case WM_ENDSESSION:
+        if (!wparam || g_ignore_endsession) return 0;
+        Sleep(g_save_ms);
+        g_endsession += "saved\n";
+        write_profile_file(L"standin-endsession.txt", g_endsession);
+        ExitProcess(0);
       case WM_ACTIVATE:
         if (!is_child(window))
           LOWORD(wparam) == WA_INACTIVE ? page_loses_focus() : page_gains_focus(window, "activation");
@@ -332,6 +356,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (auto profile = brivan::environment_variable(L"USERPROFILE")) g_profile = *profile;
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc == 3 && wcscmp(argv[1], L"--helper-of") == 0) {
+    HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+    if (parent) WaitForSingleObject(parent, INFINITE);
+    return 0;
+  }
   const bool child = argc == 3 && wcscmp(argv[1], L"--script-from") == 0;
   if (child) {
     g_next_line = std::wcstoull(argv[2], nullptr, 10);

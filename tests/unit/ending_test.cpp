@@ -24,9 +24,9 @@ class Ending : public test::Tick {
   }
 };
 
-// What follows an ending, once its processes are gone or its time is up, and
-// the job closed then.
-TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFollows) {
+// What follows an ending, once Zalo has ended by itself or its time is up (then
+// what is left is ended), the job closed then, and the log saying which.
+TEST_F(Ending, FinishesOnceZaloHasEndedOrAfterFiveSecondsThenDoesWhatFollows) {
   struct Case {
     const char* name;
     AfterEnd then;
@@ -38,19 +38,33 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
     std::vector<std::string> logs;
   };
   const Case cases[] = {
-      {"stop", AfterEnd::Nothing, 500ms, {}, 800ms, {}, {}, {"Đã tắt phiên b"}},
-      {"restart", AfterEnd::Open, 500ms, {}, 800ms, {}, {"launch b"}, {"Đã tắt phiên b"}},
-      {"delete", AfterEnd::RemoveFolder, 500ms, {}, 800ms, {}, {"remove folder b"}, {"Đã tắt phiên b"}},
-      {"clearing the caches", AfterEnd::ClearCache, 500ms, {}, 800ms, {}, {"clear cache b"}, {"Đã tắt phiên b"}},
+      {"stop", AfterEnd::Nothing, 500ms, {}, 800ms, {}, {}, {"Đã tắt phiên b: Zalo đã tự đóng"}},
+      {"restart", AfterEnd::Open, 500ms, {}, 800ms, {}, {"launch b"}, {"Đã tắt phiên b: Zalo đã tự đóng"}},
+      {"delete",
+       AfterEnd::RemoveFolder,
+       500ms,
+       {},
+       800ms,
+       {},
+       {"remove folder b"},
+       {"Đã tắt phiên b: Zalo đã tự đóng"}},
+      {"clearing the caches",
+       AfterEnd::ClearCache,
+       500ms,
+       {},
+       800ms,
+       {},
+       {"clear cache b"},
+       {"Đã tắt phiên b: Zalo đã tự đóng"}},
       // Once more at the limit, for a process Zalo started while it was ending.
       {"restart of a Zalo that lingers",
        AfterEnd::Open,
        1h,
        {},
-       3200ms,
+       5200ms,
        {"end zalo 7"},
        {"launch b"},
-       {"Đã tắt phiên b (2 tiến trình chưa kết thúc sau 3 giây, đóng job)"}},
+       {"Đã tắt phiên b: buộc tắt sau 5 giây (2 tiến trình)"}},
       {"stop with programs a chat opened",
        AfterEnd::Nothing,
        500ms,
@@ -58,7 +72,7 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
        800ms,
        {"keep others 7"},
        {},
-       {"Đã tắt phiên b", "b: để lại 2 chương trình do Zalo mở (WINWORD.EXE, msedge.exe)"}},
+       {"Đã tắt phiên b: Zalo đã tự đóng", "b: để lại 2 chương trình do Zalo mở (WINWORD.EXE, msedge.exe)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +93,7 @@ TEST_F(Ending, FinishesOnceTheProcessesAreGoneOrAfterThreeSecondsThenDoesWhatFol
     begin_ending(core, "b", t0);
     EXPECT_TRUE(core.sessions.empty());
     EXPECT_TRUE(follow_ending(core, "b", c.then));
-    for (auto at = t0; at <= t0 + 4s; at += 400ms) {
+    for (auto at = t0; at <= t0 + 6s; at += 400ms) {
       if (at - t0 >= c.gone_after) zalo.jobs[7].clear();
       tick(at);
       const bool finished = at - t0 >= c.finished_at;

@@ -132,8 +132,9 @@ TEST_F(SessionCommands, LaunchingAnAccountThatRunsDoesNothing) {
   EXPECT_EQ(test::launched_pids(log()).back(), pid);
 }
 
-// "Tắt" returns at once; the tick sees the whole process tree go.
-TEST_F(SessionCommands, StopReturnsAtOnceAndTheTickSeesTheProcessTreeGoWithinThreeSeconds) {
+// "Tắt" returns at once; Zalo, told that it is to end, saves and ends, its
+// helper with it, and the tick sees the whole process tree go.
+TEST_F(SessionCommands, StopReturnsAtOnceAndZalosProcessTreeEndsByItselfWithinThreeSeconds) {
   script(id + "1", "spawnidle\nwindow Zalo\n");
   state.autostart_queue = {id + "2", id + "1", id + "2"};
   state.last_autostart = std::chrono::steady_clock::now() + 1h;  // the ticks here open nothing on their own
@@ -151,7 +152,7 @@ TEST_F(SessionCommands, StopReturnsAtOnceAndTheTickSeesTheProcessTreeGoWithinThr
   ASSERT_TRUE(tick_until([&] { return state.ending.empty(); }));
   EXPECT_LE(std::chrono::steady_clock::now() - before, 3500ms);
   for (auto pid : pids) EXPECT_FALSE(test::process_alive(pid)) << pid;
-  EXPECT_THAT(log(), HasSubstr("Đã tắt phiên " + id + "1\r\n"));
+  EXPECT_THAT(log(), HasSubstr("Đã tắt phiên " + id + "1: Zalo đã tự đóng\r\n"));
 }
 
 // The new Zalo starts once the old one is gone: two on one folder would meet.
