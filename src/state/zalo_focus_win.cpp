@@ -13,12 +13,12 @@ namespace {
 
 // Whether the foreground is Brivan's, through its main window or an attached
 // Zalo window over it; not while a dialog or message box of ours has the main
-// window disabled, nor while a menu of ours is open (a window coming forward
-// would close it).
+// window disabled, nor while a menu of ours is open or the main window is
+// being moved or sized (a window coming forward would end either).
 bool may_focus_zalo(const AppState& state) {
   GUITHREADINFO gui{};
   gui.cbSize = sizeof gui;
-  if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE)) return false;
+  if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & (GUI_INMENUMODE | GUI_INMOVESIZE))) return false;
   if (!IsWindowEnabled(state.main_window)) return false;
   HWND front = GetForegroundWindow();
   if (front == state.main_window) return true;
