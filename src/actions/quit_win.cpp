@@ -82,11 +82,6 @@ std::vector<HWND> hosted_zalo_windows(HWND main) {
     HWND main;
     std::vector<HWND> windows;
   } found{main, {}};
-  const auto other_process = [](HWND w) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    return pid != GetCurrentProcessId();
-  };
   EnumChildWindows(
       main,
       [](HWND w, LPARAM p) -> BOOL {
@@ -102,11 +97,12 @@ std::vector<HWND> hosted_zalo_windows(HWND main) {
   EnumWindows(
       [](HWND w, LPARAM p) -> BOOL {
         auto* found = reinterpret_cast<Found*>(p);
-        if (GetWindow(w, GW_OWNER) == found->main) found->windows.push_back(w);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid != GetCurrentProcessId() && GetWindow(w, GW_OWNER) == found->main) found->windows.push_back(w);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&found));
-  std::erase_if(found.windows, [&](HWND w) { return !other_process(w); });
   return found.windows;
 }
 
@@ -133,9 +129,9 @@ void wait_for_processes(const std::vector<unique_handle>& processes, std::chrono
 
 void on_end_session(HWND main) {
   // Windows may end Brivan as soon as this returns, and with it its jobs and
-  // every Zalo in them: each Zalo is told now and given its time to save. Told
-  // from the window tree, so that a state another handler holds holds nothing
-  // up; what is left of quitting follows when the state is free.
+  // every Zalo in them: each Zalo is told now and given its time to save.
+  // Quitting tells them; when another handler holds the state, quitting waits
+  // for it, so they are told from the window tree instead.
   const std::vector<HWND> windows = hosted_zalo_windows(main);
   std::vector<std::uint32_t> pids;
   std::vector<unique_handle> processes;
@@ -146,7 +142,7 @@ void on_end_session(HWND main) {
     pids.push_back(pid);
     if (unique_handle p{OpenProcess(SYNCHRONIZE, FALSE, pid)}) processes.push_back(std::move(p));
   }
-  tell_windows_to_end(pids, windows);
+  if (app_state_cell().busy()) tell_windows_to_end(pids, windows);
   run_with_state([](AppState& state) {
     log_line("Windows kết thúc phiên, Brivan thoát");
     leave(state);
