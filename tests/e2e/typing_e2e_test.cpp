@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -200,6 +201,24 @@ TEST_P(TypingE2e, EveryWayBackToAnAccountLeavesTheKeyboardInItsZalo) {
            return GetForegroundWindow() == other;
          }));
          bring_brivan_forward();
+       },
+       "b"},
+      {"\"Khởi động lại\", then a click into the new Zalo",
+       [&] {
+         // The top bar's "Khởi động lại", third button from the right.
+         RECT client{};
+         GetClientRect(main, &client);
+         POINT restart{client.right - 240, 28};
+         ClientToScreen(main, &restart);
+         test::click_at(restart);
+         std::vector<DWORD> pids;
+         ASSERT_TRUE(test::wait_until([&] { return (pids = test::launched_pids(brivan->log())).size() == 3; }))
+             << brivan->log();
+         ASSERT_TRUE(test::wait_until([&] { return test::count(brivan->log(), "Gắn cửa sổ") == 3; }));
+         ASSERT_TRUE(test::wait_until([&] { return (zalo_b = test::zalo_window(pids[2])) != nullptr; }));
+         click_into_zalo(zalo_b);
+         // The new Zalo's page starts with nothing typed.
+         ASSERT_TRUE(test::wait_until([&] { return page("b", "typed").empty() && page("b", "page") == "focused"; }));
        },
        "b"},
       {"closed to the tray, then opened from it",
