@@ -48,6 +48,7 @@ add_library(brivan_win STATIC
   src/zalo/job_meter_win.cpp
   src/zalo/launch_win.cpp
   src/zalo/zalo_processes_win.cpp
+  src/zalo/zalo_stamp_win.cpp
   src/zalo/locate_zalo_win.cpp
   src/zalo/window_search_win.cpp
   src/zalo/window_probes_win.cpp
@@ -93,7 +94,7 @@ add_library(brivan_win STATIC
   src/main/shell_events_win.cpp
   src/main/startup_trace_win.cpp
 )
-target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt version)
 
 # MinGW-w64 10 lacks the UI Automation client interfaces: generate the headers
 # from Wine's IDL files with widl. A toolchain that has them uses its own.
@@ -169,7 +170,7 @@ add_executable(win_tests
 )
 set_source_files_properties(tests/win/icon.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/brivan.ico")
 target_include_directories(win_tests PRIVATE ${RES_DIR})
-target_link_libraries(win_tests PRIVATE test_harness version)
+target_link_libraries(win_tests PRIVATE test_harness)
 add_dependencies(win_tests Brivan standin)
 add_test(NAME win_tests COMMAND win_tests)
 
@@ -189,6 +190,7 @@ add_executable(e2e_tests
   tests/e2e/crash_e2e_test.cpp
   tests/e2e/accessible_e2e_test.cpp
   tests/e2e/typing_e2e_test.cpp
+  tests/e2e/update_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 # minimal_window stands for a program a chat opens, record_open for the browser

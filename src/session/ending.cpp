@@ -7,9 +7,10 @@
 
 namespace brivan {
 
-void leave_other_programs(const std::string& id, Session& s, ZaloWindows& windows) {
+bool leave_other_programs(const std::string& id, Session& s, ZaloWindows& windows) {
   const std::vector<std::string> others = windows.keep_other_programs(s);
   if (!others.empty()) windows.notifications.log(left_programs_line(id, others));
+  return !others.empty();
 }
 
 void begin_ending(AppCore& core, const std::string& id, MonotonicTime now) {

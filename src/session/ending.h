@@ -17,8 +17,8 @@ namespace brivan {
 inline constexpr std::chrono::seconds kEndingLimit{5};
 
 // Before a session's job is closed: the programs a chat opened in it (a browser,
-// Word) are left running, and the log names them.
-void leave_other_programs(const std::string& account_id, Session& session, ZaloWindows& windows);
+// Word) are left running, and the log names them. True when there were some.
+bool leave_other_programs(const std::string& account_id, Session& session, ZaloWindows& windows);
 
 // Sets the account's session aside as ending, Zalo's processes already told to end; for
 // an account that is ending already, drops what was to follow.

@@ -27,6 +27,7 @@
 #include "zalo/window_probes_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes_win.h"
+#include "zalo/zalo_stamp_win.h"
 
 namespace brivan {
 namespace {
@@ -116,6 +117,7 @@ void launch_session(AppState& state, const std::string& id) {
     Session s{std::chrono::steady_clock::now(), std::move(started.job)};
     s.pid = started.pid;
     s.zalo_folder = std::move(started.zalo_folder);
+    s.started_from = read_zalo_stamp(*state.zalo_exe);
     state.sessions.emplace(id, std::move(s));
     start_watcher(state.main_window);
   } else {

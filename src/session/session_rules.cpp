@@ -28,6 +28,7 @@ std::optional<std::string> launch_refusal(const AppCore& core, const std::string
 
 void note_stop(AppCore& core, const std::string& id) {
   std::erase(core.autostart_queue, id);
+  if (core.zalo_update) std::erase(core.zalo_update->reopen, id);
   core.open_errors.erase(id);
   core.unread_accounts.erase(id);
   core.held_notifications.erase(id);

@@ -19,7 +19,8 @@ bool open_waits(AppCore& core, const std::string& account_id);
 // there (a USB drive unplugged).
 std::optional<std::string> launch_refusal(const AppCore& core, const std::string& account_id, bool profiles_missing);
 
-// Stopping, its Zalo told to end: nothing opens it by itself any more, and its
+// Stopping, its Zalo told to end: nothing opens it by itself any more (not
+// even after an update of Zalo), and its
 // last failure, its mark and its held balloon go.
 void note_stop(AppCore& core, const std::string& account_id);
 

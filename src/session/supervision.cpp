@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "session/ending.h"
+#include "session/zalo_update.h"
 #include "state/account_view.h"
 #include "state/disk_state.h"
 #include "state/placement.h"
@@ -21,6 +22,7 @@ constexpr auto kAutostartGap = 1500ms;
 struct Ended {
   std::string id;
   std::optional<std::string> message;
+  bool programs_left = false;
 };
 
 // The job's processes, read from the job the first time a tick needs them: a
@@ -124,19 +126,15 @@ void supervise(const std::string& id, Session& s, const TickSnapshot& view, Zalo
     if (!s.had_window && seconds <= 19) message = kEarlyExitMessage;
     windows.notifications.log("Phiên " + id + " đã thoát (sau " + std::to_string(seconds) +
                               "s, từng có cửa sổ: " + (s.had_window ? "true" : "false") + ")");
-    leave_other_programs(id, s, windows);
-    ended.push_back({id, std::move(message)});
+    const bool programs_left = leave_other_programs(id, s, windows);
+    ended.push_back({id, std::move(message), programs_left});
     return;
   }
   if (view.meter_processors) meter_session(id, s, pids.get(), view.meter_processors, windows, now);
 
   if (s.window && !look) {
     windows.notifications.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
-    s.window = 0;
-    s.host.reset();  // empty, it would cover the pane's notice
-    s.host_mode = HostMode::Unhosted;
-    s.not_responding = false;
-    s.probe_sent.reset();
+    forget_window(s);
   }
 
   if (!s.window) {
@@ -198,11 +196,15 @@ TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now)
   for (auto& [id, session] : core.sessions) supervise(id, session, view, windows, now, ended, out);
 
   for (Ended& e : ended) {
-    core.sessions.erase(e.id);  // closes the job, ending anything left in it
+    // Its job is closed, ending anything left in it, unless programs were left
+    // there: it is kept a while then, for an updater's Zalo to come back into.
+    auto node = core.sessions.extract(e.id);
+    const bool updating = note_exit(core, e.id, std::move(node.mapped()), e.programs_left, now);
     if (has_own_folder(core.config.accounts, e.id)) out.measure_folder(e.id);
-    if (e.message) core.open_errors[e.id] = std::move(*e.message);
+    if (e.message && !updating) core.open_errors[e.id] = std::move(*e.message);
     update_tray_tooltip(core, notifications);
   }
+  watch_zalo_update(core, windows, now);
 
   clear_viewed_unread(core, notifications);
   flush_held_notifications(core, notifications, now);

@@ -13,6 +13,7 @@
 #include "zalo/meter.h"
 #include "zalo/session.h"
 #include "zalo/window_search.h"
+#include "zalo/zalo_stamp.h"
 
 namespace brivan {
 
@@ -40,6 +41,11 @@ class ZaloWindows {
   // The names of the job's programs that are not Zalo's, which closing the job
   // then leaves running.
   virtual std::vector<std::string> keep_other_programs(Session& session) = 0;
+  // Closing the job ends what is left in it again, for a job whose Zalo came
+  // back after its other programs were to be left running.
+  virtual void end_job_on_close(Session& session) = 0;
+  // Zalo.exe on disk now; nothing while it cannot be read.
+  virtual std::optional<ZaloStamp> zalo_stamp() = 0;
   // The job's memory (of the processes listed) and processor time so far;
   // nothing when it cannot be read.
   virtual std::optional<JobSample> sample_job(const Session& session, const std::vector<std::uint32_t>& pids) = 0;

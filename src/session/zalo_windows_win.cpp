@@ -13,12 +13,17 @@
 #include "zalo/window_probes_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes_win.h"
+#include "zalo/zalo_stamp_win.h"
 
 namespace brivan {
 
 std::vector<std::uint32_t> WindowsZaloWindows::job_process_ids(Session& s) { return zalo_process_ids(s); }
 void WindowsZaloWindows::end_zalo_processes(Session& s) { brivan::end_zalo_processes(s); }
 std::vector<std::string> WindowsZaloWindows::keep_other_programs(Session& s) { return brivan::keep_other_programs(s); }
+void WindowsZaloWindows::end_job_on_close(Session& s) { set_kill_on_close(s.job.get(), true); }
+std::optional<ZaloStamp> WindowsZaloWindows::zalo_stamp() {
+  return state_.zalo_exe ? read_zalo_stamp(*state_.zalo_exe) : std::nullopt;
+}
 std::optional<JobSample> WindowsZaloWindows::sample_job(const Session& s, const std::vector<std::uint32_t>& pids) {
   return brivan::sample_job(s.job.get(), pids);
 }

@@ -32,6 +32,7 @@ bool opens_after_ending(const AppCore& core, const std::string& id) {
 
 StatusKind stopped_kind(const AppCore& core, const std::string& id) {
   if (core.cleaning.count(id)) return StatusKind::Cleaning;
+  if (core.zalo_update && core.zalo_update->reopens(id)) return StatusKind::Updating;
   if (opens_after_ending(core, id)) return StatusKind::Opening;
   if (core.open_errors.count(id)) return StatusKind::Failed;
   const auto& queue = core.autostart_queue;
@@ -57,6 +58,7 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::NotResponding: v.label = "Không phản hồi"; break;
     case StatusKind::Heavy: v.label = "Dùng nhiều bộ nhớ"; break;
     case StatusKind::Cleaning: v.label = "Đang dọn bộ nhớ đệm…"; break;
+    case StatusKind::Updating: v.label = "Zalo đang cập nhật…"; break;
   }
   v.text = theme::kMuted;
   switch (v.kind) {
@@ -67,7 +69,8 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::Heavy: v.text = theme::kAmber; [[fallthrough]];
     case StatusKind::Opening:
     case StatusKind::NoWindow:
-    case StatusKind::Cleaning: v.dot = theme::kAmber; break;
+    case StatusKind::Cleaning:
+    case StatusKind::Updating: v.dot = theme::kAmber; break;
     case StatusKind::Running: v.dot = theme::kGreen; break;
   }
   // A running account says when it is quiet.
@@ -134,9 +137,16 @@ PaneScreen session_pane(const AppCore& core, const Session& s, const AccountView
 }
 
 PaneScreen account_pane(const AppCore& core, const AccountView& v, MonotonicTime now) {
-  if (const auto it = core.sessions.find(v.id); it != core.sessions.end()) return session_pane(core, it->second, v, now);
+  if (const auto it = core.sessions.find(v.id); it != core.sessions.end())
+    return session_pane(core, it->second, v, now);
   if (v.kind == StatusKind::Cleaning) {
     return {"Đang dọn bộ nhớ đệm cho " + v.name + "…", "Đăng nhập, tin nhắn và tệp đã tải vẫn được giữ nguyên.", {}};
+  }
+  if (v.kind == StatusKind::Updating) {
+    return {"Zalo đang cập nhật…",
+            std::string(kProductName) +
+                " sẽ tự mở lại tài khoản này khi Zalo cập nhật xong. Đăng nhập và tin nhắn vẫn được giữ nguyên.",
+            {}};
   }
   if (opens_after_ending(core, v.id)) return opening_pane(v);
   if (const auto it = core.open_errors.find(v.id); it != core.open_errors.end()) {

@@ -28,12 +28,13 @@ enum class StatusKind {
   NotResponding,  // its window does not answer messages
   Heavy,          // its memory has been high for a while
   Cleaning,       // its caches are being cleared, its Zalo ended for it
+  Updating,       // an update of Zalo ended its Zalo, which opens again after it
 };
 
 // Whether the account has a session: started, in whatever state.
 inline bool is_started(StatusKind kind) {
   return kind != StatusKind::Stopped && kind != StatusKind::Waiting && kind != StatusKind::Failed &&
-         kind != StatusKind::Cleaning;
+         kind != StatusKind::Cleaning && kind != StatusKind::Updating;
 }
 
 // Whole seconds without a window after which the pane offers to look again.

@@ -19,6 +19,7 @@
 #include "store/config.h"
 #include "tray/tray_arrival.h"
 #include "zalo/session.h"
+#include "zalo/zalo_update.h"
 
 namespace brivan {
 
@@ -91,6 +92,9 @@ struct AppCore {
   std::map<std::string, Session> sessions;
   // Sessions told to end whose processes may not be gone yet.
   std::map<std::string, EndingSession> ending;
+  // Accounts whose Zalo ended by itself lately, and the update of Zalo under way.
+  std::vector<ExitedZalo> exited;
+  std::optional<ZaloUpdate> zalo_update;
   // The message of each account's last failed open, shown in the content pane.
   std::map<std::string, std::string> open_errors;
   // Accounts still to open on their own after start-up, front first.

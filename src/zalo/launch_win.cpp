@@ -9,6 +9,7 @@
 #include "base/win_path.h"
 #include "program/log_win.h"
 #include "zalo/environment_block.h"
+#include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 namespace {
@@ -51,10 +52,7 @@ StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& p
 
   JobHandle job = make_job_handle(CreateJobObjectW(nullptr, nullptr));
   if (!job) return failure("Không tạo được Job Object");
-  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-  // No breakaway: a Zalo updater that asks to leave the job stays in it.
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  set_kill_on_close(job.get(), true);
 
   // Windows applies this show state to Zalo's first shown window: it starts
   // minimised and inactive, so an account that opens neither covers Brivan nor

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "zalo/meter.h"
 #include "zalo/window_search.h"
+#include "zalo/zalo_stamp.h"
 
 namespace brivan {
 
@@ -67,6 +68,8 @@ struct Session {
   std::string zalo_folder{};
   // What each process of the job seen so far is: Zalo's (true) or not.
   std::map<std::uint32_t, bool> zalo_process{};
+  // Zalo.exe as it was when this Zalo started: one that changed since was updated.
+  std::optional<ZaloStamp> started_from{};
   // A restart starts a new session, so its meter (and the heavy hint) start over.
   Meter meter{};
 };
@@ -91,6 +94,16 @@ inline long long session_seconds(const Session& session, MonotonicTime now) {
 // Whether calls into the window's thread may be made now: it answered the last
 // probe of it.
 inline bool answering(const Session& s) { return s.window && !s.probe_sent && !s.not_responding; }
+
+// The session's window is gone: nothing of it is kept, its empty host (which
+// would cover the pane's notice) and its silence included.
+inline void forget_window(Session& s) {
+  s.window = 0;
+  s.host.reset();
+  s.host_mode = HostMode::Unhosted;
+  s.not_responding = false;
+  s.probe_sent.reset();
+}
 
 // Takes a window as the session's own, remembering its styles to restore later.
 inline void mark_adopted(Session& s, WindowId window, std::intptr_t style, std::intptr_t ex_style) {

@@ -113,11 +113,14 @@ std::vector<std::string> keep_other_programs(Session& s) {
     const auto program = program_of(pid);
     names.push_back(program ? file_name(*program) : "pid " + std::to_string(pid));
   }
-  if (!names.empty()) {
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    SetInformationJobObject(s.job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
-  }
+  if (!names.empty()) set_kill_on_close(s.job.get(), false);
   return names;
+}
+
+void set_kill_on_close(HANDLE job, bool kill) {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  if (kill) limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 }
 
 }  // namespace brivan

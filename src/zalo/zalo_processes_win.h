@@ -36,4 +36,8 @@ void end_zalo_processes(Session& session);
 // some, closing the job no longer ends them.
 std::vector<std::string> keep_other_programs(Session& session);
 
+// Whether closing the job ends what it holds. No breakaway either way: a Zalo
+// updater that asks to leave the job stays in it.
+void set_kill_on_close(HANDLE job, bool kill);
+
 }  // namespace brivan

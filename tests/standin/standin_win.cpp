@@ -23,6 +23,12 @@
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
 //   ignore-endsession     WM_ENDSESSION neither saves nor ends it (a Zalo that does not end)
 //   save-takes ms         saving at WM_ENDSESSION takes so long
+//   update                update Zalo as a per-user Electron installer does: a
+//                         copy of this program in the user's temporary folder
+//                         (so not Zalo's) ends every running Zalo.exe, changes
+//                         the file, and starts Zalo again, inside this account's
+//                         job and with its environment; a Zalo started after the
+//                         update (standin-updated.txt in the profile) skips it
 //
 // Its main window keeps Chromium's rules for focus and keys (see Page below)
 // and writes what came of them to standin-input.txt beside the record. As a
@@ -30,6 +36,8 @@
 // answers TRUE, and WM_ENDSESSION(TRUE) is when it saves and ends, which it
 // writes to standin-endsession.txt ("query", then "saved").
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <string>
@@ -179,10 +187,62 @@ void start_process(std::wstring command) {
   }
 }
 
-void start_child(std::size_t from_line) {
+std::wstring own_path() {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  start_process(L"\"" + std::wstring(self) + L"\" --script-from " + std::to_wstring(from_line));
+  return self;
+}
+
+void start_child(std::size_t from_line) {
+  start_process(L"\"" + own_path() + L"\" --script-from " + std::to_wstring(from_line));
+}
+
+// The updater: a copy of the stand-in where installers run from.
+void start_update() {
+  if (brivan::read_file(g_profile + L"\\standin-updated.txt")) return;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring setup = std::wstring(temp) + L"ZaloSetup.exe";
+  if (!CopyFileW(own_path().c_str(), setup.c_str(), FALSE)) return;
+  start_process(L"\"" + setup + L"\" --update \"" + own_path() + L"\"");
+}
+
+// Ends every process running this program file; false when none ran.
+bool end_every_copy(const std::wstring& program) {
+  bool found = false;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    wchar_t image[MAX_PATH];
+    DWORD size = MAX_PATH;
+    if (QueryFullProcessImageNameW(process, 0, image, &size) && lstrcmpiW(image, program.c_str()) == 0) {
+      found = true;
+      TerminateProcess(process, 1);
+    }
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// What the installer does, from outside Zalo's folder: end every copy, replace
+// Zalo.exe (here: one byte more, a new size and time), start it again.
+void run_update(const std::wstring& zalo) {
+  for (int round = 0; round < 50 && end_every_copy(zalo); ++round) Sleep(100);
+  Sleep(1000);
+  for (int attempt = 0; attempt < 100; ++attempt, Sleep(100)) {
+    HANDLE file = CreateFileW(zalo.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    DWORD written = 0;
+    WriteFile(file, "\0", 1, &written, nullptr);
+    CloseHandle(file);
+    break;
+  }
+  write_profile_file(L"standin-updated.txt", "updated\n");
+  start_process(L"\"" + zalo + L"\"");
 }
 
 // Runs one command; false when the script must pause (sleep).
@@ -203,9 +263,7 @@ bool run(const std::string& line) {
   } else if (verb == "exit") {
     ExitProcess(arg.empty() ? 0 : std::stoul(arg));
   } else if (verb == "spawnidle") {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    start_process(L"\"" + std::wstring(self) + L"\" --helper-of " + std::to_wstring(GetCurrentProcessId()));
+    start_process(L"\"" + own_path() + L"\" --helper-of " + std::to_wstring(GetCurrentProcessId()));
   } else if (verb == "spawn") {
     start_process(L"\"" + to_wide(arg) + L"\"");
   } else if (verb == "child") {
@@ -225,6 +283,8 @@ bool run(const std::string& line) {
     DestroyWindow(gone);
   } else if (verb == "title") {
     SetWindowTextW(g_main, to_wide(arg).c_str());
+  } else if (verb == "update") {
+    start_update();
   } else if (verb == "ignore-endsession") {
     g_ignore_endsession = true;
   } else if (verb == "save-takes") {
@@ -359,6 +419,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (argc == 3 && wcscmp(argv[1], L"--helper-of") == 0) {
     HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
     if (parent) WaitForSingleObject(parent, INFINITE);
+    return 0;
+  }
+  if (argc == 3 && wcscmp(argv[1], L"--update") == 0) {
+    run_update(argv[2]);
     return 0;
   }
   const bool child = argc == 3 && wcscmp(argv[1], L"--script-from") == 0;
