@@ -17,6 +17,7 @@
 #include "state/disk_state.h"
 #include "state/notifications_win.h"
 #include "state/placement_win.h"
+#include "state/zalo_focus_win.h"
 #include "storage/storage_worker_win.h"
 #include "store/accounts.h"
 #include "watcher/watcher_win.h"
@@ -77,6 +78,7 @@ void carry_out(AppState& state, const TickOutcome& out) {
   for (const std::string& id : out.wake_watcher) watcher_shared().wake(id);
   if (out.watch_list) watcher_shared().publish_watch_list(*out.watch_list);
   for (const std::string& id : out.launch) launch_session(state, id);
+  if (out.refocus) request_zalo_focus();
   if (out.select) {
     select_account_by_id(state, *out.select);
   } else if (out.repaint) {

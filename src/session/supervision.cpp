@@ -62,7 +62,7 @@ bool candidate_answered(Session& s, const WindowCandidate& c, ZaloWindows& windo
 
 // What Zalo did to an adopted window on its own, put right.
 void correct_window(const std::string& id, Session& s, bool selected, const TickSnapshot& view, const WindowLook& look,
-                    JobProcesses& pids, ZaloWindows& windows, TickOutcome& out) {
+                    JobProcesses& pids, ZaloWindows& windows, MonotonicTime now, TickOutcome& out) {
   const bool visible = look.visible;
   if (selected && !visible && windows.main_window_visible()) {
     ++s.hidden_ticks;
@@ -90,6 +90,13 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
     }
   } else if (view.embed) {
     if (!visible && windows.main_window_visible()) windows.park_hosted_window(s.window);
+  } else if (visible && session_seconds(s, now) < kOpeningSeconds) {
+    // An Electron program shows its window and takes the foreground a while
+    // after it starts: an account opening out of view stays out of view, and
+    // the keyboard goes back to the one on screen.
+    windows.notifications.log(id + ": Zalo tự hiện cửa sổ lúc đang mở, ẩn lại");
+    windows.park_hosted_window(s.window);
+    out.refocus = true;
   } else if (visible) {
     windows.notifications.log(id + ": Zalo tự hiện cửa sổ, chuyển tab");
     out.select = id;
@@ -164,7 +171,7 @@ void supervise(const std::string& id, Session& s, const TickSnapshot& view, Zalo
         look = windows.look_at_window(s.window);  // as placed
       }
       s.placement_skipped = false;
-      if (look) correct_window(id, s, selected, view, *look, pids, windows, out);
+      if (look) correct_window(id, s, selected, view, *look, pids, windows, now, out);
     }
   }
   if (s.window) {

@@ -21,6 +21,10 @@ inline constexpr char kEarlyExitMessage[] =
     "Zalo đã tự thoát ngay sau khi mở. Có thể Zalo không cho chạy nhiều phiên cùng lúc trên máy này. "
     "Bạn thử bấm \"Thử lại\"; nếu vẫn lỗi, hãy cập nhật Zalo PC lên bản mới nhất.";
 
+// Seconds after its start in which a Zalo that shows its window by itself is
+// still opening: its window is put back out of view rather than switched to.
+inline constexpr long long kOpeningSeconds = 15;
+
 // Reads and corrects the running Zalos through `windows`; returns what the
 // program should do about them.
 TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now);

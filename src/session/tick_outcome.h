@@ -28,6 +28,8 @@ struct TickOutcome {
   std::vector<std::string> wake_watcher;
   // The windows the watcher reads, replacing its list; nothing leaves it as it is.
   std::optional<std::vector<WatchEntry>> watch_list;
+  // The keyboard goes back to the selected account's Zalo: another one took it.
+  bool refocus = false;
   // The accounts' view has changed.
   bool repaint = false;
 

@@ -246,6 +246,22 @@ TEST_P(TypingE2e, EveryWayBackToAnAccountLeavesTheKeyboardInItsZalo) {
   DestroyWindow(other);
 }
 
+// Another account's Zalo shows itself and takes the foreground after it was
+// hosted, as an Electron program's show() and focus() after its start do: the
+// account on screen keeps the keyboard, and Brivan stays on it.
+TEST_P(TypingE2e, AZaloThatShowsItselfLateLeavesTheKeyboardWhereItWas) {
+  click_into_zalo(zalo_a);
+  test::write_standin_script(local.path(), "b", "window Zalo\nlate-show 300\n");
+  ASSERT_TRUE(test::wait_until(
+      [&] { return test::read_text(test::profile_of(local.path(), "b") / L"standin-lateshow.txt") == "done\n"; }));
+  // The time a user takes to notice nothing happened, and type on.
+  Sleep(1000);
+  EXPECT_TRUE(keyboard_in(zalo_a)) << where_the_keyboard_is();
+  EXPECT_EQ(test::saved_selection(local.path()), "a");
+  EXPECT_TRUE(typing_reaches("a", L"vẫn")) << "typed=" << page("a", "typed") << " dropped=" << page("a", "dropped");
+  EXPECT_EQ(page("b", "typed"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, TypingE2e, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Embedded" : "Attached"; });
 

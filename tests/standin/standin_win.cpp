@@ -23,6 +23,9 @@
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
 //   ignore-endsession     WM_ENDSESSION neither saves nor ends it (a Zalo that does not end)
 //   save-takes ms         saving at WM_ENDSESSION takes so long
+//   late-show ms          ms later, what Electron's show() and focus() do: restore
+//                         or show the window, bring it to the top and take the
+//                         foreground (standin-lateshow.txt says "done" after)
 //   update                update Zalo as a per-user Electron installer does: a
 //                         copy of this program in the user's temporary folder
 //                         (so not Zalo's) ends every running Zalo.exe, changes
@@ -283,6 +286,14 @@ bool run(const std::string& line) {
     DestroyWindow(gone);
   } else if (verb == "title") {
     SetWindowTextW(g_main, to_wide(arg).c_str());
+  } else if (verb == "late-show") {
+    SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg)), [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      ShowWindow(g_main, IsIconic(g_main) ? SW_RESTORE : SW_SHOW);
+      SetWindowPos(g_main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      SetForegroundWindow(g_main);
+      write_profile_file(L"standin-lateshow.txt", "done\n");
+    });
   } else if (verb == "update") {
     start_update();
   } else if (verb == "ignore-endsession") {

@@ -152,8 +152,9 @@ class FakeZaloWindows : public ZaloWindows {
     windows.at(w).visible = true;
     calls.push_back("show " + std::to_string(w));
   }
+  // Parked, an embedded window stays shown out of view; an attached one is hidden.
   void park_hosted_window(WindowId w) override {
-    windows.at(w).visible = true;
+    windows.at(w).visible = embed;
     calls.push_back("park " + std::to_string(w));
   }
   // The calls of interest, without the searches and samples.
@@ -210,6 +211,7 @@ class Tick : public ::testing::Test {
     woken.insert(woken.end(), out.wake_watcher.begin(), out.wake_watcher.end());
     if (out.watch_list) published = *out.watch_list;
     repaints += out.repaint;
+    refocused += out.refocus;
   }
 
   MonotonicTime t0 = MonotonicTime(1000h);
@@ -219,6 +221,7 @@ class Tick : public ::testing::Test {
   std::vector<std::string> wanted, measured, woken;
   std::vector<WatchEntry> published;
   int repaints = 0;
+  int refocused = 0;
 };
 
 }  // namespace brivan::test

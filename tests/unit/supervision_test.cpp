@@ -251,7 +251,11 @@ TEST_F(Tick, EmbeddedHiddenOtherWindowIsParkedAgain) {
   EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
 }
 
-TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
+// Attached Zalos that show themselves while they open (Electron's show() after
+// start) are put back out of view, and the keyboard goes back to the account
+// on screen. Once they have opened, one that shows itself is switched to, once
+// a tick (the last of several).
+TEST_F(Tick, AttachedWindowsThatShowThemselvesAreHiddenWhileOpeningAndSwitchedToAfter) {
   core.config.embed = false;
   add_session("b", 2, t0);
   add_session("c", 3, t0);
@@ -259,7 +263,16 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesSwitchOnce) {
   zalo.windows[300] = {3};
   tick_to_adopt(t0);
   zalo.calls.clear();
-  tick(t0 + 1s);  // both are visible and not selected
+  zalo.windows[200].visible = zalo.windows[300].visible = true;
+  tick(t0 + 14s);
+  EXPECT_THAT(zalo.actions(), ElementsAre("park 200", "park 300"));
+  EXPECT_THAT(wanted, IsEmpty());
+  EXPECT_EQ(refocused, 1);
+  EXPECT_THAT(notifications.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ lúc đang mở, ẩn lại"));
+
+  zalo.calls.clear();
+  zalo.windows[200].visible = zalo.windows[300].visible = true;
+  tick(t0 + 15s);
   EXPECT_THAT(zalo.actions(), IsEmpty());
   EXPECT_THAT(wanted, ElementsAre("select c"));
   EXPECT_THAT(notifications.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
