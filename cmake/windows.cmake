@@ -70,6 +70,7 @@ add_library(brivan_win STATIC
   src/session/session_commands_win.cpp
   src/session/storage_commands_win.cpp
   src/session/zalo_windows_win.cpp
+  src/session/zalo_window_events_win.cpp
   src/dialog/account_dialog_win.cpp
   src/dialog/dialog_window_win.cpp
   src/actions/account_menu_win.cpp

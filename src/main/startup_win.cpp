@@ -23,6 +23,7 @@
 #include "program/product.h"
 #include "program/program_icon_win.h"
 #include "session/storage_commands_win.h"
+#include "session/zalo_window_events_win.h"
 #include "state/app_state_win.h"
 #include "storage/storage_worker_win.h"
 #include "store/accounts.h"
@@ -180,6 +181,7 @@ int run(HINSTANCE instance) {
   if (auto borrowed = borrow_state()) {
     place_pane(*borrowed);
     follow_foreground(*borrowed);
+    listen_to_zalo_windows(*borrowed);
   }
   startup_mark("layout");
 

@@ -92,8 +92,15 @@ void run_session_tick(AppState& state) {
   follow_config_edits(state);
   WindowsNotifications notifications(state);
   WindowsZaloWindows windows(state, notifications);
-  const TickOutcome out = session_tick(state, windows, std::chrono::steady_clock::now());
+  const auto now = std::chrono::steady_clock::now();
+  const TickOutcome out = session_tick(state, windows, now);
   carry_out(state, out);
+  // While accounts open, other programs may not take the foreground: a Zalo
+  // showing itself after its start would take the keyboard from the user.
+  if (const bool opening = accounts_opening(state, now); opening != state.foreground_locked) {
+    LockSetForegroundWindow(opening ? LSFW_LOCK : LSFW_UNLOCK);
+    state.foreground_locked = opening;
+  }
   send_probes();
   hide_unanswering_windows(state);
 }

@@ -1,5 +1,6 @@
 #include "session/supervision.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "session/ending.h"
@@ -239,6 +240,12 @@ TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now)
   update_taskbar_count(core, notifications);
   out.repaint = refresh_view(core, now);
   return out;
+}
+
+bool accounts_opening(const AppCore& core, MonotonicTime now) {
+  return !core.autostart_queue.empty() || std::any_of(core.sessions.begin(), core.sessions.end(), [&](const auto& s) {
+    return session_seconds(s.second, now) < kOpeningSeconds;
+  });
 }
 
 std::vector<WatchEntry> build_watch_list(const AppCore& core, bool app_in_view) {

@@ -25,6 +25,10 @@ inline constexpr char kEarlyExitMessage[] =
 // still opening: its window is put back out of view rather than switched to.
 inline constexpr long long kOpeningSeconds = 15;
 
+// Whether accounts are opening: queued to open, or started within the last
+// kOpeningSeconds.
+bool accounts_opening(const AppCore& core, MonotonicTime now);
+
 // Reads and corrects the running Zalos through `windows`; returns what the
 // program should do about them.
 TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now);

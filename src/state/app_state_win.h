@@ -35,6 +35,10 @@ struct AppState : AppCore {
   bool shortcut_keys_held = false;
   // Tells of every change of the foreground window, so that the shortcuts follow it.
   unique_hwineventhook foreground_hook;
+  // Tell when a window of an account's Zalo shows or comes forward.
+  unique_hwineventhook zalo_show_hook, zalo_foreground_hook;
+  // Other programs may not take the foreground while accounts open.
+  bool foreground_locked = false;
   // Events for screen readers (an event and a child number of the main window's
   // client object), raised from the message loop with the state free: a reader
   // whose hook runs inside NotifyWinEvent asks the object at once, and the object

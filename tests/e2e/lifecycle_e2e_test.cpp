@@ -232,8 +232,9 @@ TEST_F(Lifecycle, TheTickPutsRightWhatZaloDoesToItsOwnWindow) {
   EXPECT_EQ(brivan->close(), 0u);
 }
 
-// In the attached mode an unselected Zalo that shows its own window (a call, a
-// message it opens itself) is taken as the user's wish: its tab is selected.
+// In the attached mode an unselected Zalo that has opened and then shows its
+// own window (a call, a message it opens itself) is taken as the user's wish:
+// its tab is selected. (One that shows itself while it opens is put back.)
 TEST(LifecycleAttached, AZaloThatShowsItsOwnWindowGetsItsTabSelected) {
   test::TempDir local;
   Config config = test::standin_config({"a", "b"});
@@ -252,8 +253,10 @@ TEST(LifecycleAttached, AZaloThatShowsItsOwnWindowGetsItsTabSelected) {
     zalo_b = test::zalo_window(pid_b);
     return zalo_b && !IsWindowVisible(zalo_b);
   }));
-  test::write_standin_script(local.path(), "b", "window Zalo\nshow\n");
-  EXPECT_TRUE(brivan.wait_for_log("b: Zalo tự hiện cửa sổ, chuyển tab"));
+  test::write_standin_script(local.path(), "b", "window Zalo\nsleep 15000\nshow\n");
+  EXPECT_TRUE(test::wait_until(
+      [&] { return brivan.log().find("b: Zalo tự hiện cửa sổ, chuyển tab") != std::string::npos; }, 30s))
+      << brivan.log();
   EXPECT_TRUE(test::wait_until([&] {
     return test::saved_selection(local.path()) == "b";
   }));

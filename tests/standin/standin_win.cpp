@@ -33,6 +33,8 @@
 //                         job and with its environment; a Zalo started after the
 //                         update (standin-updated.txt in the profile) skips it
 //
+// The WinEvents Windows raises when it shows a window or takes the foreground
+// are raised for what it does itself.
 // Its main window keeps Chromium's rules for focus and keys (see Page below)
 // and writes what came of them to standin-input.txt beside the record. As a
 // messenger's does, WM_CLOSE hides it to its own tray; WM_QUERYENDSESSION
@@ -171,11 +173,21 @@ int first_show_state() {
   return si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
 }
 
+// Windows raises these WinEvents when a program shows a window or takes the
+// foreground; Wine raises neither, so the stand-in does for what it does itself.
+void tell_windows(DWORD event, HWND window) {
+  if (window && (event != EVENT_OBJECT_SHOW || IsWindowVisible(window))) {
+    NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
+  }
+}
+
 HWND create_window(const wchar_t* cls, const std::string& title, int w, int h, bool visible) {
   HWND window = CreateWindowExW(0, cls, to_wide(title).c_str(), WS_OVERLAPPEDWINDOW, 200, 150, w, h, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
   // Created hidden and then shown normally, as a Chromium program shows its window.
   if (visible) ShowWindow(window, first_show_state());
+  tell_windows(EVENT_OBJECT_SHOW, window);
+  if (visible && GetForegroundWindow() == window) tell_windows(EVENT_SYSTEM_FOREGROUND, window);
   return window;
 }
 
@@ -276,6 +288,7 @@ bool run(const std::string& line) {
     ShowWindow(g_main, SW_HIDE);
   } else if (verb == "show") {
     ShowWindow(g_main, SW_SHOW);
+    tell_windows(EVENT_OBJECT_SHOW, g_main);
   } else if (verb == "minimise") {
     ShowWindow(g_main, SW_MINIMIZE);
   } else if (verb == "maximise") {
@@ -290,8 +303,10 @@ bool run(const std::string& line) {
     SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg)), [](HWND, UINT, UINT_PTR timer, DWORD) {
       KillTimer(nullptr, timer);
       ShowWindow(g_main, IsIconic(g_main) ? SW_RESTORE : SW_SHOW);
+      tell_windows(EVENT_OBJECT_SHOW, g_main);
       SetWindowPos(g_main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       SetForegroundWindow(g_main);
+      tell_windows(EVENT_SYSTEM_FOREGROUND, g_main);
       write_profile_file(L"standin-lateshow.txt", "done\n");
     });
   } else if (verb == "update") {

@@ -161,7 +161,7 @@ TEST(AccountView, RefreshSaysWhenTheWindowMustBeRepainted) {
   core.zalo_exe = "C:\\Zalo\\Zalo.exe";
   core.config.accounts = {{"a", "A"}, {"b", "B"}};
   start(core, "a", 10s, 0);
-  EXPECT_TRUE(refresh_view(core, kNow));  // the first view
+  EXPECT_TRUE(refresh_view(core, kNow));        // the first view
   EXPECT_FALSE(refresh_view(core, kNow + 5s));  // time alone, before 20 s
   core.sessions.at("a").pid = 7;                // not shown
   EXPECT_FALSE(refresh_view(core, kNow + 5s));
@@ -180,9 +180,15 @@ TEST(AccountView, RefreshSaysWhenTheWindowMustBeRepainted) {
        }},
       {"its processor share", [&] { core.sessions.at("a").meter.cpu_percent = 3; }},
       {"another account started", [&] { start(core, "b", 0s); }},
-      {"its memory in the total", [&] { core.sessions.at("b").meter.last = JobSample{1ull << 30, 0}; }},
+      {"its memory in the total",
+       [&] {
+         core.sessions.at("b").meter.last = JobSample{1ull << 30, 0};
+       }},
       {"heavy", [&] { core.sessions.at("b").meter.heavy = true; }},
-      {"a folder measured", [&] { core.disk_use["a"] = {1ull << 30, 0, true}; }},
+      {"a folder measured",
+       [&] {
+         core.disk_use["a"] = {1ull << 30, 0, true};
+       }},
       {"the drive low on space",
        [&] {
          core.free_space = FreeSpace{"C:", 1ull << 30};
@@ -193,7 +199,10 @@ TEST(AccountView, RefreshSaysWhenTheWindowMustBeRepainted) {
       {"the snooze ended", [&] { core.wall.utc_ms += 60'000; }},
       {"a new message", [&] { core.unread_accounts.insert("b"); }},
       {"a rename", [&] { core.config.accounts[1].name = "Bình"; }},
-      {"an account added", [&] { core.config.accounts.push_back({"c", "C"}); }},
+      {"an account added",
+       [&] {
+         core.config.accounts.push_back({"c", "C"});
+       }},
       {"its caches being cleared", [&] { core.cleaning["c"] = false; }},
       {"the order changed", [&] { std::swap(core.config.accounts[0], core.config.accounts[2]); }},
   };

@@ -44,7 +44,8 @@ TEST(CommandLine, TraySwitchMatchesOnlyTheExactWholeArgument) {
 }
 
 TEST(CommandLine, SwitchValuesFollowEachOccurrence) {
-  const auto args = split_command_line(u"\"C:\\Brivan.exe\" --tray --after-crash 1234 --reopen a --reopen \"b c\" --reopen");
+  const auto args =
+      split_command_line(u"\"C:\\Brivan.exe\" --tray --after-crash 1234 --reopen a --reopen \"b c\" --reopen");
   EXPECT_EQ(switch_values(args, u"--reopen"), (std::vector<std::u16string>{u"a", u"b c"}));
   EXPECT_EQ(switch_values(args, u"--after-crash"), (std::vector<std::u16string>{u"1234"}));
   EXPECT_TRUE(switch_values(args, u"--dump").empty());

@@ -126,7 +126,10 @@ TEST_F(Commands, EverySourceOfACommandHasTheSameEffect) {
         {"top bar's Tắt", [&] { return select("c"), top_bar_button(Command::Stop); }},
         {"menu's Tắt", [&] { return select("a"), menu_entry("c", "Tắt"); }}}},
       {{"select 0 focus"},
-       {{"Ctrl+1", [&] { return select("b"), *shortcut_command(core, {Shortcut::Kind::SelectNth, 0}); }},
+       {{"Ctrl+1",
+         [&] {
+           return select("b"), *shortcut_command(core, {Shortcut::Kind::SelectNth, 0});
+         }},
         {"Ctrl+Tab from the last", [&] { return select("c"), *shortcut_command(core, {Shortcut::Kind::Next}); }},
         {"the switcher on a running account", [&] { return select("b"), switcher_choice("an"); }},
         {"Enter on a running account", [&] { return select("a"), key(kKeyReturn); }}}},

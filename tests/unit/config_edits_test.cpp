@@ -17,7 +17,8 @@ TEST(ConfigEdits, TheEditReplacesTheRunningListAndNamesTheSessionsToStop) {
   core.config.selected = "b";
   core.config.embed = true;
   core.scroll = 2;
-  for (const char* id : {"a", "b"}) core.sessions.emplace(id, Session{MonotonicTime{}, JobHandle(nullptr, [](void*) {})});
+  for (const char* id : {"a", "b"})
+    core.sessions.emplace(id, Session{MonotonicTime{}, JobHandle(nullptr, [](void*) {})});
   core.saving.dirty = true;
 
   Config edited;

@@ -49,7 +49,8 @@ TEST(AccountMenu, EachEntryIsEnabledAndCheckedAsTheAccountSays) {
     Command command;
     bool enabled, checked;
   };
-  const Account plain{"a", "An", 0, false, false}, muted{"a", "An", 0, false, true}, autostart{"a", "An", 0, true, false};
+  const Account plain{"a", "An", 0, false, false}, muted{"a", "An", 0, false, true},
+      autostart{"a", "An", 0, true, false};
   const AccountMenuState stopped{}, running{.has_session = true}, with_picture{.has_picture = true},
       no_folder{.has_session = false, .has_picture = true, .has_folder = false}, snoozed{.snoozed = true};
   const Case cases[] = {
@@ -132,14 +133,13 @@ TEST(SettingsMenu, TwentyEntriesWithTheirCommands) {
               ::testing::ElementsAre(C::ToggleNotify, C::ToggleHideContent, C::ToggleQuietHours, C::ToggleCloseToTray,
                                      C::ToggleStartWithWindows, C::DuplicateNotificationHint, C::Shortcuts, C::None,
                                      C::DisplayEmbedded, C::DisplayAttached, C::None, C::ChooseZaloExe,
-                                     C::OpenDataFolder, C::MoveAccountFolders, C::None, C::CheckForUpdate,
-                                     C::HomePage, C::Donate, C::Licence, C::About));
+                                     C::OpenDataFolder, C::MoveAccountFolders, C::None, C::CheckForUpdate, C::HomePage,
+                                     C::Donate, C::Licence, C::About));
   EXPECT_EQ(find(items, Command::Shortcuts)->label, "Phím tắt…");
   EXPECT_EQ(find(items, Command::MoveAccountFolders)->label, "Chuyển dữ liệu sang ổ khác…");
   EXPECT_EQ(find(items, Command::ToggleQuietHours)->label, "Giờ yên lặng (22:00–07:00)");
   EXPECT_EQ(find(items, Command::HomePage)->label, "Trang chủ Mirtel Software");
-  EXPECT_EQ(find(items, Command::DisplayAttached)->label,
-            "Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)");
+  EXPECT_EQ(find(items, Command::DisplayAttached)->label, "Hiển thị: cửa sổ Zalo gắn kèm (dùng khi nhúng bị lỗi)");
 }
 
 TEST(SettingsMenu, ChecksAndGreyingFollowTheSettings) {

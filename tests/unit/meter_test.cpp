@@ -76,10 +76,10 @@ TEST(Meter, ScriptedReadingsOfAJobGiveItsText) {
   };
   const Reading readings[] = {
       {1'000'000, 500'000, {300 * MiB, 100 * MiB}, "400 MB"},
-      {3'000'000, 1'500'000, {300 * MiB, 100 * MiB, 50 * MiB}, "450 MB · 8 % CPU"},  // 0.3 s of 4
+      {3'000'000, 1'500'000, {300 * MiB, 100 * MiB, 50 * MiB}, "450 MB · 8 % CPU"},     // 0.3 s of 4
       {3'000'000, 1'500'000, {300 * MiB, std::nullopt, 50 * MiB}, "350 MB · 0 % CPU"},  // one just ended
-      {23'000'000, 1'500'000, {GiB, GiB / 5}, "1,2 GB · 50 % CPU"},  // one processor all the time
-      {63'000'000, 41'500'000, {GiB}, "1,0 GB · 100 % CPU"},  // more than the machine has
+      {23'000'000, 1'500'000, {GiB, GiB / 5}, "1,2 GB · 50 % CPU"},                     // one processor all the time
+      {63'000'000, 41'500'000, {GiB}, "1,0 GB · 100 % CPU"},                            // more than the machine has
   };
   const MonotonicTime t0(100h);
   Meter m;

@@ -27,8 +27,8 @@ std::string png(std::uint32_t w, std::uint32_t h) {
 std::string jpeg(std::uint32_t w, std::uint32_t h) {
   const std::string exif = "Exif" + std::string(2, '\0') + std::string(200, 'x');
   return "\xFF\xD8" + ("\xFF\xE1" + be(static_cast<std::uint32_t>(exif.size() + 2), 2) + exif) +
-         ("\xFF\xC4" + be(5, 2) + "abc") + ("\xFF\xC2" + be(17, 2) + "\x08" + be(h, 2) + be(w, 2) + "\x03" +
-                                            std::string(9, '\0'));
+         ("\xFF\xC4" + be(5, 2) + "abc") +
+         ("\xFF\xC2" + be(17, 2) + "\x08" + be(h, 2) + be(w, 2) + "\x03" + std::string(9, '\0'));
 }
 
 // The size is read from the header alone, before anything is decoded.

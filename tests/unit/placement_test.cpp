@@ -89,7 +89,7 @@ TEST_F(Placements, APlacementThatWouldWaitIsMadeOnTheNextAnswer) {
   EXPECT_TRUE(place_on_answer(core, 1, t));
   EXPECT_FALSE(place_on_answer(core, 1, t + std::chrono::milliseconds(50)));
   EXPECT_EQ(core.sessions.at("a").probe_sent, t);  // the hang clock starts with the first probe
-  EXPECT_FALSE(place_on_answer(core, 7, t));        // no such window
+  EXPECT_FALSE(place_on_answer(core, 7, t));       // no such window
   EXPECT_TRUE(place_on_answer(core, 2, t));
   EXPECT_TRUE(note_probe_answered(core, 1));
   // The answer places its own window alone; the other stays due until it answers.

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "actions/account_menu.h"
-#include "store/accounts.h"
 #include "state/sidebar_drag.h"
+#include "store/accounts.h"
 
 namespace brivan {
 namespace {
@@ -33,9 +33,9 @@ TEST_F(RowDragTest, APressBecomesADragOnlyPastFiveUnits) {
   const Case cases[] = {
       {96, 4, 4, false},    // 4 units either way: still a click
       {96, -4, -4, false},  // upwards and to the left alike
-      {96, 0, 5, true},     {96, 5, 0, true}, {96, 0, -5, true},
-      {192, 9, 0, false},   // at 192 DPI the threshold is ten pixels
-      {192, 10, 0, true},   {192, 0, 10, true},
+      {96, 0, 5, true},    {96, 5, 0, true},
+      {96, 0, -5, true},   {192, 9, 0, false},  // at 192 DPI the threshold is ten pixels
+      {192, 10, 0, true},  {192, 0, 10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dpi << " DPI, moved " << c.dx << ", " << c.dy);

@@ -13,8 +13,7 @@ TEST(StartupPlan, InitialWindowRectangle) {
     WindowRect rect;
   };
   const Case cases[] = {
-      {96, 1920, 1080, {320, 130, 1280, 820}},
-      {144, 1920, 1080, {20, 40, 1880, 1000}},
+      {96, 1920, 1080, {320, 130, 1280, 820}},  {144, 1920, 1080, {20, 40, 1880, 1000}},
       {72, 1920, 1080, {320, 130, 1280, 820}},   // below 96 counts as 96
       {96, 1024, 1080, {20, 130, 984, 820}},     // narrow screen: 40 px narrower, centred
       {96, 1920, 768, {320, 40, 1280, 688}},     // low screen: 80 px lower
@@ -61,10 +60,8 @@ TEST(StartupPlan, SelectionFix) {
     std::optional<std::string> selected;
   };
   const Case cases[] = {
-      {with_accounts({a, b}, "b"), "b"},
-      {with_accounts({a, b}, "zzz"), "a"},
-      {with_accounts({a, b}, std::nullopt), "a"},
-      {with_accounts({a, b}, "B"), "a"},  // ids are compared byte for byte
+      {with_accounts({a, b}, "b"), "b"},          {with_accounts({a, b}, "zzz"), "a"},
+      {with_accounts({a, b}, std::nullopt), "a"}, {with_accounts({a, b}, "B"), "a"},  // ids are compared byte for byte
       {with_accounts({}, "a"), std::nullopt},
   };
   for (Case c : cases) {

@@ -24,8 +24,12 @@ TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacter) {
   const std::u16string lone_high = {u'a', 0xD83D, u'b'};
   const std::u16string lone_low = {0xDE00, u'c'};
   const std::u16string high_at_end = {u'd', 0xD83D};
-  EXPECT_EQ(utf16_to_utf8(lone_high), "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(utf16_to_utf8(lone_low), "\xEF\xBF\xBD" "c");
+  EXPECT_EQ(utf16_to_utf8(lone_high),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(utf16_to_utf8(lone_low),
+            "\xEF\xBF\xBD"
+            "c");
   EXPECT_EQ(utf16_to_utf8(high_at_end), "d\xEF\xBF\xBD");
 }
 
@@ -41,18 +45,20 @@ TEST(Utf, Utf8Validation) {
   };
   const Case cases[] = {
       {"plain", true},
-      {"Vi\xE1\xBB\x87t", true},         // ệ
-      {"\xF0\x9F\x98\x80", true},        // U+1F600
-      {"\xC0\xAF", false},               // overlong '/'
-      {"\xE0\x80\xAF", false},           // overlong, three bytes
-      {"\xED\xA0\x80", false},           // encoded surrogate
-      {"\xF4\x90\x80\x80", false},       // above U+10FFFF
-      {"\xE1\xBB", false},               // cut short
+      {"Vi\xE1\xBB\x87t", true},    // ệ
+      {"\xF0\x9F\x98\x80", true},   // U+1F600
+      {"\xC0\xAF", false},          // overlong '/'
+      {"\xE0\x80\xAF", false},      // overlong, three bytes
+      {"\xED\xA0\x80", false},      // encoded surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xE1\xBB", false},          // cut short
       {"\xFF", false},
       {"\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
-  EXPECT_EQ(utf8_to_utf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(utf8_to_utf16("a\xFF"
+                          "b"),
+            u"a\uFFFDb");
 }
 
 }  // namespace

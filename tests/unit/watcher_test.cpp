@@ -373,7 +373,8 @@ TEST(ReadTurnsTest, FailedReadsPauseTheirAccountOnlyAndGrowToAMinute) {
       if (line.find("giao diện") != std::string::npos) pauses.push_back(line);
     }
     std::vector<std::string> expected;
-    if (c.failures > 0) expected.push_back("a: tạm dừng đọc giao diện, thử lại sau 5, 10, 20, 40 giây rồi mỗi phút một lần");
+    if (c.failures > 0)
+      expected.push_back("a: tạm dừng đọc giao diện, thử lại sau 5, 10, 20, 40 giây rồi mỗi phút một lần");
     if (c.failures > 0 && recovers) {
       expected.push_back("a: đọc được giao diện trở lại sau " + std::to_string(c.failures) + " lần lỗi");
     }

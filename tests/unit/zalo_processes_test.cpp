@@ -14,9 +14,9 @@ TEST(ZaloProcesses, OnlyProgramsInZalosFolderAreZalos) {
   const Case cases[] = {
       {"C:\\Users\\An\\AppData\\Local\\Programs\\Zalo\\Zalo.exe", true},
       {"C:\\Users\\An\\AppData\\Local\\Programs\\Zalo\\Zalo-24.1\\ZaloCall.exe", true},  // a helper below
-      {"c:\\users\\an\\appdata\\local\\programs\\ZALO\\zalo.exe", true},                   // letter case
-      {"C:/Users/An/AppData/Local/Programs/Zalo/Zalo.exe", true},                         // forward slashes
-      {"C:\\Users\\An\\AppData\\Local\\Programs\\ZaloX\\other.exe", false},  // a folder of a longer name
+      {"c:\\users\\an\\appdata\\local\\programs\\ZALO\\zalo.exe", true},                 // letter case
+      {"C:/Users/An/AppData/Local/Programs/Zalo/Zalo.exe", true},                        // forward slashes
+      {"C:\\Users\\An\\AppData\\Local\\Programs\\ZaloX\\other.exe", false},              // a folder of a longer name
       {"C:\\Program Files\\Microsoft Office\\WINWORD.EXE", false},
       {"C:\\Users\\An\\AppData\\Local\\Programs\\Zalo", false},  // the folder itself
       {"", false},
