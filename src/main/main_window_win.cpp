@@ -55,6 +55,23 @@ LRESULT on_size(WPARAM kind) {
   return 0;
 }
 
+// Moving or sizing the main window repaints what it uncovers of the Zalo window
+// in the pane, which waits for Zalo's thread (as does everything done to a
+// window whose input queue is joined to ours): a Zalo that does not answer at
+// this moment is set aside before, and placed again once it answers, so Brivan
+// never waits on one that has just stopped and is not yet known not to respond.
+LRESULT on_window_pos_changing(HWND window, const WINDOWPOS& pos) {
+  if ((pos.flags & SWP_NOSIZE) && (pos.flags & SWP_NOMOVE)) return 0;
+  HWND set_aside = set_aside_if_silent(FindWindowExW(window, nullptr, kPaneWindowClass, nullptr));
+  if (!set_aside) return 0;
+  run_with_state([set_aside](AppState& state) {
+    for (auto& [id, s] : state.sessions) {
+      if (to_hwnd(s.window) == set_aside) s.placement_skipped = true;
+    }
+  });
+  return 0;
+}
+
 // While the user drags the window's edge only the selected Zalo window follows
 // each step; the parked ones take the final size once at the end.
 LRESULT on_enter_size_move() {
@@ -258,6 +275,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_QUERYENDSESSION: return on_query_end_session();
     case WM_ENDSESSION: return on_end_session_message(window, wparam);
     case WM_POWERBROADCAST: return on_power_event(window, wparam);
+    case WM_WINDOWPOSCHANGING: on_window_pos_changing(window, *reinterpret_cast<WINDOWPOS*>(lparam)); break;
     case WM_MOVE:
     case WM_WINDOWPOSCHANGED: follow_main_window(); break;
     case WM_SIZE: return on_size(wparam);

@@ -33,14 +33,6 @@ bool may_focus_zalo(const AppState& state) {
 // inside the main window, or the attached window in front.
 HWND keyboard_holder(const AppState& state) { return state.config.embed ? GetFocus() : GetForegroundWindow(); }
 
-// Whether the window's thread takes a message right now; waits 20 ms at most.
-// An answer that came through the queue may be some milliseconds old, enough for
-// a Chromium thread to have turned busy again.
-bool answers_now(HWND window) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20, &result) != 0;
-}
-
 void probe_now(HWND window, ProbeAnswer on_answer) {
   queue_probe(window, std::move(on_answer));
   send_probes();
@@ -109,14 +101,8 @@ bool focus_zalo_that_answers(AppState& state) {
 }
 
 void focus_clicked_zalo(HWND pane) {
-  // Read from the windows, not the state, which the click may find busy: the
-  // only Zalo window inside the pane's client area is the selected account's,
-  // in its host, filling it.
-  RECT client{};
-  GetClientRect(pane, &client);
-  const POINT middle{client.right / 2, client.bottom / 2};
-  HWND host = ChildWindowFromPointEx(pane, middle, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-  HWND zalo = host && host != pane ? GetWindow(host, GW_CHILD) : nullptr;
+  // Read from the windows, not the state, which the click may find busy.
+  HWND zalo = embedded_window_in_view(pane);
   HWND holder = GetFocus();
   if (!zalo || holder == zalo) return;
   // The keyboard on another account's Zalo (one that took it as it was hosted)

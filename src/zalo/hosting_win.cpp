@@ -4,6 +4,7 @@
 
 #include "program/log_win.h"
 #include "zalo/window_id_win.h"
+#include "zalo/window_probes_win.h"
 
 namespace brivan {
 namespace {
@@ -235,6 +236,21 @@ void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronous
   GetClientRect(pane, &client);
   const int w = std::max<int>(client.right, 400), h = std::max<int>(client.bottom, 300);
   place_embedded(window, HWND_BOTTOM, -(w + 200), 0, w, h, asynchronously ? SWP_ASYNCWINDOWPOS : 0);
+}
+
+HWND embedded_window_in_view(HWND pane) {
+  RECT client{};
+  GetClientRect(pane, &client);
+  const POINT middle{client.right / 2, client.bottom / 2};
+  HWND host = ChildWindowFromPointEx(pane, middle, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  return host && host != pane && host_of(GetWindow(host, GW_CHILD)) == host ? GetWindow(host, GW_CHILD) : nullptr;
+}
+
+HWND set_aside_if_silent(HWND pane) {
+  HWND window = embedded_window_in_view(pane);
+  if (!window || answers_now(window)) return nullptr;
+  hide_host(window);
+  return window;
 }
 
 void focus_hosted_window(HWND window, bool embedded) {

@@ -36,6 +36,14 @@ HWND host_of(HWND window);
 // the Zalo window a message that would wait for it.
 void hide_host(HWND window);
 
+// The embedded Zalo window shown in the pane's client area (the selected
+// account's, in its host, filling it), or nothing; read from the windows alone.
+HWND embedded_window_in_view(HWND pane);
+// Before the main window moves or changes size, which repaints what it uncovers
+// of that window and so waits for Zalo's thread: a window that does not answer
+// within 20 ms is hidden with its host first. That window, or nothing.
+HWND set_aside_if_silent(HWND pane);
+
 // Gives the window the keyboard, as Windows does for one that is ours: the
 // embedded one takes the keyboard focus, the attached one comes to the
 // foreground. Chromium takes no activation message for a child window, and an

@@ -112,4 +112,9 @@ void queue_probe(HWND window, ProbeAnswer on_answer) { prober().queue({window, s
 
 void send_probes() { prober().send(); }
 
+bool answers_now(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20, &result) != 0;
+}
+
 }  // namespace brivan

@@ -17,6 +17,11 @@ using ProbeAnswer = std::function<void(HWND window)>;
 // Queues a probe of the window; it is sent with the others by send_probes. UI
 // thread only.
 void queue_probe(HWND window, ProbeAnswer on_answer);
+// Whether the window's thread takes a message right now; waits 20 ms at most.
+// An answer that came through the queue may be some milliseconds old, enough for
+// a Chromium thread to have turned busy again.
+bool answers_now(HWND window);
+
 // Has the queued probes sent, waking the probing thread once (started with the
 // first probe, so a Brivan without a Zalo has no such thread).
 void send_probes();

@@ -53,15 +53,16 @@ class Lifecycle : public ::testing::Test {
       // Shown filling the pane, and parked at the pane's size left of it.
       return a == client && b.right - b.left == client.right - client.left &&
              b.bottom - b.top == client.bottom - client.top && b.right < client.left;
-    })) << "main " << main << "; " << last_seen << "\n"
+    })) << "main "
+        << main << "; " << last_seen << "\n"
         << brivan->log();
   }
   static std::string describe(const char* name, const RECT& r, HWND window = nullptr) {
     std::ostringstream out;
     out << name << " (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
     if (window) {
-      out << (IsWindowVisible(window) ? " shown" : " hidden") << " owner " << GetWindow(window, GW_OWNER)
-          << " parent " << GetParent(window);
+      out << (IsWindowVisible(window) ? " shown" : " hidden") << " owner " << GetWindow(window, GW_OWNER) << " parent "
+          << GetParent(window);
     }
     out << "; ";
     return out.str();
@@ -104,6 +105,38 @@ TEST_F(Lifecycle, MinimisedTheZaloWindowsKeepTheirSizeAndTheTrayRestoresTheLayou
 class LifecycleHang : public Lifecycle, public ::testing::WithParamInterface<bool> {
  protected:
   bool embedded() const override { return GetParam(); }
+  // Six rounds of a move and a resize of the main window, then a click on the
+  // other account's row: each click is seen handled within 2 s. "a" is left
+  // selected.
+  void moves_sizes_and_clicks() {
+    const RECT frame = test::window_rect(main);
+    // What the user sees of a click: b fills the pane while it is selected and is
+    // put away while a is (parked left of the pane, or hidden); a, which does not
+    // answer, stays where it is.
+    const auto shows = [&](const std::string& selected) {
+      const RECT in_pane = test::client_rect_on_screen(pane), b = test::window_rect(zalo_b);
+      if (selected == "b") return b == in_pane && IsWindowVisible(zalo_b);
+      return embedded() ? b.right < in_pane.left : !IsWindowVisible(zalo_b);
+    };
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(round);
+      // A move and a resize of the main window, done by Brivan's own thread as the
+      // sizing loop would (asynchronously, so this test never waits on Brivan), then
+      // a click.
+      const int grow = 40 * (round % 3);
+      SetWindowPos(main, nullptr, frame.left + grow, frame.top + grow / 2, frame.right - frame.left + grow,
+                   frame.bottom - frame.top + grow, SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+      const char* other = round % 2 ? "a" : "b";
+      ASSERT_TRUE(test::wait_until(
+          [&] {
+            click_row(round % 2 ? 0 : 1);
+            return test::wait_until([&] { return shows(other); }, 300ms);
+          },
+          2s))
+          << "the click on " << other << " was not handled within 2 s\n"
+          << brivan->log();
+    }
+  }
 };
 
 // A Zalo that stops answering is noticed once; moving and resizing the main
@@ -119,44 +152,32 @@ TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsO
   if (embedded()) {
     EXPECT_TRUE(test::wait_until([&] { return !IsWindowVisible(GetParent(zalo_a)); }));
   }
-  const RECT frame = test::window_rect(main);
-  // What the user sees of a click: b fills the pane while it is selected and is
-  // put away while a is (parked left of the pane, or hidden); a, which does not
-  // answer, stays where it is.
-  const auto shows = [&](const std::string& selected) {
-    const RECT in_pane = test::client_rect_on_screen(pane), b = test::window_rect(zalo_b);
-    if (selected == "b") return b == in_pane && IsWindowVisible(zalo_b);
-    return embedded() ? b.right < in_pane.left : !IsWindowVisible(zalo_b);
-  };
-  for (int round = 0; round < 6; ++round) {
-    SCOPED_TRACE(round);
-    // A move and a resize of the main window, done by Brivan's own thread as the
-    // sizing loop would (asynchronously, so this test never waits on Brivan), then
-    // a click.
-    const int grow = 40 * (round % 3);
-    SetWindowPos(main, nullptr, frame.left + grow, frame.top + grow / 2, frame.right - frame.left + grow,
-                 frame.bottom - frame.top + grow, SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-    const char* other = round % 2 ? "a" : "b";
-    ASSERT_TRUE(test::wait_until(
-        [&] {
-          click_row(round % 2 ? 0 : 1);
-          return test::wait_until([&] { return shows(other); }, 300ms);
-        },
-        2s))
-        << "the click on " << other << " was not handled within 2 s\n"
-        << brivan->log();
-  }
+  moves_sizes_and_clicks();
   // The last selection reaches config.json once the clicks stop.
   EXPECT_TRUE(test::wait_until([&] { return test::saved_selection(local.path()) == "a"; }));
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo không phản hồi"), 1u);
 
   // "Tắt" from the account menu of the hung account (its second entry).
-  ASSERT_TRUE(test::choose_from_menu(
-      brivan->process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
-      {VK_HOME, VK_DOWN, VK_RETURN}));
+  ASSERT_TRUE(test::choose_from_menu(brivan->process().pid(),
+                                     [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
+                                     {VK_HOME, VK_DOWN, VK_RETURN}));
   ASSERT_TRUE(brivan->wait_for_log("Đã tắt phiên a"));
   EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 3500ms));
   EXPECT_EQ(test::count(brivan->log(), "a: Zalo phản hồi lại"), 0u);
+  EXPECT_EQ(brivan->close(), 0u);
+}
+
+// In the seconds after a Zalo stops answering, before it counts as not
+// responding, Brivan still takes it for one that answers: moves, resizes and
+// clicks are handled all the same, and "Tắt" ends it.
+TEST_P(LifecycleHang, TheSecondsAfterAZaloHangsHoldNothingUp) {
+  test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
+  std::this_thread::sleep_for(1s);
+  moves_sizes_and_clicks();
+  ASSERT_TRUE(test::choose_from_menu(brivan->process().pid(),
+                                     [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
+                                     {VK_HOME, VK_DOWN, VK_RETURN}));
+  EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid_a); }, 8s)) << brivan->log();
   EXPECT_EQ(brivan->close(), 0u);
 }
 
@@ -257,9 +278,7 @@ TEST(LifecycleAttached, AZaloThatShowsItsOwnWindowGetsItsTabSelected) {
   EXPECT_TRUE(test::wait_until(
       [&] { return brivan.log().find("b: Zalo tự hiện cửa sổ, chuyển tab") != std::string::npos; }, 30s))
       << brivan.log();
-  EXPECT_TRUE(test::wait_until([&] {
-    return test::saved_selection(local.path()) == "b";
-  }));
+  EXPECT_TRUE(test::wait_until([&] { return test::saved_selection(local.path()) == "b"; }));
 }
 
 }  // namespace
