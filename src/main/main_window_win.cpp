@@ -36,9 +36,18 @@
 namespace brivan {
 namespace {
 
+// The main window goes before its children: a Zalo window still hosted (its
+// process not yet gone) is given back first, so that it is not destroyed with
+// our host or left owned by a window that no longer exists. Only one that
+// answers: giving it back waits for its thread.
 LRESULT on_destroy(HWND window) {
   delete_tray_icon(window);
-  if (auto state = borrow_state()) release_shortcut_keys(*state);
+  if (auto state = borrow_state()) {
+    release_shortcut_keys(*state);
+    for (auto& [id, s] : state->sessions) {
+      if (s.host_mode != HostMode::Unhosted && answering(s) && IsWindow(to_hwnd(s.window))) release_window(s);
+    }
+  }
   PostQuitMessage(0);
   return 0;
 }

@@ -81,12 +81,7 @@ void WindowsZaloWindows::restore_window(WindowId w) {
   restore_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window);
 }
 
-void WindowsZaloWindows::show_hosted_window(WindowId w) {
-  brivan::show_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window, state_.main_window);
-}
-
-void WindowsZaloWindows::park_hosted_window(WindowId w) {
-  brivan::park_hosted_window(to_hwnd(w), state_.config.embed, state_.pane_window);
-}
+void WindowsZaloWindows::show_hosted_window(WindowId w) { place_hosted_window(state_, w, true); }
+void WindowsZaloWindows::park_hosted_window(WindowId w) { place_hosted_window(state_, w, false); }
 
 }  // namespace brivan

@@ -25,21 +25,27 @@ void on_window_answer(HWND window) {
 void probe_window(HWND window) { queue_probe(window, on_window_answer); }
 
 void reposition_sessions(AppState& state, WindowId answered) {
-  const bool embed = state.config.embed;
   const auto now = std::chrono::steady_clock::now();
   // An answer places only the window that gave it: the others wait for theirs.
   for (const WindowPlacement& p : plan_placements(state, answered)) {
     HWND window = to_hwnd(p.window);
     if (!p.asynchronous && !answered) {
       if (place_on_answer(state, p.window, now)) probe_window(window);
-    } else if (p.placement == Placement::Show) {
-      show_hosted_window(window, embed, state.pane_window, state.main_window, p.asynchronous);
     } else {
-      park_hosted_window(window, embed, state.pane_window, p.asynchronous);
+      place_hosted_window(state, p.window, p.placement == Placement::Show, p.asynchronous);
     }
   }
   send_probes();
   hide_unanswering_windows(state);
+}
+
+void place_hosted_window(AppState& state, WindowId w, bool shown, bool asynchronously) {
+  HWND window = to_hwnd(w);
+  const bool placed =
+      shown ? show_hosted_window(window, state.config.embed, state.pane_window, state.main_window, asynchronously)
+            : park_hosted_window(window, state.config.embed, state.pane_window, asynchronously);
+  // Busy again since its last answer: placed on its next one.
+  if (!placed && place_on_answer(state, w, std::chrono::steady_clock::now())) probe_window(window);
 }
 
 void hide_unanswering_windows(const AppState& state) {

@@ -14,6 +14,9 @@ struct AppState;
 // answers (`answered`, from the answer's handler), so that no busy Zalo holds
 // Brivan up; a window that does not answer is placed without waiting, or not at all.
 void reposition_sessions(AppState& state, WindowId answered = 0);
+// Shows or parks the window now when its thread answers at this moment (an
+// embedded one that does not is placed once it next answers).
+void place_hosted_window(AppState& state, WindowId window, bool shown, bool asynchronously = false);
 // Hides the host of every embedded window that does not respond, so that no
 // repaint or resize of the main window waits for it; placing it when it answers
 // again shows the host.

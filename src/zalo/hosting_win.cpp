@@ -1,6 +1,7 @@
 #include "zalo/hosting_win.h"
 
 #include <algorithm>
+#include <set>
 
 #include "program/log_win.h"
 #include "zalo/window_id_win.h"
@@ -57,27 +58,40 @@ bool already_at(HWND window, int x, int y, int w, int h) {
   return r.left == x && r.top == y && r.right - r.left == w && r.bottom - r.top == h;
 }
 
+// Joins or parts our input queue and the window's thread's. A failure to join
+// is logged once per window: the keys would not reach that Zalo.
+void join_input(HWND window, bool join) {
+  static thread_local std::set<HWND> failed;
+  if (AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), join) || !join) return;
+  const DWORD error = GetLastError();
+  if (failed.insert(window).second) log_line("AttachThreadInput lỗi " + std::to_string(error));
+}
+
 // Places the embedded window's host in the pane's coordinates and the window to
 // fill it; a window left without a host (its creation failed) is placed itself.
-// What is already in place is not moved: moving a Zalo window waits for its
-// thread, which may have stopped answering since its last answer.
-void place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, UINT async) {
+// What is already in place is not moved: moving a Zalo window, or the host it
+// shows in (which repaints it), waits for its thread. A synchronous move is made
+// only if that thread answers at this moment; false when it did not, and
+// nothing moved.
+bool place_embedded(HWND window, HWND insert_after, int x, int y, int w, int h, UINT async) {
   HWND host = host_of(window);
+  const bool host_in_place = !host || already_at(host, x, y, w, h);
+  const bool window_in_place = host ? already_at(window, 0, 0, w, h) : already_at(window, x, y, w, h);
+  if (host_in_place && window_in_place) return true;
+  if (!async && !answers_now(window)) return false;
   if (!host) {
-    if (!already_at(window, x, y, w, h)) {
-      SetWindowPos(window, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
-    }
-    return;
+    SetWindowPos(window, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | async);
+    return true;
   }
   // Shown again after it stopped answering, the window shares our input queue
   // again, as a child window of another thread does, so the keys reach it. Only
   // then: joining a queue drops our own focus, capture and menu state, and a
   // host is also unseen while the main window is hidden in the tray.
-  if (!shown_itself(host)) AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), TRUE);
-  if (!already_at(host, x, y, w, h)) SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  if (!already_at(window, 0, 0, w, h)) {
+  if (!shown_itself(host)) join_input(window, true);
+  if (!host_in_place) SetWindowPos(host, insert_after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  if (!window_in_place)
     SetWindowPos(window, nullptr, 0, 0, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
-  }
+  return true;
 }
 
 // A rectangle on the screen in the workspace coordinates a window's normal
@@ -129,7 +143,7 @@ void hide_host(HWND window) {
   // The embedded window shares our input queue; while it holds the focus, hiding
   // its host takes the focus from it, which waits for its thread. Apart, it
   // keeps its own focus and nothing of ours waits for it.
-  AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(window, nullptr), FALSE);
+  join_input(window, false);
   ShowWindow(host, SW_HIDE);
 }
 
@@ -142,11 +156,12 @@ bool adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, H
            candidate.title + "' (" + display_mode_name(embedded) + ")");
   HWND had_focus = GetFocus();
   host_window(s, embedded, pane, main);
+  // One busy since it answered is placed once it answers again.
   if (selected) {
-    show_hosted_window(window, embedded, pane, main);
+    s.placement_skipped = !show_hosted_window(window, embedded, pane, main);
     return true;
   }
-  park_hosted_window(window, embedded, pane);
+  s.placement_skipped = !park_hosted_window(window, embedded, pane);
   // Restored inside its host, a window that started minimised takes the focus
   // (Wine gives it): another account's Zalo leaves the keyboard where it was,
   // or with nobody, at once, while its thread has just answered the restore.
@@ -203,39 +218,39 @@ void release_window(Session& s) {
   s.host_mode = HostMode::Unhosted;
 }
 
-void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously) {
-  if (!window) return;
+bool show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously) {
+  if (!window) return true;
   const UINT async = asynchronously ? SWP_ASYNCWINDOWPOS : 0;
   // Restoring waits for the window's thread, which an asynchronous call must not.
   if (embedded) {
     if (!asynchronously) restore_hosted_window(window, true, pane);
     RECT client{};
     GetClientRect(pane, &client);
-    place_embedded(window, HWND_TOP, 0, 0, client.right, client.bottom, async);
-    return;
+    return place_embedded(window, HWND_TOP, 0, 0, client.right, client.bottom, async);
   }
-  if (IsIconic(main) || !IsWindowVisible(main)) return;
+  if (IsIconic(main) || !IsWindowVisible(main)) return true;
   if (!asynchronously) restore_hosted_window(window, false, pane);
   RECT r{};
   GetWindowRect(pane, &r);
-  if (already_at(window, r.left, r.top, r.right - r.left, r.bottom - r.top)) return;
+  if (already_at(window, r.left, r.top, r.right - r.left, r.bottom - r.top)) return true;
   SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
+  return true;
 }
 
-void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously) {
-  if (!window) return;
+bool park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously) {
+  if (!window) return true;
   if (!embedded) {
-    if (!IsWindowVisible(window)) return;
+    if (!IsWindowVisible(window)) return true;
     asynchronously ? ShowWindowAsync(window, SW_HIDE) : ShowWindow(window, SW_HIDE);
-    return;
+    return true;
   }
   // Kept shown and full-sized, left of the pane's client area where the pane
   // clips it away, so Zalo keeps drawing and its conversation list stays readable.
   RECT client{};
   GetClientRect(pane, &client);
   const int w = std::max<int>(client.right, 400), h = std::max<int>(client.bottom, 300);
-  place_embedded(window, HWND_BOTTOM, -(w + 200), 0, w, h, asynchronously ? SWP_ASYNCWINDOWPOS : 0);
+  return place_embedded(window, HWND_BOTTOM, -(w + 200), 0, w, h, asynchronously ? SWP_ASYNCWINDOWPOS : 0);
 }
 
 HWND embedded_window_in_view(HWND pane) {

@@ -21,9 +21,10 @@ void host_window(Session& session, bool embedded, HWND pane, HWND main);
 // Undoes what host_mode says is applied.
 void release_window(Session& session);
 // Asynchronously: without waiting for the window's thread, for a window that
-// does not respond.
-void show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously = false);
-void park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously = false);
+// does not respond. Otherwise an embedded window is moved only if its thread
+// answers at this moment: false when it did not, and nothing moved.
+[[nodiscard]] bool show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously = false);
+[[nodiscard]] bool park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronously = false);
 // Takes a minimised or maximised window back to its normal size where it is
 // shown, never on the desktop: an embedded window inside its host, without
 // activating it; an attached window over the pane.

@@ -1,11 +1,13 @@
 // A real Zalo is a Chromium program whose UI thread is often busy for hundreds of
-// milliseconds. With stand-ins that are busy 400 ms every second, Brivan goes on
-// answering and taking clicks, and counts them as answering; a stand-in that
-// hangs for good is counted as not responding, once.
+// milliseconds. With stand-ins that are busy 400 ms every second and one busy 3 s
+// every 4, Brivan goes on answering, taking clicks and changing size, and counts
+// them as answering; a stand-in that hangs for good is counted as not
+// responding, once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <thread>
 
@@ -20,19 +22,24 @@ constexpr COLORREF kSelectedRow = RGB(0xEE, 0xF0, 0xFF);
 
 TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   test::TempDir local;
-  Config config = test::standin_config({"a", "b", "c"});
+  Config config = test::standin_config({"a", "b", "c", "d"});
   config.selected = "a";
   test::write_config(local.path(), config);
-  for (const char* busy : {"a", "b"}) test::write_standin_script(local.path(), busy, "window Zalo\nbusyloop 400 1000\n");
+  for (const char* busy : {"a", "b"})
+    test::write_standin_script(local.path(), busy, "window Zalo\nbusyloop 400 1000\n");
   // Hung for good once its window has been taken into the pane.
   test::write_standin_script(local.path(), "c", "window Zalo\nsleep 5000\nhang\n");
+  // Away for 3 s at a time, every 4 s.
+  test::write_standin_script(local.path(), "d", "window Zalo\nbusyloop 3000 4000\n");
   test::Brivan brivan(local.path());
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Nhúng xong") == 3; })) << brivan.log();
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Nhúng xong") == 4; })) << brivan.log();
+  const RECT frame = test::window_rect(main);
 
   // For 12 s: a message sent to Brivan is answered, and a click on a row selects
-  // it (its highlight shows), time after time.
+  // it (its highlight shows), time after time, while the main window changes
+  // size (done by Brivan's own thread, as the sizing loop would).
   std::chrono::steady_clock::duration slowest_answer{}, slowest_click{};
   int clicks = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -42,7 +49,10 @@ TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
     ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result), 0);
     slowest_answer = std::max(slowest_answer, std::chrono::steady_clock::now() - sent);
 
-    const int row = ++clicks % 2;  // a and b, the busy ones, in turn
+    const int grow = 40 * (clicks % 3);
+    SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    const int row = std::array{0, 1, 3}[++clicks % 3];  // a, b and d, the busy ones, in turn
     const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
     const auto clicked = std::chrono::steady_clock::now();
     PostMessageW(main, WM_MOUSEMOVE, 0, at);
@@ -54,13 +64,15 @@ TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   }
   using std::chrono::duration_cast;
   using std::chrono::milliseconds;
-  std::printf("busy Zalos: %d clicks; slowest answer to a sent message %lld ms, slowest click to its highlight %lld ms\n",
-              clicks, static_cast<long long>(duration_cast<milliseconds>(slowest_answer).count()),
-              static_cast<long long>(duration_cast<milliseconds>(slowest_click).count()));
+  std::printf(
+      "busy Zalos: %d clicks; slowest answer to a sent message %lld ms, slowest click to its highlight %lld ms\n",
+      clicks, static_cast<long long>(duration_cast<milliseconds>(slowest_answer).count()),
+      static_cast<long long>(duration_cast<milliseconds>(slowest_click).count()));
 
   const std::string log = brivan.log();
   EXPECT_EQ(test::count(log, "a: Zalo không phản hồi"), 0u) << log;
   EXPECT_EQ(test::count(log, "b: Zalo không phản hồi"), 0u) << log;
+  EXPECT_EQ(test::count(log, "d: Zalo không phản hồi"), 0u) << log;
   EXPECT_EQ(test::count(log, "c: Zalo không phản hồi"), 1u) << log;
   EXPECT_EQ(brivan.close(), 0u);
 }

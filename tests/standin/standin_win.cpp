@@ -14,7 +14,9 @@
 //   spawnidle             start a helper process that idles until this one ends, as
 //                         Chromium's helpers do (a process tree)
 //   spawn path            start another program, as a chat opening a file does
-//   hide, show, minimise, maximise, destroy, title text
+//   hide, show, minimise, maximise, destroy, title text (a second late while
+//                         the window is top-level and hidden or minimised, as
+//                         Chromium throttles it)
 //   hang                  stop pumping messages
 //   busy ms               stop pumping messages once, for ms
 //   busyloop ms every     stop pumping for ms again and again, every so many ms
@@ -99,6 +101,7 @@ struct Page {
   int gained = 0, lost = 0;
   const char* gained_by = "";  // "click" or "activation", the last time
   std::string typed, dropped;
+  int throttled = 0;  // titles that came late, the window hidden or minimised
 };
 Page g_page;
 
@@ -107,7 +110,8 @@ void write_page() {
                      std::string("page=") + (g_page.focused ? "focused" : "blurred") +
                          "\nime=" + (g_page.can_compose ? "yes" : "no") + "\ngained=" + std::to_string(g_page.gained) +
                          "\ngained_by=" + g_page.gained_by + "\nlost=" + std::to_string(g_page.lost) +
-                         "\ntyped=" + g_page.typed + "\ndropped=" + g_page.dropped + "\n");
+                         "\ntyped=" + g_page.typed + "\ndropped=" + g_page.dropped +
+                         "\nthrottled=" + std::to_string(g_page.throttled) + "\n");
 }
 
 void page_gains_focus(HWND window, const char* by) {
@@ -260,6 +264,25 @@ void run_update(const std::wstring& zalo) {
   start_process(L"\"" + zalo + L"\"");
 }
 
+// Chromium throttles the timers of a top-level window that is hidden or
+// minimised (a child window never): a title set from a timer then comes a
+// second late. Counted in standin-input.txt as "throttled".
+std::wstring g_late_title;
+void set_title(const std::string& title) {
+  if (!g_main) return;
+  if (is_child(g_main) || (IsWindowVisible(g_main) && !IsIconic(g_main))) {
+    SetWindowTextW(g_main, to_wide(title).c_str());
+    return;
+  }
+  ++g_page.throttled;
+  write_page();
+  g_late_title = to_wide(title);
+  SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    SetWindowTextW(g_main, g_late_title.c_str());
+  });
+}
+
 // Runs one command; false when the script must pause (sleep).
 bool run(const std::string& line) {
   const auto space = line.find(' ');
@@ -298,7 +321,7 @@ bool run(const std::string& line) {
     g_main = nullptr;
     DestroyWindow(gone);
   } else if (verb == "title") {
-    SetWindowTextW(g_main, to_wide(arg).c_str());
+    set_title(arg);
   } else if (verb == "late-show") {
     SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg)), [](HWND, UINT, UINT_PTR timer, DWORD) {
       KillTimer(nullptr, timer);

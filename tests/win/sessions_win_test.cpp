@@ -307,7 +307,7 @@ TEST_F(SessionCommands, PlacingWindowsOfTheHiddenMainWindowKeepsOurCapture) {
   SetCapture(state.main_window);
   ASSERT_EQ(GetCapture(), state.main_window);
 
-  show_hosted_window(shown, true, state.pane_window, state.main_window);
+  EXPECT_TRUE(show_hosted_window(shown, true, state.pane_window, state.main_window));
   EXPECT_EQ(GetCapture(), state.main_window);
   ReleaseCapture();
 
@@ -325,7 +325,7 @@ TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
   };
   for (const Case& c : {Case{300, 200, -600, 400, 300}, Case{1000, 700, -1200, 1000, 700}}) {
     MoveWindow(state.pane_window, 248, 56, c.pane_width, c.pane_height, TRUE);
-    park_hosted_window(zalo, true, state.pane_window);
+    ASSERT_TRUE(park_hosted_window(zalo, true, state.pane_window));
     RECT r{};
     GetWindowRect(zalo, &r);
     MapWindowPoints(nullptr, state.pane_window, reinterpret_cast<POINT*>(&r), 2);
