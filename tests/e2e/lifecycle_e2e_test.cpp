@@ -169,11 +169,37 @@ TEST_P(LifecycleHang, AZaloThatStopsAnsweringIsNoticedOnceHoldsNothingUpAndEndsO
 
 // In the seconds after a Zalo stops answering, before it counts as not
 // responding, Brivan still takes it for one that answers: moves, resizes and
-// clicks are handled all the same, and "Tắt" ends it.
+// clicks are handled all the same, and so (before and after it is known not to
+// respond) are closing to the tray and back, a switch of the display mode and
+// "Tắt", which ends it.
 TEST_P(LifecycleHang, TheSecondsAfterAZaloHangsHoldNothingUp) {
   test::write_standin_script(local.path(), "a", "window Zalo\nhang\n");
   std::this_thread::sleep_for(1s);
   moves_sizes_and_clicks();
+
+  // Closed to the tray and opened from it with the hung Zalo selected; then
+  // the display mode switched (config.json edited by hand) and the other
+  // account clicked.
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindowVisible(main); }, 2s)) << brivan->log();
+  PostMessageW(main, kTrayMessage, 0, WM_LBUTTONUP);
+  ASSERT_TRUE(test::wait_until([&] { return IsWindowVisible(main) != FALSE; }, 2s)) << brivan->log();
+  moves_sizes_and_clicks();
+  // Once Brivan has saved the last selection, which would write over the edit.
+  ASSERT_TRUE(test::wait_until([&] { return test::saved_selection(local.path()) == "a"; }));
+  std::this_thread::sleep_for(1500ms);
+  Config config = *test::saved_config(local.path());
+  config.embed = !embedded();
+  test::write_config(local.path(), config);
+  ASSERT_TRUE(brivan->wait_for_log("Đổi chế độ hiển thị")) << brivan->log();
+  ASSERT_TRUE(test::wait_until(
+      [&] {
+        click_row(1);
+        return test::wait_until([&] { return test::saved_selection(local.path()) == "b"; }, 1500ms);
+      },
+      4s))
+      << brivan->log();
+
   ASSERT_TRUE(test::choose_from_menu(brivan->process().pid(),
                                      [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
                                      {VK_HOME, VK_DOWN, VK_RETURN}));
