@@ -221,18 +221,25 @@ void release_window(Session& s) {
 bool show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool asynchronously) {
   if (!window) return true;
   const UINT async = asynchronously ? SWP_ASYNCWINDOWPOS : 0;
-  // Restoring waits for the window's thread, which an asynchronous call must not.
+  // Restoring and moving wait for the window's thread: only when it answers now
+  // (an asynchronous call never restores).
   if (embedded) {
-    if (!asynchronously) restore_hosted_window(window, true, pane);
+    if (!asynchronously && IsIconic(window)) {
+      if (!answers_now(window)) return false;
+      restore_hosted_window(window, true, pane);
+    }
     RECT client{};
     GetClientRect(pane, &client);
     return place_embedded(window, HWND_TOP, 0, 0, client.right, client.bottom, async);
   }
   if (IsIconic(main) || !IsWindowVisible(main)) return true;
-  if (!asynchronously) restore_hosted_window(window, false, pane);
   RECT r{};
   GetWindowRect(pane, &r);
   if (already_at(window, r.left, r.top, r.right - r.left, r.bottom - r.top)) return true;
+  if (!asynchronously) {
+    if (!answers_now(window)) return false;
+    restore_hosted_window(window, false, pane);
+  }
   SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | async);
   return true;
@@ -242,6 +249,7 @@ bool park_hosted_window(HWND window, bool embedded, HWND pane, bool asynchronous
   if (!window) return true;
   if (!embedded) {
     if (!IsWindowVisible(window)) return true;
+    if (!asynchronously && !answers_now(window)) return false;
     asynchronously ? ShowWindowAsync(window, SW_HIDE) : ShowWindow(window, SW_HIDE);
     return true;
   }

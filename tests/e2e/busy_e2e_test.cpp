@@ -20,10 +20,13 @@ using namespace std::chrono_literals;
 
 constexpr COLORREF kSelectedRow = RGB(0xEE, 0xF0, 0xFF);
 
-TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
+class BusyZalos : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BusyZalos, NeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   test::TempDir local;
   Config config = test::standin_config({"a", "b", "c", "d"});
   config.selected = "a";
+  config.embed = GetParam();
   test::write_config(local.path(), config);
   for (const char* busy : {"a", "b"})
     test::write_standin_script(local.path(), busy, "window Zalo\nbusyloop 400 1000\n");
@@ -34,7 +37,7 @@ TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   test::Brivan brivan(local.path());
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Nhúng xong") == 4; })) << brivan.log();
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 4; })) << brivan.log();
   const RECT frame = test::window_rect(main);
 
   // For 12 s: a message sent to Brivan is answered, and a click on a row selects
@@ -65,8 +68,9 @@ TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   using std::chrono::duration_cast;
   using std::chrono::milliseconds;
   std::printf(
-      "busy Zalos: %d clicks; slowest answer to a sent message %lld ms, slowest click to its highlight %lld ms\n",
-      clicks, static_cast<long long>(duration_cast<milliseconds>(slowest_answer).count()),
+      "busy Zalos (%s): %d clicks; slowest answer to a sent message %lld ms, slowest click to its highlight %lld ms\n",
+      GetParam() ? "embedded" : "attached", clicks,
+      static_cast<long long>(duration_cast<milliseconds>(slowest_answer).count()),
       static_cast<long long>(duration_cast<milliseconds>(slowest_click).count()));
 
   const std::string log = brivan.log();
@@ -76,6 +80,9 @@ TEST(BusyE2e, BusyZalosNeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   EXPECT_EQ(test::count(log, "c: Zalo không phản hồi"), 1u) << log;
   EXPECT_EQ(brivan.close(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, BusyZalos, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Embedded" : "Attached"; });
 
 // A Zalo that starts hidden and hangs: after 20 s the pane offers "Gắn lại cửa
 // sổ", and pressing it leaves Brivan answering; the window is never taken while
