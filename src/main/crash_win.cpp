@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 
 #include "base/cmdline.h"
@@ -134,7 +135,15 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* fault) {
 
 }  // namespace
 
-void install_crash_handler() { SetUnhandledExceptionFilter(on_crash); }
+// A C++ exception nobody caught ends in std::terminate, which would abort
+// without a dump, a log line or a restart: it is made a fault, which the
+// handler above takes like any other.
+constexpr DWORD kUncaughtException = 0xE0B10001;
+
+void install_crash_handler() {
+  SetUnhandledExceptionFilter(on_crash);
+  std::set_terminate([] { RaiseException(kUncaughtException, EXCEPTION_NONCONTINUABLE, 0, nullptr); });
+}
 
 void note_running_accounts(const std::vector<std::string>& ids) {
   // The tick notes them every 400 ms; the list changes far less often.
@@ -154,7 +163,8 @@ std::optional<AfterCrash> after_crash_start() {
   const auto pid = static_cast<DWORD>(std::wcstoul(reinterpret_cast<const wchar_t*>(crashed[0].c_str()), nullptr, 10));
   if (unique_handle old{OpenProcess(SYNCHRONIZE, FALSE, pid)}) WaitForSingleObject(old.get(), 10'000);
   AfterCrash after;
-  for (const auto& id : switch_values(args, u"--reopen")) after.reopen.push_back(from_wide(reinterpret_cast<const wchar_t*>(id.c_str())));
+  for (const auto& id : switch_values(args, u"--reopen"))
+    after.reopen.push_back(from_wide(reinterpret_cast<const wchar_t*>(id.c_str())));
   const auto dump = switch_values(args, u"--dump");
   if (!dump.empty()) after.dump = from_wide(reinterpret_cast<const wchar_t*>(dump[0].c_str()));
   return after;

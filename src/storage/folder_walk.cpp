@@ -11,10 +11,15 @@ namespace {
 // Where a folder sits as far as Chromium's caches go.
 enum class Place { Plain, ServiceWorker, Cache };
 
+// Compared unit by unit as the name is stored, ignoring the case of ASCII
+// letters, as Windows compares these names. The names looked for are ASCII;
+// converting the name would throw for one Windows allows (a lone UTF-16
+// surrogate, as in a file received in a chat).
 bool same_name(const std::filesystem::path& name, std::string_view wanted) {
-  const std::string s = name.generic_string();
-  return std::equal(s.begin(), s.end(), wanted.begin(), wanted.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  const auto& s = name.native();
+  return std::equal(s.begin(), s.end(), wanted.begin(), wanted.end(), [](auto a, char b) {
+    return static_cast<unsigned long>(a) < 128 &&
+           std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
   });
 }
 

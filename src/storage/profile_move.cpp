@@ -1,7 +1,6 @@
 #include "storage/profile_move.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -12,16 +11,22 @@ namespace {
 
 constexpr const char* kStepNames[] = {"copying", "copied", "switched"};
 
-// A path as Windows compares them: either separator, any case, no trailing separator.
-std::string comparable(const std::filesystem::path& path) {
-  std::string s = path.generic_string();
-  std::replace(s.begin(), s.end(), '\\', '/');
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+using PathText = std::filesystem::path::string_type;
+
+// A path as Windows compares them: either separator, any case of ASCII
+// letters, no trailing separator. Kept as stored: converting would throw for a
+// name Windows allows (a lone UTF-16 surrogate).
+PathText comparable(const std::filesystem::path& path) {
+  using Unit = PathText::value_type;
+  PathText s = path.native();
+  std::replace(s.begin(), s.end(), Unit('\\'), Unit('/'));
+  while (s.size() > 1 && s.back() == Unit('/')) s.pop_back();
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](Unit c) { return c >= Unit('A') && c <= Unit('Z') ? Unit(c - 'A' + 'a') : c; });
   return s;
 }
 
-bool inside(const std::string& inner, const std::string& outer) {
+bool inside(const PathText& inner, const PathText& outer) {
   return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
          (inner[outer.size()] == '/' || outer.back() == '/');
 }
@@ -70,7 +75,7 @@ MoveRecovery recover_move(const MoveJournal& j) {
 std::optional<std::string> move_target_problem(const std::filesystem::path& current,
                                                const std::filesystem::path& target,
                                                const std::optional<std::vector<FolderEntry>>& target_entries) {
-  const std::string c = comparable(current), t = comparable(target);
+  const PathText c = comparable(current), t = comparable(target);
   if (c == t) return "Dữ liệu các tài khoản đã ở thư mục này rồi.";
   if (inside(t, c) || inside(c, t)) return "Không thể chuyển dữ liệu vào trong chính nó. Hãy chọn một thư mục khác.";
   const bool empty =

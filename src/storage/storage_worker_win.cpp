@@ -9,6 +9,7 @@
 
 #include "program/app_messages_win.h"
 #include "program/data_dir_win.h"
+#include "program/log_win.h"
 
 namespace brivan {
 namespace {
@@ -107,7 +108,15 @@ class StorageWorker {
         task = std::move(tasks_.front());
         tasks_.pop_front();
       }
-      StorageResult result = std::visit([this](auto& t) { return carry_out(t); }, task);
+      StorageResult result;
+      try {
+        result = std::visit([this](auto& t) { return carry_out(t); }, task);
+      } catch (const std::exception& e) {
+        // Whatever a folder holds, a task that fails is told of and answered,
+        // and the thread goes on with the next one.
+        log_line(std::string("Lỗi khi làm việc với thư mục dữ liệu: ") + e.what());
+        result = std::visit([](auto& t) { return failed(t); }, task);
+      }
       const std::lock_guard lock(mutex_);
       results_.push_back(std::move(result));
       PostMessageW(main_window_, WM_APP_STORAGE, 0, 0);
@@ -151,6 +160,15 @@ class StorageWorker {
     remove_move_journal();
     return finished;
   }
+
+  // The answer of a task that failed: nothing measured, nothing freed, a copy
+  // that did not happen, a copy not wholly emptied.
+  static StorageResult failed(const MeasureTask&) { return StorageReport{}; }
+  static StorageResult failed(const ClearTask& task) { return CachesCleared{task.id, {}}; }
+  static StorageResult failed(const CopyTask& task) {
+    return MoveCopied{task.journal, CopyOutcome{false, "Lỗi khi chép dữ liệu"}};
+  }
+  static StorageResult failed(const EmptyTask& task) { return MoveFinished{task.folder, 1}; }
 
   HWND main_window_ = nullptr;
   std::thread thread_;
