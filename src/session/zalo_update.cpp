@@ -37,9 +37,10 @@ void take_back(AppCore& core, ZaloWindows& windows, MonotonicTime now) {
     s.pid = e.session->pid;
     s.zalo_folder = std::move(e.session->zalo_folder);
     s.zalo_process = std::move(e.session->zalo_process);
+    // Programs were left in the job: it ends with Brivan again once they have gone.
+    s.kill_on_close = e.session->kill_on_close;
     s.started_from = windows.zalo_stamp();
     e.session.reset();
-    windows.end_job_on_close(s);
     windows.notifications.log(e.id + ": Zalo đã mở lại sau khi cập nhật");
     core.sessions.emplace(e.id, std::move(s));
     if (core.zalo_update) std::erase(core.zalo_update->reopen, e.id);

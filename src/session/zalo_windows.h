@@ -41,9 +41,6 @@ class ZaloWindows {
   // The names of the job's programs that are not Zalo's, which closing the job
   // then leaves running.
   virtual std::vector<std::string> keep_other_programs(Session& session) = 0;
-  // Closing the job ends what is left in it again, for a job whose Zalo came
-  // back after its other programs were to be left running.
-  virtual void end_job_on_close(Session& session) = 0;
   // Zalo.exe on disk now; nothing while it cannot be read.
   virtual std::optional<ZaloStamp> zalo_stamp() = 0;
   // The job's memory (of the processes listed) and processor time so far;

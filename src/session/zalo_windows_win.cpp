@@ -20,7 +20,6 @@ namespace brivan {
 std::vector<std::uint32_t> WindowsZaloWindows::job_process_ids(Session& s) { return zalo_process_ids(s); }
 void WindowsZaloWindows::end_zalo_processes(Session& s) { brivan::end_zalo_processes(s); }
 std::vector<std::string> WindowsZaloWindows::keep_other_programs(Session& s) { return brivan::keep_other_programs(s); }
-void WindowsZaloWindows::end_job_on_close(Session& s) { set_kill_on_close(s.job.get(), true); }
 std::optional<ZaloStamp> WindowsZaloWindows::zalo_stamp() {
   return state_.zalo_exe ? read_zalo_stamp(*state_.zalo_exe) : std::nullopt;
 }

@@ -13,7 +13,6 @@ class WindowsZaloWindows : public ZaloWindows {
   std::vector<std::uint32_t> job_process_ids(Session& s) override;
   void end_zalo_processes(Session& s) override;
   std::vector<std::string> keep_other_programs(Session& s) override;
-  void end_job_on_close(Session& s) override;
   std::optional<ZaloStamp> zalo_stamp() override;
   std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override;
   unsigned processor_count() override;

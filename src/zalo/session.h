@@ -68,6 +68,9 @@ struct Session {
   std::string zalo_folder{};
   // What each process of the job seen so far is: Zalo's (true) or not.
   std::map<std::uint32_t, bool> zalo_process{};
+  // Whether closing the job ends what it holds: only while it holds nothing
+  // but Zalo, as far as its processes have been looked at.
+  bool kill_on_close = true;
   // Zalo.exe as it was when this Zalo started: one that changed since was updated.
   std::optional<ZaloStamp> started_from{};
   // A restart starts a new session, so its meter (and the heavy hint) start over.

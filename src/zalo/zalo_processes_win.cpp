@@ -8,6 +8,7 @@
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "base/win_path.h"
+#include "program/log_win.h"
 #include "zalo/window_id_win.h"
 #include "zalo/window_search_win.h"
 #include "zalo/zalo_processes.h"
@@ -27,6 +28,16 @@ std::optional<std::string> program_of(std::uint32_t pid) {
   return from_wide(path);
 }
 
+// Closing the job ends what it holds only while it holds nothing but Zalo: a
+// program a chat opened (Word with an hour of edits) must outlive even a Brivan
+// that crashed or was ended from Task Manager, whose jobs Windows then closes.
+void follow_other_programs(Session& s, const std::vector<std::pair<std::uint32_t, bool>>& processes) {
+  const bool only_zalo = std::all_of(processes.begin(), processes.end(), [](const auto& p) { return p.second; });
+  if (only_zalo == s.kill_on_close) return;
+  set_kill_on_close(s.job.get(), only_zalo);
+  s.kill_on_close = only_zalo;
+}
+
 // Each process of the job with whether it is Zalo's; the session remembers the
 // answers for the processes still in the job.
 std::vector<std::pair<std::uint32_t, bool>> classified_processes(Session& s) {
@@ -42,8 +53,13 @@ std::vector<std::pair<std::uint32_t, bool>> classified_processes(Session& s) {
     const auto program = s.zalo_folder.empty() ? std::nullopt : program_of(pid);
     const bool zalo = !program || is_zalo_program(*program, s.zalo_folder);
     if (program) s.zalo_process[pid] = zalo;
+    if (!zalo) {
+      log_line("Zalo pid=" + std::to_string(s.pid) + " đã mở " + file_name(*program) +
+               "; chương trình này chạy tiếp khi Zalo hoặc Brivan tắt");
+    }
     out.emplace_back(pid, zalo);
   }
+  follow_other_programs(s, out);
   return out;
 }
 
@@ -102,7 +118,10 @@ void end_zalo_processes(Session& s) {
   }
   for (const auto& [pid, zalo] : processes) {
     if (!zalo) continue;
-    if (unique_handle process{OpenProcess(PROCESS_TERMINATE, FALSE, pid)}) TerminateProcess(process.get(), 0);
+    // The id may be another program's by now, should that process have ended.
+    unique_handle process{OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)};
+    BOOL in_job = FALSE;
+    if (process && IsProcessInJob(process.get(), s.job.get(), &in_job) && in_job) TerminateProcess(process.get(), 0);
   }
 }
 
@@ -113,7 +132,6 @@ std::vector<std::string> keep_other_programs(Session& s) {
     const auto program = program_of(pid);
     names.push_back(program ? file_name(*program) : "pid " + std::to_string(pid));
   }
-  if (!names.empty()) set_kill_on_close(s.job.get(), false);
   return names;
 }
 

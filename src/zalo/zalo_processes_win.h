@@ -32,8 +32,10 @@ void tell_windows_to_end(const std::vector<std::uint32_t>& pids, const std::vect
 // Ends Zalo's processes of the job, without waiting for them.
 void end_zalo_processes(Session& session);
 
-// The file names of the job's programs that are not Zalo's. When there are
-// some, closing the job no longer ends them.
+// The file names of the job's programs that are not Zalo's, which closing the
+// job does not end: as soon as the job's processes are read with one of them in
+// it, the job stops ending what it holds when closed (and ends it again once
+// only Zalo is left), so they outlive even a Brivan that crashed.
 std::vector<std::string> keep_other_programs(Session& session);
 
 // Whether closing the job ends what it holds. No breakaway either way: a Zalo

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/wide_win.h"
 #include "harness/harness_win.h"
 
 namespace brivan {
@@ -16,8 +17,8 @@ using namespace std::chrono_literals;
 // A thread started in the process at an address where nothing runs: an access
 // violation on a thread of Brivan's.
 void inject_fault(HANDLE process) {
-  unique_handle thread(CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10),
-                                          nullptr, 0, nullptr));
+  unique_handle thread(
+      CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10), nullptr, 0, nullptr));
   ASSERT_TRUE(thread);
 }
 
@@ -79,6 +80,39 @@ TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
   EXPECT_TRUE(brivan.wait_for_log("Không tự khởi động lại")) << brivan.log();
   EXPECT_FALSE(test::wait_until([&] { return other_brivan(0) != 0; }, 3s));  // no Brivan any more
   EXPECT_EQ(dumps(crashes).size(), 2u);
+}
+
+// A program a chat opened (Word with unsaved edits) outlives Brivan ended from
+// Task Manager, which closes Brivan's jobs with it.
+TEST(Crash, AProgramAChatOpenedOutlivesABrivanEndedFromTaskManager) {
+  test::TempDir local;
+  Config config = test::standin_config({"a"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  const fs::path program = test::bin_dir() / L"minimal_window.exe";
+  test::write_standin_script(local.path(), "a", "window Zalo\nspawn " + from_wide(program.wstring()) + "\n");
+  test::Brivan brivan(local.path());
+  ASSERT_NE(brivan.wait_for_shown_main_window(), nullptr);
+  // The tick has looked at the job's processes with the program among them.
+  ASSERT_TRUE(brivan.wait_for_log("minimal_window.exe; chương trình này chạy tiếp")) << brivan.log();
+  DWORD opened = 0;
+  for (const test::TopWindow& w : test::top_level_windows()) {
+    wchar_t image[MAX_PATH];
+    DWORD size = MAX_PATH;
+    unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, w.pid));
+    if (process && QueryFullProcessImageNameW(process.get(), 0, image, &size) &&
+        fs::path(image).filename() == L"minimal_window.exe") {
+      opened = w.pid;
+    }
+  }
+  ASSERT_NE(opened, 0u);
+  unique_handle program_process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, opened));
+  ASSERT_TRUE(program_process);
+
+  brivan.process().terminate();
+  ASSERT_TRUE(brivan.process().wait_exit(10s));
+  EXPECT_EQ(WaitForSingleObject(program_process.get(), 2000), static_cast<DWORD>(WAIT_TIMEOUT));
+  TerminateProcess(program_process.get(), 0);
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ class FakeZaloWindows : public ZaloWindows {
     if (!others[s.pid].empty()) calls.push_back("keep others " + std::to_string(s.pid));
     return others[s.pid];
   }
-  void end_job_on_close(Session& s) override { calls.push_back("end job on close " + std::to_string(s.pid)); }
   // Zalo.exe on disk; nothing while it cannot be read.
   std::optional<ZaloStamp> stamp = ZaloStamp{{1, 100}, "24.1.0.0"};
   int stamp_reads = 0;

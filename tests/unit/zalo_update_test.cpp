@@ -75,8 +75,8 @@ TEST_F(ZaloUpdates, AnUpdateEndsEveryZaloAndTheyOpenAgainOnceZaloExeHasSettled) 
 }
 
 // The updater runs inside the job of the account it was started from, and so
-// does the Zalo it starts again: that account takes it back (its job ends with
-// Brivan again) and is not opened a second time. A Zalo that comes back into
+// does the Zalo it starts again: that account takes it back and is not opened
+// a second time. A Zalo that comes back into
 // the job of an account that has opened one of its own meanwhile is ended.
 TEST_F(ZaloUpdates, TheCopyTheUpdaterStartsIsTakenBackByItsAccountAndNeverRunsTwice) {
   running("a", 1);
@@ -95,7 +95,6 @@ TEST_F(ZaloUpdates, TheCopyTheUpdaterStartsIsTakenBackByItsAccountAndNeverRunsTw
   tick(t0 + 32s);
   ASSERT_TRUE(core.sessions.count("a"));
   EXPECT_EQ(core.sessions.at("a").started_from, next_version);
-  EXPECT_THAT(zalo.actions(), Contains("end job on close 1"));
   EXPECT_THAT(notifications.logs, Contains("a: Zalo đã mở lại sau khi cập nhật"));
   EXPECT_EQ(status("a"), "Đang mở…");
   for (auto at = t0 + 32s; at <= t0 + 45s; at += 400ms) tick(at);
