@@ -8,8 +8,10 @@
 namespace brivan {
 namespace {
 
-// Where a folder sits as far as Chromium's caches go.
-enum class Place { Plain, ServiceWorker, Cache };
+// Where a folder sits as far as Chromium's caches go. Chromium keeps its
+// profile under the account's AppData; the account's Documents, Downloads and
+// the rest are the user's (User), where no name makes a folder a cache.
+enum class Place { Account, User, Plain, ServiceWorker, Cache };
 
 // Compared unit by unit as the name is stored, ignoring the case of ASCII
 // letters, as Windows compares these names. The names looked for are ASCII;
@@ -27,16 +29,20 @@ bool named_any(const std::filesystem::path& name, std::initializer_list<std::str
   return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return same_name(name, n); });
 }
 
-// What Chromium keeps beside its caches in a profile folder.
+// What Chromium keeps beside its caches in a profile folder: its Preferences
+// file and at least one of its storage folders. One such name alone (a
+// project's "Network" folder) makes no folder a profile.
 bool is_profile_folder(const std::vector<FolderEntry>& entries) {
-  return std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
-    return named_any(e.name,
-                     {"Local Storage", "IndexedDB", "Session Storage", "Network", "Preferences", "Local State"});
-  });
+  const auto has = [&](bool folder, std::initializer_list<std::string_view> names) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const FolderEntry& e) { return e.folder == folder && named_any(e.name, names); });
+  };
+  return has(false, {"Preferences"}) && has(true, {"Local Storage", "IndexedDB", "Session Storage", "Network"});
 }
 
 Place child_place(Place parent, bool parent_is_profile, const FolderEntry& child) {
-  if (parent == Place::Cache) return Place::Cache;
+  if (parent == Place::Account) return same_name(child.name, "AppData") ? Place::Plain : Place::User;
+  if (parent == Place::User || parent == Place::Cache) return parent;
   if (parent == Place::ServiceWorker) return same_name(child.name, "CacheStorage") ? Place::Cache : Place::Plain;
   if (!parent_is_profile) return Place::Plain;
   if (named_any(child.name, {"Cache", "Code Cache", "GPUCache", "DawnCache", "ShaderCache"})) return Place::Cache;
@@ -54,7 +60,7 @@ struct Pending {
 template <typename Visit, typename Descend>
 bool walk(FolderReader& reader, const std::filesystem::path& root, const std::function<bool()>& keep_going, Visit visit,
           Descend descend) {
-  std::vector<Pending> pending{{root, Place::Plain}};
+  std::vector<Pending> pending{{root, Place::Account}};
   while (!pending.empty()) {
     if (!keep_going()) return false;
     const Pending at = std::move(pending.back());

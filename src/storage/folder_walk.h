@@ -44,11 +44,12 @@ struct DiskUse {
 DiskUse measure_folder(FolderReader& reader, const std::filesystem::path& root,
                        const std::function<bool()>& keep_going);
 
-// Chromium's cache folders below `root`: "Cache", "Code Cache", "GPUCache",
-// "DawnCache", "ShaderCache" and "Service Worker\CacheStorage", only in a folder
-// that Chromium keeps a profile in (one that holds its "Local Storage",
-// "IndexedDB", "Preferences" and the like), so that a folder of Zalo's own that
-// happens to have such a name is never taken.
+// Chromium's cache folders below the account's folder `root`: "Cache", "Code
+// Cache", "GPUCache", "DawnCache", "ShaderCache" and "Service
+// Worker\CacheStorage", only under its AppData and only in a folder that
+// Chromium keeps a profile in (its "Preferences" file beside one of its storage
+// folders: "Local Storage", "IndexedDB", "Session Storage", "Network"), so that
+// no folder of the user's or of Zalo's own with such a name is ever taken.
 std::vector<std::filesystem::path> cache_folders(FolderReader& reader, const std::filesystem::path& root);
 
 // "2,3 GB" when complete, "≥ 12,0 GB" for the part a walk that stopped found.

@@ -104,10 +104,26 @@ TEST(CacheFolders, OnlyChromiumsCachesInItsProfileFolderAreTaken) {
                   fs::path("root/AppData/Roaming/ZaloPC/ShaderCache"),
                   fs::path("root/AppData/Roaming/ZaloPC/gpucache")));
 
-  // Without anything of Chromium's beside them, the same names are somebody else's.
+  // Without Chromium's profile beside them the same names are somebody else's:
+  // a lone marker of it, a Preferences folder, or a profile anywhere outside
+  // AppData (the user's own folders) is not one.
   ScriptedTree lookalikes{
-      {"Pictures/Cache/a.jpg", 1}, {"Pictures/GPUCache/b", 1}, {"Service Worker/CacheStorage/c", 1}};
+      {"Pictures/Cache/a.jpg", 1},
+      {"Pictures/GPUCache/b", 1},
+      {"Service Worker/CacheStorage/c", 1},
+      {"Documents/DuAn/Network/so-do.vsdx", 1},
+      {"Documents/DuAn/Cache/bao-gia.xlsx", 1},
+      {"Downloads/ban-sao/Preferences", 1},
+      {"Downloads/ban-sao/Local Storage/x", 1},
+      {"Downloads/ban-sao/Cache/anh.jpg", 1},
+      {"AppData/Local/Khac/Network/a", 1},
+      {"AppData/Local/Khac/Cache/b", 1},
+      {"AppData/Local/Khac2/Preferences/c", 1},
+      {"AppData/Local/Khac2/IndexedDB/d", 1},
+      {"AppData/Local/Khac2/Cache/e", 1},
+  };
   EXPECT_THAT(cache_folders(lookalikes, "root"), ::testing::IsEmpty());
+  EXPECT_EQ(measure_folder(lookalikes, "root", [] { return true; }).cache_bytes, 0u);
 }
 
 TEST(FreeSpace, EachFallBelowALimitIsToldOnce) {

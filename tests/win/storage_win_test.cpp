@@ -4,6 +4,8 @@
 
 #include <tlhelp32.h>
 
+#include <map>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -39,41 +41,38 @@ TEST(Storage, AFolderIsMeasuredInWholeClusters) {
   EXPECT_EQ(measure_folder(reader, dir.path() / L"missing", [] { return true; }).bytes, 0u);
 }
 
-// The caches go, except a file another program holds open; the login, local
-// storage, IndexedDB and Zalo's own files, a folder of its named "Cache"
-// included, stay byte for byte.
 // Names Windows allows and UTF-8 cannot hold (a lone UTF-16 surrogate, as in a
 // file received in a chat; Wine writes them to disk as U+FFFD, so they come
 // through the reader): measuring and looking for caches compare them as they
 // are, and neither throws.
 TEST(Storage, NamesWithALoneSurrogateAreMeasuredAndComparedAsTheyAre) {
+  const std::wstring high(1, wchar_t(0xD83D)), low(1, wchar_t(0xDC00));
+  const fs::path account = L"p", profile = account / L"AppData";
+  std::map<fs::path, std::vector<FolderEntry>> tree{
+      {account, {{L"a" + high + L".jpg", false, 10}, {L"AppData", true, 0}}},
+      {profile, {{low + L"b", true, 0}, {L"Preferences", false, 1}, {L"Network", true, 0}, {L"Cache", true, 0}}},
+      {profile / (low + L"b"), {{low + high, false, 5}}},
+      {profile / L"Cache", {{L"data_1", false, 7}}},
+  };
   class Reader : public FolderReader {
    public:
-    std::optional<std::vector<FolderEntry>> entries(const fs::path& folder) override {
-      if (folder == fs::path(L"p")) {
-        return std::vector<FolderEntry>{{L"a\xD83D.jpg", false, 10},
-                                        {L"\xDC00"
-                                         L"b",
-                                         true, 0},
-                                        {L"Preferences", false, 1},
-                                        {L"Cache", true, 0}};
-      }
-      if (folder == fs::path(L"p") /
-                        L"\xDC00"
-                        L"b")
-        return std::vector<FolderEntry>{{L"\xDC00\xD83D", false, 5}};
-      if (folder == fs::path(L"p") / L"Cache") return std::vector<FolderEntry>{{L"data_1", false, 7}};
-      return std::vector<FolderEntry>{};
-    }
-  } reader;
+    explicit Reader(std::map<fs::path, std::vector<FolderEntry>>& tree) : tree_(tree) {}
+    std::optional<std::vector<FolderEntry>> entries(const fs::path& folder) override { return tree_[folder]; }
+
+   private:
+    std::map<fs::path, std::vector<FolderEntry>>& tree_;
+  } reader(tree);
   DiskUse use;
-  ASSERT_NO_THROW(use = measure_folder(reader, L"p", [] { return true; }));
+  ASSERT_NO_THROW(use = measure_folder(reader, account, [] { return true; }));
   EXPECT_EQ(use, (DiskUse{23, 7, true}));
   std::vector<fs::path> caches;
-  ASSERT_NO_THROW(caches = cache_folders(reader, L"p"));
-  EXPECT_THAT(caches, ::testing::ElementsAre(fs::path(L"p") / L"Cache"));
+  ASSERT_NO_THROW(caches = cache_folders(reader, account));
+  EXPECT_THAT(caches, ::testing::ElementsAre(profile / L"Cache"));
 }
 
+// The caches go, except a file another program holds open; the login, local
+// storage, IndexedDB and Zalo's own files, a folder of its named "Cache"
+// included, stay byte for byte.
 TEST(Storage, ClearingFreesTheCachesAndLeavesEverythingElse) {
   test::TempDir dir;
   const std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(dir.path());
