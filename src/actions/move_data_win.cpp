@@ -43,6 +43,12 @@ MovePlan plan_move(const std::filesystem::path& target) {
   const std::filesystem::path current = profiles_dir();
   WindowsFolderReader reader(target);
   std::optional<std::string> problem = move_target_problem(current, target, reader.entries(target));
+  // The folder the accounts were moved to, not there now (a USB drive pulled
+  // out): there is nothing to move from.
+  if (!problem && state->config.profiles_dir && GetFileAttributesW(current.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    problem = "Không tìm thấy thư mục dữ liệu hiện tại (" + from_wide(current.wstring()) +
+              "). Hãy cắm lại ổ đĩa chứa nó rồi thử lại.";
+  }
   const auto total = disk_total(*state);
   if (!problem && state->config_unreadable) problem = "config.json đang không đọc được, nên chưa chuyển được dữ liệu.";
   if (!problem && !state->cleaning.empty()) problem = "Brivan đang dọn bộ nhớ đệm, hãy thử lại sau ít phút.";

@@ -196,7 +196,15 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   if (const DWORD e = create_folder_tree(to))
     outcome.error = "Không tạo được thư mục " + journal.to + ": " + system_error_text(e);
   if (outcome.error.empty()) write_marker(to);
-  for (const FolderEntry& e : reader.entries(from).value_or(std::vector<FolderEntry>{})) {
+  // A source that cannot be read, or is not there (a USB drive pulled out),
+  // copies nothing, which must never count as copied. Only the default folder
+  // may be missing: no account has had a folder of its own yet.
+  const auto top = reader.entries(from);
+  if (outcome.error.empty() && !top &&
+      (GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES || !same_folder(from, default_profiles_dir()))) {
+    outcome.error = failure("Không đọc được thư mục", from);
+  }
+  for (const FolderEntry& e : top.value_or(std::vector<FolderEntry>{})) {
     if (!outcome.error.empty() || progress.cancel) break;
     if (!e.folder && e.name == profiles_marker()) continue;
     if (e.folder) {

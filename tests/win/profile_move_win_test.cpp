@@ -97,6 +97,18 @@ TEST_F(ProfileMoveOnDisk, AFileInUseStopsTheMoveAndKeepsEverythingWhereItWas) {
   EXPECT_FALSE(fs::exists(move_journal_path()));
 }
 
+// A source that is not there (a USB drive pulled out) is no copy of nothing:
+// the move fails, and nothing says it was copied.
+TEST_F(ProfileMoveOnDisk, AMissingSourceFailsTheMove) {
+  MoveJournal gone = journal();
+  gone.from = from_wide((dir.path() / L"rút ra").wstring());
+  const CopyOutcome outcome = copy_profiles(gone, move_progress());
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_THAT(outcome.error, ::testing::HasSubstr("rút ra"));
+  expect_emptied(to());
+  EXPECT_FALSE(fs::exists(move_journal_path()));
+}
+
 TEST_F(ProfileMoveOnDisk, CancelUndoesTheCopy) {
   move_progress().cancel = true;
   const CopyOutcome outcome = copy_profiles(journal(), move_progress());
