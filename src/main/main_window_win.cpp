@@ -70,7 +70,13 @@ LRESULT on_size(WPARAM kind) {
 // this moment is set aside before, and placed again once it answers, so Brivan
 // never waits on one that has just stopped and is not yet known not to respond.
 LRESULT on_window_pos_changing(HWND window, const WINDOWPOS& pos) {
-  if ((pos.flags & SWP_NOSIZE) && (pos.flags & SWP_NOMOVE)) return 0;
+  // Only a real move or size change: Windows and Wine also send the window's
+  // own place again, as when it is activated.
+  RECT now{};
+  GetWindowRect(window, &now);
+  const bool moves = !(pos.flags & SWP_NOMOVE) && (pos.x != now.left || pos.y != now.top);
+  const bool sizes = !(pos.flags & SWP_NOSIZE) && (pos.cx != now.right - now.left || pos.cy != now.bottom - now.top);
+  if (!moves && !sizes) return 0;
   HWND set_aside = set_aside_if_silent(FindWindowExW(window, nullptr, kPaneWindowClass, nullptr));
   if (!set_aside) return 0;
   run_with_state([set_aside](AppState& state) {

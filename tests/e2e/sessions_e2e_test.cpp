@@ -418,7 +418,15 @@ TEST(Sessions, AtTheEndOfTheWindowsSessionEveryZaloHasSavedBeforeBrivanAnswers) 
     Brivan brivan(local.path());
     HWND main = brivan.wait_for_shown_main_window();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ pid=") == 2; })) << brivan.log();
+    // Both hosted: the ending finds the Zalo windows in Brivan's window tree.
+    HWND pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
+    ASSERT_TRUE(test::wait_until([&] {
+      const auto pids = test::launched_pids(brivan.log());
+      return pids.size() == 2 && std::all_of(pids.begin(), pids.end(), [&](DWORD pid) {
+               HWND zalo = test::zalo_window(pid);
+               return zalo && (embedded ? test::embedded_in(zalo, pane) : GetWindow(zalo, GW_OWNER) == main);
+             });
+    })) << brivan.log();
     DWORD_PTR answer = 0;
     ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 15000, &answer));
     EXPECT_EQ(answer, TRUE);
