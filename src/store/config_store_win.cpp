@@ -67,12 +67,16 @@ ConfigParse parse_config_text(const std::string& text) {
 
 }  // namespace
 
-std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir) {
+std::optional<FileStamp> file_stamp(const std::filesystem::path& file) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW((dir / L"config.json").c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
   return FileStamp{join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime),
                    join(data.nFileSizeHigh, data.nFileSizeLow)};
+}
+
+std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir) {
+  return file_stamp(dir / L"config.json");
 }
 
 EditedConfig read_edited_config(const std::filesystem::path& dir) {

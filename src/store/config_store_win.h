@@ -20,7 +20,9 @@ struct LoadedConfig {
   std::optional<FileStamp> stamp{};
 };
 
-// config.json's last write time and size; nothing when it cannot be looked at.
+// A file's last write time and size; nothing when it cannot be looked at.
+std::optional<FileStamp> file_stamp(const std::filesystem::path& file);
+// config.json's.
 std::optional<FileStamp> config_file_stamp(const std::filesystem::path& dir);
 
 // config.json read again after somebody else wrote it: the edited configuration,

@@ -224,7 +224,7 @@ bool show_hosted_window(HWND window, bool embedded, HWND pane, HWND main, bool a
   // Restoring and moving wait for the window's thread: only when it answers now
   // (an asynchronous call never restores).
   if (embedded) {
-    if (!asynchronously && IsIconic(window)) {
+    if (!asynchronously && (IsIconic(window) || IsZoomed(window))) {
       if (!answers_now(window)) return false;
       restore_hosted_window(window, true, pane);
     }

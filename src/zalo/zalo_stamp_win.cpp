@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/wide_win.h"
+#include "store/config_store_win.h"
 
 namespace brivan {
 namespace {
-
-std::uint64_t join(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 
 // "24.9.1.0" from the file's fixed version block; empty without one.
 std::string file_version(const std::wstring& path) {
@@ -31,11 +31,14 @@ std::string file_version(const std::wstring& path) {
 
 std::optional<ZaloStamp> read_zalo_stamp(const std::string& zalo_exe) {
   const std::wstring path = to_wide(zalo_exe);
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return ZaloStamp{{join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime),
-                    join(data.nFileSizeHigh, data.nFileSizeLow)},
-                   file_version(path)};
+  const std::optional<FileStamp> file = file_stamp(path);
+  if (!file) return std::nullopt;
+  // The tick reads the stamp again and again while an update may be under way:
+  // the version block is read only when the file has changed.
+  static thread_local std::optional<std::pair<std::wstring, ZaloStamp>> last;
+  if (!last || last->first != path || last->second.file != *file)
+    last.emplace(path, ZaloStamp{*file, file_version(path)});
+  return last->second;
 }
 
 }  // namespace brivan
