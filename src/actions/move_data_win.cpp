@@ -65,7 +65,7 @@ MovePlan plan_move(const std::filesystem::path& target) {
   }
   const std::string to = from_wide(target.wstring());
   plan.journal = MoveJournal{from_wide(current.wstring()), to, same_folder(target, default_profiles_dir()) ? "" : to,
-                             MoveStep::Copying};
+                             MoveStep::Copying, state->config.profiles_dir.value_or("")};
   plan.running = !state->sessions.empty() || !state->ending.empty();
   return plan;
 }

@@ -50,11 +50,14 @@ MoveEvent copied_event(const MoveCopied& copied) {
   return e;
 }
 
-MoveEvent emptied_event(const MoveFinished& finished) {
+void take_emptied(AppState& state, const MoveFinished& finished) {
+  if (!finished.trouble.empty())
+    log_line("Khi xóa bản dữ liệu không dùng nữa ở " + from_wide(finished.folder.wstring()) + ": " + finished.trouble);
+  if (finished.nothing_deleted) return;
   MoveEvent e{MoveEvent::Kind::Emptied};
-  e.emptied = from_wide(finished.emptied.wstring());
+  e.emptied = from_wide(finished.folder.wstring());
   e.files_left = finished.files_left;
-  return e;
+  drive_move(state, e);
 }
 
 }  // namespace
@@ -79,12 +82,9 @@ void drive_move(AppState& state, MoveEvent event) {
     if (next.start_copy) copy_account_folders(state.moving->journal);
     if (next.use_new_place) use_profiles_dir(state.config.profiles_dir);
     if (next.empty) {
-      std::optional<MoveJournal> switched;
-      if (next.switched) {
-        switched = state.moving->journal;
-        switched->step = MoveStep::Switched;
-      }
-      empty_unused_copy(switched, std::filesystem::path(to_wide(*next.empty)));
+      MoveJournal journal = state.moving->journal;
+      journal.step = next.switched ? MoveStep::Switched : MoveStep::Copying;
+      empty_unused_copy(journal);
     }
     if (!next.write_config) return;
     event = MoveEvent{MoveEvent::Kind::ConfigWritten};
@@ -95,19 +95,30 @@ void drive_move(AppState& state, MoveEvent event) {
 void finish_interrupted_move(AppState& state) {
   const auto journal = read_move_journal();
   if (!journal) return;
-  const MoveRecovery r = recover_move(*journal);
+  const MoveRecovery r = recovery_for(*journal, state.config.profiles_dir);
   if (r.profiles_dir && state.config.profiles_dir != *r.profiles_dir) {
     state.config.profiles_dir = *r.profiles_dir;
-    // Until config.json names the new copy, the old one is the only one in use.
+    // Until config.json names the copy kept, neither may go.
     if (!save_config_now(state, SaveRetry::after_a_pause)) {
       log_line("Chưa hoàn tất được việc chuyển dữ liệu sang " + journal->to + ": không ghi được config.json");
       return;
     }
   }
-  log_line((r.moved ? "Hoàn tất việc chuyển dữ liệu các tài khoản sang " + journal->to
-                    : "Hoàn tác việc chuyển dữ liệu các tài khoản sang " + journal->to + ", dữ liệu vẫn ở " +
-                          journal->from));
-  empty_unused_copy(std::nullopt, std::filesystem::path(to_wide(r.delete_contents_of)));
+  switch (r.outcome) {
+    case MoveRecovery::Outcome::Moved:
+      log_line("Hoàn tất việc chuyển dữ liệu các tài khoản sang " + journal->to);
+      break;
+    case MoveRecovery::Outcome::RolledBack:
+      log_line("Hoàn tác việc chuyển dữ liệu các tài khoản sang " + journal->to + ", dữ liệu vẫn ở " + journal->from);
+      break;
+    case MoveRecovery::Outcome::BothKept:
+      log_line("Việc chuyển dữ liệu các tài khoản sang " + journal->to +
+               " bị ngắt giữa chừng; giữ nguyên cả hai bản, " + journal->from + " và " + journal->to +
+               ", Brivan dùng bản trong config.json");
+      if (!remove_move_journal()) log_line("Không xóa được " + from_wide(move_journal_path().wstring()));
+      break;
+  }
+  if (r.empty) empty_unused_copy(*r.empty);
 }
 
 LRESULT on_storage_results() {
@@ -116,7 +127,7 @@ LRESULT on_storage_results() {
       if (const auto* report = std::get_if<StorageReport>(&result)) take_report(state, *report);
       if (const auto* cleared = std::get_if<CachesCleared>(&result)) take_clearing(state, *cleared);
       if (const auto* copied = std::get_if<MoveCopied>(&result)) drive_move(state, copied_event(*copied));
-      if (const auto* finished = std::get_if<MoveFinished>(&result)) drive_move(state, emptied_event(*finished));
+      if (const auto* finished = std::get_if<MoveFinished>(&result)) take_emptied(state, *finished);
     }
     repaint(state);
   });

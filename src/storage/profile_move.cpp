@@ -38,6 +38,7 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
 }
 
 std::filesystem::path profiles_marker() { return std::filesystem::path(u8"Brivan - dữ liệu Zalo.txt"); }
+std::filesystem::path verified_marker() { return std::filesystem::path(u8"Brivan - đã kiểm tra.txt"); }
 
 std::string journal_text(const MoveJournal& j) {
   nlohmann::ordered_json out;
@@ -45,6 +46,7 @@ std::string journal_text(const MoveJournal& j) {
   out["to"] = j.to;
   out["to_setting"] = j.to_setting;
   out["step"] = kStepNames[static_cast<int>(j.step)];
+  if (j.from_setting) out["from_setting"] = *j.from_setting;
   return out.dump(2);
 }
 
@@ -60,17 +62,34 @@ std::optional<MoveJournal> parse_journal(std::string_view text) {
   if (!from || !to || !setting || !step || from->empty() || to->empty()) return std::nullopt;
   const auto named = std::find(std::begin(kStepNames), std::end(kStepNames), *step);
   if (named == std::end(kStepNames)) return std::nullopt;
-  return MoveJournal{*from, *to, *setting, static_cast<MoveStep>(named - std::begin(kStepNames))};
+  return MoveJournal{*from, *to, *setting, static_cast<MoveStep>(named - std::begin(kStepNames)),
+                     text_of("from_setting")};
 }
 
-MoveRecovery recover_move(const MoveJournal& j) {
-  if (j.step == MoveStep::Copying) return {std::nullopt, j.to, false};
-  // Copied: the new copy is whole and verified, so the move is finished rather
-  // than undone. Switched: config.json is written again all the same, in case
-  // the crash came between its write and the journal's.
-  const std::optional<std::string> setting = j.to_setting.empty() ? std::nullopt : std::optional(j.to_setting);
-  return {setting, j.from, true};
+MoveRecovery recover_move(const MoveJournal& j, const MoveFound& found) {
+  using Outcome = MoveRecovery::Outcome;
+  const auto setting = [](const std::string& s) { return s.empty() ? std::nullopt : std::optional(s); };
+  const auto emptying = [&](MoveStep step) {
+    MoveJournal next = j;
+    next.step = step;
+    return next;
+  };
+  // Copied with the marker: the new copy is whole and verified, so the move is
+  // finished rather than undone. Switched: config.json is written again all
+  // the same, in case the crash came between its write and the journal's.
+  if (j.step != MoveStep::Copying && found.to_verified)
+    return {Outcome::Moved, setting(j.to_setting), emptying(MoveStep::Switched)};
+  // config.json names a copy nothing vouches for (its marker went, or a hand
+  // took it): deleting either could lose the only whole one.
+  if (j.step == MoveStep::Switched) return {Outcome::BothKept, std::nullopt, std::nullopt};
+  // Undone: the new copy goes, and config.json must not name it then.
+  if (found.profiles_dir != setting(j.to_setting))
+    return {Outcome::RolledBack, std::nullopt, emptying(MoveStep::Copying)};
+  if (!j.from_setting) return {Outcome::BothKept, std::nullopt, std::nullopt};
+  return {Outcome::RolledBack, setting(*j.from_setting), emptying(MoveStep::Copying)};
 }
+
+const std::string& copy_to_empty(const MoveJournal& j) { return j.step == MoveStep::Switched ? j.from : j.to; }
 
 std::optional<std::string> move_target_problem(const std::filesystem::path& current,
                                                const std::filesystem::path& target,
@@ -79,8 +98,9 @@ std::optional<std::string> move_target_problem(const std::filesystem::path& curr
   if (c == t) return "Dữ liệu các tài khoản đã ở thư mục này rồi.";
   if (inside(t, c) || inside(c, t)) return "Không thể chuyển dữ liệu vào trong chính nó. Hãy chọn một thư mục khác.";
   const bool empty =
-      !target_entries || std::all_of(target_entries->begin(), target_entries->end(),
-                                     [](const FolderEntry& e) { return !e.folder && e.name == profiles_marker(); });
+      !target_entries || std::all_of(target_entries->begin(), target_entries->end(), [](const FolderEntry& e) {
+        return !e.folder && (e.name == profiles_marker() || e.name == verified_marker());
+      });
   if (!empty) return "Hãy chọn một thư mục trống, hoặc thư mục Brivan đã dùng để chứa dữ liệu trước đây.";
   return std::nullopt;
 }

@@ -22,9 +22,14 @@ inline constexpr char kProfilesMarkerText[] =
     "Thư mục này chứa dữ liệu Zalo của các tài khoản trong Brivan. Đừng xóa hay sửa gì trong đây khi Brivan "
     "đang chạy; muốn chuyển đi nơi khác, hãy dùng \"Chuyển dữ liệu sang ổ khác…\" trong Brivan.\r\n";
 
+// Written into the new copy once every file in it was verified, holding the
+// old copy's path, and gone before anything in the new copy is deleted: a
+// start finishes a move only into a copy that still carries it.
+std::filesystem::path verified_marker();
+
 // The steps, each written to the journal once it is reached.
 enum class MoveStep {
-  Copying,   // the copy has begun: only the old folders are whole
+  Copying,   // the copy has begun, or is being undone: only the old folders are whole
   Copied,    // every file copied and verified: both are whole
   Switched,  // config.json names the new place: the old copy is left to delete
 };
@@ -34,6 +39,9 @@ struct MoveJournal {
   // config.json's "profiles_dir" once moved: empty for the default place.
   std::string to_setting;
   MoveStep step = MoveStep::Copying;
+  // config.json's "profiles_dir" before the move, the same way; nothing in a
+  // journal from a Brivan that did not write it.
+  std::optional<std::string> from_setting;
   bool operator==(const MoveJournal&) const = default;
 };
 
@@ -41,16 +49,31 @@ std::string journal_text(const MoveJournal& journal);
 // Nothing for a journal that cannot be read.
 std::optional<MoveJournal> parse_journal(std::string_view text);
 
+// What a start finds besides the journal.
+struct MoveFound {
+  bool to_verified = false;                 // the new copy carries the verified marker naming the old one
+  std::optional<std::string> profiles_dir;  // config.json's "profiles_dir" now
+};
+
 // What a start that finds the journal does before anything opens.
 struct MoveRecovery {
+  enum class Outcome {
+    Moved,       // finished into the new copy
+    RolledBack,  // the old copy stays in use
+    BothKept,    // neither copy can be vouched for as the one to delete: both stay
+  };
+  Outcome outcome;
   // config.json's "profiles_dir" from now on, when it is to change (an empty
   // inner value: the default place).
   std::optional<std::optional<std::string>> profiles_dir;
-  // The copy that is not in use, whose contents are deleted (the marker stays).
-  std::string delete_contents_of;
-  bool moved;  // finished; false: rolled back
+  // The journal for the copy not in use to be emptied by (its step says which
+  // copy); nothing when both stay.
+  std::optional<MoveJournal> empty;
 };
-MoveRecovery recover_move(const MoveJournal& journal);
+MoveRecovery recover_move(const MoveJournal& journal, const MoveFound& found);
+
+// The copy the journal's step empties: the old one once switched, else the new one.
+const std::string& copy_to_empty(const MoveJournal& journal);
 
 // Whether the two name the same folder, as Windows compares paths.
 bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -8,6 +8,7 @@
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "storage/disk_win.h"
 
 namespace brivan {
@@ -149,6 +150,24 @@ void write_marker(const std::filesystem::path& folder) {
   write_file(folder / profiles_marker(), kProfilesMarkerText, true);
 }
 
+bool mark_verified(const MoveJournal& journal) {
+  const auto marker = wide_path(journal.to) / verified_marker();
+  return write_file(marker, journal.from, true) && SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_HIDDEN);
+}
+
+bool verified(const MoveJournal& journal) {
+  return read_file(wide_path(journal.to) / verified_marker(), 64 << 10) == journal.from;
+}
+
+// True when the marker is gone, or was never there.
+bool forget_verified(const MoveJournal& journal) {
+  const auto marker = wide_path(journal.to) / verified_marker();
+  SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (DeleteFileW(marker.c_str())) return true;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+}
+
 }  // namespace
 
 MoveProgress::Snapshot MoveProgress::snapshot() {
@@ -182,7 +201,15 @@ std::optional<MoveJournal> read_move_journal() {
   return text ? parse_journal(*text) : std::nullopt;
 }
 
-void remove_move_journal() { DeleteFileW(move_journal_path().c_str()); }
+bool remove_move_journal() {
+  if (DeleteFileW(move_journal_path().c_str())) return true;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+}
+
+MoveRecovery recovery_for(const MoveJournal& journal, const std::optional<std::string>& profiles_dir) {
+  return recover_move(journal, {verified(journal), profiles_dir});
+}
 
 CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   const auto from = wide_path(journal.from), to = wide_path(journal.to);
@@ -196,6 +223,9 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   if (const DWORD e = create_folder_tree(to))
     outcome.error = "Không tạo được thư mục " + journal.to + ": " + system_error_text(e);
   if (outcome.error.empty()) write_marker(to);
+  // One an earlier move left vouches for nothing copied now.
+  if (outcome.error.empty() && !forget_verified(journal))
+    outcome.error = failure("Không xóa được", to / verified_marker());
   // A source that cannot be read, or is not there (a USB drive pulled out),
   // copies nothing, which must never count as copied. Only the default folder
   // may be missing: no account has had a folder of its own yet.
@@ -206,7 +236,7 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   }
   for (const FolderEntry& e : top.value_or(std::vector<FolderEntry>{})) {
     if (!outcome.error.empty() || progress.cancel) break;
-    if (!e.folder && e.name == profiles_marker()) continue;
+    if (!e.folder && (e.name == profiles_marker() || e.name == verified_marker())) continue;
     if (e.folder) {
       copy.set_account(from_wide(e.name.wstring()));
       outcome.error = copy.copy_folder(from / e.name, to / e.name, reader);
@@ -218,12 +248,44 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   if (outcome.ok()) {
     MoveJournal copied = journal;
     copied.step = MoveStep::Copied;
-    if (write_move_journal(copied)) return outcome;
-    outcome.error = failure("Không ghi được", move_journal_path());
+    if (!mark_verified(journal)) {
+      outcome.error = failure("Không ghi được", to / verified_marker());
+    } else if (!write_move_journal(copied)) {
+      outcome.error = failure("Không ghi được", move_journal_path());
+    } else {
+      return outcome;
+    }
   }
-  delete_profiles_contents(to);
-  remove_move_journal();
+  // The journal says Copying, or Copied still with the marker gone first: a
+  // start cut short in this deletion undoes the move again.
+  if (forget_verified(journal)) {
+    delete_profiles_contents(to);
+    if (!remove_move_journal())
+      log_line("Không xóa được " + from_wide(move_journal_path().wstring()) + ": " + system_error_text(GetLastError()));
+  }
   return outcome;
+}
+
+CopyEmptied empty_copy_not_in_use(const MoveJournal& journal) {
+  const bool undo = journal.step != MoveStep::Switched;
+  CopyEmptied out{wide_path(copy_to_empty(journal)), 0, false, {}};
+  const auto note = [&](const std::string& line) { out.trouble += (out.trouble.empty() ? "" : "; ") + line; };
+  if (undo && !forget_verified(journal)) {
+    out.trouble = failure("Không xóa được", wide_path(journal.to) / verified_marker()) + ", giữ nguyên cả hai bản";
+    out.nothing_deleted = true;
+    return out;
+  }
+  // Should this fail, the journal the last step wrote still leads a start the
+  // same way: to the new copy while it is marked verified, away from it once not.
+  if (!write_move_journal(journal)) note(failure("Không ghi được", move_journal_path()));
+  out.files_left = delete_profiles_contents(out.folder);
+  if (!remove_move_journal()) {
+    // The next start empties the same copy again, and must still find the marker.
+    note(failure("Không xóa được", move_journal_path()));
+  } else if (!undo && !forget_verified(journal)) {
+    note(failure("Không xóa được", wide_path(journal.to) / verified_marker()));
+  }
+  return out;
 }
 
 std::size_t delete_profiles_contents(const std::filesystem::path& folder) {

@@ -40,7 +40,11 @@ std::filesystem::path move_journal_path();
 // Written whole or not at all, and on the disk before it returns.
 bool write_move_journal(const MoveJournal& journal);
 std::optional<MoveJournal> read_move_journal();
-void remove_move_journal();
+bool remove_move_journal();
+
+// What a start does with the journal it found, from what the new copy holds
+// and config.json's setting now.
+MoveRecovery recovery_for(const MoveJournal& journal, const std::optional<std::string>& profiles_dir);
 
 struct CopyOutcome {
   bool cancelled = false;
@@ -50,11 +54,25 @@ struct CopyOutcome {
 };
 
 // Copies `journal.from` into `journal.to` (marked as Brivan's), file by file,
-// each read back and compared with its source (size and SHA-256), then writes
-// the journal's Copied step. A file that cannot be read (another program holds
-// it) or written, or Cancel, stops it: what it copied is deleted again and the
-// journal removed, and the accounts stay where they were.
+// each read back and compared with its source (size and SHA-256), then marks
+// the copy verified and writes the journal's Copied step. A file that cannot
+// be read (another program holds it) or written, or Cancel, stops it: what it
+// copied is deleted again and the journal removed, and the accounts stay where
+// they were.
 CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress);
+
+struct CopyEmptied {
+  std::filesystem::path folder;
+  std::size_t files_left = 0;    // what could not be deleted
+  bool nothing_deleted = false;  // the new copy stayed marked verified, so it stays whole
+  // What went wrong, or is left to the next start; empty when all went well.
+  std::string trouble;
+};
+// Empties the copy no longer in use, as the journal's step says (the old copy
+// once switched, else the new one), writing that journal first and removing it
+// after. Before anything in the new copy goes, its verified marker does: a
+// start cut short anywhere in between then undoes the move again.
+CopyEmptied empty_copy_not_in_use(const MoveJournal& journal);
 
 // Deletes everything in the folder but Brivan's marker; the number of files
 // that could not go.

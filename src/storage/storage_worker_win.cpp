@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/wide_win.h"
 #include "program/app_messages_win.h"
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
@@ -24,8 +25,7 @@ struct CopyTask {
   MoveJournal journal;
 };
 struct EmptyTask {
-  std::optional<MoveJournal> switched;
-  std::filesystem::path folder;
+  MoveJournal journal;
 };
 using Task = std::variant<MeasureTask, ClearTask, CopyTask, EmptyTask>;
 
@@ -154,12 +154,7 @@ class StorageWorker {
     return copied;
   }
 
-  StorageResult carry_out(const EmptyTask& task) {
-    if (task.switched) write_move_journal(*task.switched);
-    MoveFinished finished{task.folder, delete_profiles_contents(task.folder)};
-    remove_move_journal();
-    return finished;
-  }
+  StorageResult carry_out(const EmptyTask& task) { return empty_copy_not_in_use(task.journal); }
 
   // The answer of a task that failed: nothing measured, nothing freed, a copy
   // that did not happen, a copy not wholly emptied.
@@ -168,7 +163,9 @@ class StorageWorker {
   static StorageResult failed(const CopyTask& task) {
     return MoveCopied{task.journal, CopyOutcome{false, "Lỗi khi chép dữ liệu"}};
   }
-  static StorageResult failed(const EmptyTask& task) { return MoveFinished{task.folder, 1}; }
+  static StorageResult failed(const EmptyTask& task) {
+    return MoveFinished{std::filesystem::path(to_wide(copy_to_empty(task.journal))), 1, false, {}};
+  }
 
   HWND main_window_ = nullptr;
   std::thread thread_;
@@ -192,9 +189,7 @@ void stop_storage_worker() { worker().stop(); }
 void measure_account_folders(const std::vector<std::string>& ids) { worker().measure(ids); }
 void clear_account_caches(const std::string& id) { worker().queue(ClearTask{id}); }
 void copy_account_folders(const MoveJournal& journal) { worker().queue(CopyTask{journal}); }
-void empty_unused_copy(const std::optional<MoveJournal>& switched, const std::filesystem::path& folder) {
-  worker().queue(EmptyTask{switched, folder});
-}
+void empty_unused_copy(const MoveJournal& journal) { worker().queue(EmptyTask{journal}); }
 std::vector<StorageResult> take_storage_results() { return worker().take_results(); }
 
 }  // namespace brivan

@@ -42,10 +42,7 @@ struct MoveCopied {
 };
 
 // The copy no longer in use emptied, and the journal gone.
-struct MoveFinished {
-  std::filesystem::path emptied;
-  std::size_t files_left = 0;
-};
+using MoveFinished = CopyEmptied;
 
 using StorageResult = std::variant<StorageReport, CachesCleared, MoveCopied, MoveFinished>;
 
@@ -60,9 +57,9 @@ void measure_account_folders(const std::vector<std::string>& ids);
 void clear_account_caches(const std::string& id);
 // The copy of a move, its progress in move_progress().
 void copy_account_folders(const MoveJournal& journal);
-// After config.json names the copy in use: the journal notes it (when given),
-// the other copy is emptied, the journal removed.
-void empty_unused_copy(const std::optional<MoveJournal>& switched, const std::filesystem::path& folder);
+// After config.json names the copy in use: the copy the journal's step says is
+// not in use is emptied, as empty_copy_not_in_use does.
+void empty_unused_copy(const MoveJournal& journal);
 
 // The results ready since the last call, oldest first.
 std::vector<StorageResult> take_storage_results();

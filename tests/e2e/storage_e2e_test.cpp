@@ -51,12 +51,24 @@ TEST(Storage, WithTheFoldersMovedZaloOpensInTheirNewPlaceOrNotAtAll) {
 }
 
 // The power went during a move: before its copy was verified, the next start
-// undoes it; after, the start finishes it. Either way Zalo opens on the one
-// whole copy, every file as it was, and the journal is gone.
+// undoes it; after, the start finishes it, unless the copy lost its verified
+// marker (config.json could not name it, and its deletion was under way).
+// Either way Zalo opens on the one whole copy, every file as it was, and the
+// journal is gone.
 TEST(Storage, AMoveCutShortIsFinishedOrUndoneBeforeZaloOpens) {
-  for (const MoveStep step : {MoveStep::Copying, MoveStep::Copied}) {
-    const bool finished = step == MoveStep::Copied;
-    SCOPED_TRACE(finished ? "verified" : "half copied");
+  struct Case {
+    const char* when;
+    MoveStep step;
+    bool marked;  // the new copy carries its verified marker
+  };
+  const Case cases[] = {
+      {"half copied", MoveStep::Copying, false},
+      {"verified", MoveStep::Copied, true},
+      {"verified, then undone halfway after config.json failed", MoveStep::Copied, false},
+  };
+  for (const Case& c : cases) {
+    const bool finished = c.marked;
+    SCOPED_TRACE(c.when);
     TempDir local;
     const fs::path from = local.path() / L"Brivan" / L"profiles", to = local.path() / L"Ổ khác" / L"Zalo";
     const std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(from / L"a");
@@ -64,8 +76,9 @@ TEST(Storage, AMoveCutShortIsFinishedOrUndoneBeforeZaloOpens) {
     fs::create_directories(to);
     fs::copy(from / L"a", to / L"a", fs::copy_options::recursive);
     if (!finished) fs::remove_all(to / L"a" / L"AppData" / L"Local");
-    write_file(local.path() / L"Brivan" / L"profiles-move.json", journal_text({utf8(from), utf8(to), utf8(to), step}),
-               false);
+    if (c.marked) write_file(to / verified_marker(), utf8(from), false);
+    write_file(local.path() / L"Brivan" / L"profiles-move.json",
+               journal_text({utf8(from), utf8(to), utf8(to), c.step, ""}), false);
     test::write_config(local.path(), test::standin_config({"a"}));
 
     Brivan brivan(local.path());
@@ -83,6 +96,7 @@ TEST(Storage, AMoveCutShortIsFinishedOrUndoneBeforeZaloOpens) {
     }
     EXPECT_TRUE(test::wait_until([&] { return !fs::exists(other / L"a"); }));
     EXPECT_TRUE(test::wait_until([&] { return !fs::exists(local.path() / L"Brivan" / L"profiles-move.json"); }));
+    EXPECT_TRUE(test::wait_until([&] { return !fs::exists(to / verified_marker()); }));
     EXPECT_EQ(brivan.close(), 0u);
   }
 }
@@ -147,6 +161,7 @@ TEST(Storage, TheFoldersMoveToTheChosenFolderAndZaloOpensThere) {
   EXPECT_TRUE(fs::exists(target / profiles_marker()));
   EXPECT_FALSE(fs::exists(test::profile_of(local.path(), "a")));
   EXPECT_FALSE(fs::exists(local.path() / L"Brivan" / L"profiles-move.json"));
+  EXPECT_FALSE(fs::exists(target / verified_marker()));
   ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Đã mở Zalo pid=") == 2; })) << brivan.log();
   EXPECT_TRUE(test::wait_until([&] {
     return test::read_text(target / L"a" / L"standin-record.txt").find("\nUSERPROFILE=" + utf8(target / L"a") + "\n") !=

@@ -16,7 +16,7 @@ class MoveSteps : public ::testing::Test {
  protected:
   MoveSteps() {
     ProfilesMove move;
-    move.journal = {"C:\\Data\\profiles", "E:\\Zalo", "E:\\Zalo", MoveStep::Copying};
+    move.journal = {"C:\\Data\\profiles", "E:\\Zalo", "E:\\Zalo", MoveStep::Copying, ""};
     core.moving = move;
     core.ending.emplace("a", EndingSession{Session{{}, JobHandle(nullptr, [](void*) {})}, {}, AfterEnd::Nothing});
   }

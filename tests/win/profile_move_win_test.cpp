@@ -33,7 +33,8 @@ class ProfileMoveOnDisk : public ::testing::Test {
   fs::path from() const { return dir.path() / L"cũ"; }
   fs::path to() const { return dir.path() / L"Ổ mới" / L"Zalo"; }
   MoveJournal journal(MoveStep step = MoveStep::Copying) const {
-    return {from_wide(from().wstring()), from_wide(to().wstring()), from_wide(to().wstring()), step};
+    return {from_wide(from().wstring()), from_wide(to().wstring()), from_wide(to().wstring()), step,
+            from_wide(from().wstring())};
   }
   // Every account file, byte for byte, in the folder.
   void expect_whole(const fs::path& folder) const {
@@ -46,14 +47,17 @@ class ProfileMoveOnDisk : public ::testing::Test {
       EXPECT_EQ(e.name, profiles_marker()) << e.name.string();
     }
   }
-  // What the next start does with the journal it finds: the copy not in use
-  // is emptied; the journal goes.
-  MoveRecovery next_start() {
+  std::string setting(const fs::path& folder) const { return from_wide(folder.wstring()); }
+  // What the next start does with the journal it finds, config.json naming
+  // `in_use`: the copy not in use is emptied; the journal goes.
+  MoveRecovery next_start(const fs::path& in_use) {
     const auto found = read_move_journal();
     EXPECT_TRUE(found);
-    const MoveRecovery r = recover_move(found.value_or(journal()));
-    delete_profiles_contents(fs::path(to_wide(r.delete_contents_of)));
-    remove_move_journal();
+    const MoveRecovery r = recovery_for(found.value_or(journal()), setting(in_use));
+    EXPECT_TRUE(r.empty);
+    if (r.empty) {
+      EXPECT_EQ(empty_copy_not_in_use(*r.empty).trouble, "");
+    }
     return r;
   }
 
@@ -74,11 +78,54 @@ TEST_F(ProfileMoveOnDisk, ThreeAccountsAreCopiedVerifiedAndTheOldCopyDeletedAfte
   for (const auto& f : files) bytes += f.second.size();
   EXPECT_EQ(done.bytes_done, bytes);
 
+  EXPECT_TRUE(fs::exists(to() / verified_marker()));
+
   write_move_journal(journal(MoveStep::Switched));  // config.json written
-  const MoveRecovery r = next_start();
-  EXPECT_TRUE(r.moved);
+  const MoveRecovery r = next_start(to());
+  EXPECT_EQ(r.outcome, MoveRecovery::Outcome::Moved);
   expect_whole(to());
   expect_emptied(from());
+  EXPECT_FALSE(fs::exists(move_journal_path()));
+  EXPECT_FALSE(fs::exists(to() / verified_marker()));
+}
+
+// config.json could not name the new copy, so the move is undone: the new
+// copy's marker goes before any of it, and a start that comes at any moment of
+// that deletion undoes it again, leaving the old copy whole and named.
+TEST_F(ProfileMoveOnDisk, AnUndoCutShortAfterAFailedSwitchIsUndoneAgain) {
+  struct Case {
+    const char* when;
+    bool journal_rewritten;  // to say the move is being undone
+    bool half_deleted, deleted;
+  };
+  const Case cases[] = {
+      {"before the deletion, the journal's rewrite failed", false, false, false},
+      {"half deleted", true, true, false},
+      {"deleted, the journal left behind", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    ASSERT_TRUE(copy_profiles(journal(), move_progress()).ok());
+    const fs::path marker = to() / verified_marker();
+    SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(DeleteFileW(marker.c_str()));
+    if (c.journal_rewritten) write_move_journal(journal(MoveStep::Copying));
+    if (c.half_deleted) remove_folder_tree(to() / L"shop2");
+    if (c.deleted) delete_profiles_contents(to());
+    const MoveRecovery r = next_start(from());
+    EXPECT_EQ(r.outcome, MoveRecovery::Outcome::RolledBack);
+    EXPECT_EQ(r.profiles_dir, std::nullopt);
+    expect_whole(from());
+    expect_emptied(to());
+    EXPECT_FALSE(fs::exists(move_journal_path()));
+  }
+  // Undone as a whole, it leaves the same.
+  ASSERT_TRUE(copy_profiles(journal(), move_progress()).ok());
+  const CopyEmptied undone = empty_copy_not_in_use(journal(MoveStep::Copying));
+  EXPECT_EQ(undone.trouble, "");
+  EXPECT_EQ(undone.folder, to());
+  expect_whole(from());
+  expect_emptied(to());
   EXPECT_FALSE(fs::exists(move_journal_path()));
 }
 
@@ -142,14 +189,14 @@ TEST_F(ProfileMoveOnDisk, ACrashAtAnyStepIsFinishedOrUndoneByTheNextStart) {
       remove_folder_tree(to() / L"nha" / L"AppData" / L"Roaming");
     }
     write_move_journal(journal(c.journal_says));
-    const MoveRecovery r = next_start();
-    EXPECT_EQ(r.moved, c.moved);
+    const MoveRecovery r = next_start(c.journal_says == MoveStep::Switched ? to() : from());
+    EXPECT_EQ(r.outcome, c.moved ? MoveRecovery::Outcome::Moved : MoveRecovery::Outcome::RolledBack);
     EXPECT_EQ(r.profiles_dir.has_value(), c.moved);
     expect_whole(c.moved ? to() : from());
     expect_emptied(c.moved ? from() : to());
     // Put back for the next case.
     if (c.moved) {
-      ASSERT_TRUE(copy_profiles({journal().to, journal().from, "", MoveStep::Copying}, move_progress()).ok());
+      ASSERT_TRUE(copy_profiles({journal().to, journal().from, "", MoveStep::Copying, ""}, move_progress()).ok());
     }
     delete_profiles_contents(to());
     remove_move_journal();
