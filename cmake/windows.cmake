@@ -91,6 +91,7 @@ add_library(brivan_win STATIC
   src/ui/command_win.cpp
   src/ui/ui_win.cpp
   src/main/crash_win.cpp
+  src/main/own_profile_win.cpp
   src/main/main_window_win.cpp
   src/main/shell_events_win.cpp
   src/main/startup_trace_win.cpp

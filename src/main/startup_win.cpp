@@ -14,6 +14,7 @@
 #include "base/wide_win.h"
 #include "main/crash_win.h"
 #include "main/main_window_win.h"
+#include "main/own_profile_win.h"
 #include "main/shell_events_win.h"
 #include "main/startup_plan.h"
 #include "main/startup_trace_win.h"
@@ -87,6 +88,8 @@ int run(HINSTANCE instance) {
   // Libraries loaded by name from now on come from System32 only, never from the
   // folder Brivan was started in (a download folder, for the portable zip).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Before the data folder is first looked up, and before any program starts.
+  const std::optional<std::string> inside_zalo = take_back_own_profile();
   install_crash_handler();
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // The installer runs this copy once when it removes the program, to drop a
@@ -108,6 +111,10 @@ int run(HINSTANCE instance) {
   }
 
   log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");
+  if (inside_zalo) {
+    log_line("Brivan được mở từ trong Zalo của tài khoản ở " + *inside_zalo +
+             "; dùng lại thư mục của người dùng: " + from_wide(data_dir().wstring()));
+  }
   if (data_dir_is_temporary()) {
     log_line("Không tìm thấy thư mục AppData\\Local của người dùng, dữ liệu nằm trong thư mục tạm: " +
              from_wide(data_dir().wstring()));

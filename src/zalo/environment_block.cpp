@@ -24,9 +24,7 @@ std::vector<std::pair<std::string, std::string>> profile_variables(const std::st
       {"TMP", temp},
       {"HOMEDRIVE", home_drive},
       {"HOMEPATH", home_path},
-      // The profile under the product's older name, Quintab: what a launch set
-      // before the rename, kept as it is for anything that reads it.
-      {"QUINTAB_PROFILE", profile},
+      {kProfileVariable, profile},
   };
 }
 

@@ -7,6 +7,12 @@
 
 namespace brivan {
 
+// Set in every Zalo's environment to its account's folder, under the product's
+// older name, Quintab: what a launch set before the rename, kept as it is for
+// anything that reads it. A Brivan that finds it in its own was started from
+// inside a Zalo.
+inline constexpr char kProfileVariable[] = "QUINTAB_PROFILE";
+
 // The eight variables that give Zalo its own profile, in the order they apply.
 std::vector<std::pair<std::string, std::string>> profile_variables(const std::string& profile);
 

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <vector>
 
+#include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
+#include "zalo/environment_block.h"
 
 namespace brivan {
 namespace {
@@ -261,6 +263,53 @@ TEST(Startup, WithoutLocalAppDataTheDataFolderIsTheProfilesLocalFolder) {
   ASSERT_TRUE(test::wait_until([&] { return starts() == before + 1; })) << test::read_text(log);
   EXPECT_FALSE(fs::exists(temp.path() / L"Brivan"));
   EXPECT_EQ(test::quit(brivan), 0u);
+}
+
+// A Brivan started from inside an account's Zalo (an installer received in a
+// chat) inherits that account's profile variables. It takes the user's own data
+// folder back instead of making a new, empty Brivan inside the account's folder,
+// and its accounts open as always.
+TEST(Startup, ABrivanStartedFromInsideAZaloTakesBackTheUsersOwnDataFolder) {
+  PWSTR known = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known)));
+  const fs::path own = known;
+  CoTaskMemFree(known);
+  // The user's own data folder is this Wine prefix's: what the test changes there it puts back after.
+  const fs::path own_config = own / L"Brivan" / L"config.json", own_profile = test::profile_of(own, "trong");
+  struct PutBack {
+    fs::path config, profile;
+    std::optional<std::string> before = read_file(config);
+    ~PutBack() {
+      std::error_code ignored;
+      fs::remove_all(profile, ignored);
+      if (before) {
+        write_file(config, *before, false);
+      } else {
+        fs::remove(config, ignored);
+      }
+    }
+  } put_back{own_config, own_profile};
+  test::write_config(own, test::standin_config({"trong"}));
+  test::write_standin_script(own, "trong", "window Zalo\n");
+
+  TempDir other;
+  const fs::path inside = test::profile_of(other.path(), "shop");
+  test::EnvChanges inherited;
+  for (const auto& [name, value] : profile_variables(from_wide(inside.wstring())))
+    inherited.push_back({to_wide(name), to_wide(value)});
+  // The user's log holds earlier runs: only what comes after counts.
+  const fs::path log = own / L"Brivan" / L"log.txt";
+  const std::size_t earlier = test::read_text(log).size();
+  const auto logged = [&] { return test::read_text(log).substr(earlier); };
+  {
+    Brivan brivan(own, L"", inherited);
+    ASSERT_TRUE(test::wait_until([&] { return logged().find("Gắn cửa sổ") != std::string::npos; })) << logged();
+    EXPECT_THAT(logged(), HasSubstr("Brivan được mở từ trong Zalo của tài khoản ở " + from_wide(inside.wstring())));
+    EXPECT_THAT(test::read_text(own_profile / L"standin-record.txt"),
+                HasSubstr("\nUSERPROFILE=" + from_wide(own_profile.wstring()) + "\n"));
+    EXPECT_EQ(brivan.close(), 0u);
+  }
+  EXPECT_FALSE(fs::exists(inside / L"AppData" / L"Local" / L"Brivan"));
 }
 
 TEST(Startup, LogsTheLocatedZaloInDebugForm) {
