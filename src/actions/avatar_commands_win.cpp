@@ -1,13 +1,15 @@
 #include "actions/avatar_commands_win.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <variant>
 
 #include "actions/file_dialog_win.h"
 #include "actions/popup_win.h"
 #include "avatar/avatar_cache_win.h"
+#include "base/ui_tasks_win.h"
 #include "program/app_messages_win.h"
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
@@ -18,51 +20,69 @@ namespace {
 
 constexpr wchar_t kPictureFilter[] = L"Ảnh (*.png;*.jpg;*.jpeg;*.bmp;*.gif)\0*.png;*.jpg;*.jpeg;*.bmp;*.gif\0";
 
-// Puts the account's stored picture, or its absence, into the cache; when the
-// state is busy, once it is free.
-void reload_avatar(const std::string& id) {
-  run_with_state([id](AppState& state) {
-    if (auto picture = load_avatar(id)) {
-      state.avatars.insert(id, std::move(*picture));
-    } else {
-      state.avatars.remove(id);
-    }
-    repaint(state);
-  });
+// Puts the account's stored picture, or its absence, into the cache.
+void reload_avatar(AppState& state, const std::string& id) {
+  if (auto picture = load_avatar(id)) {
+    state.avatars.insert(id, std::move(*picture));
+  } else {
+    state.avatars.remove(id);
+  }
+  repaint(state);
+}
+
+void tell_import_failed(const std::string& error) {
+  log_line("Đổi ảnh đại diện lỗi: " + error);
+  // Once no handler holds the state: the box runs a loop of its own.
+  post_ui_task([error] { message_box(borrowed_main_window(), error, MB_ICONWARNING); });
 }
 
 }  // namespace
 
 struct ImportedAvatar {
   std::string id;
-  std::optional<std::string> error;
+  std::variant<std::filesystem::path, std::string> prepared;  // the picture's file, or why not
 };
 
 void change_avatar(const std::string& id) {
   HWND owner = borrowed_main_window();
   const auto source = choose_existing_file(owner, kPictureFilter, L"Chọn ảnh đại diện");
   if (!source) return;
-  std::thread([owner, id, source = *source] {
-    // One import at a time: each writes the account's picture through the same
-    // temporary file.
-    static std::mutex importing;
-    std::unique_ptr<ImportedAvatar> result;
-    {
-      const std::lock_guard lock(importing);
-      result = std::make_unique<ImportedAvatar>(ImportedAvatar{id, import_avatar(id, source)});
-    }
-    if (PostMessageW(owner, WM_APP_AVATAR_IMPORTED, 0, reinterpret_cast<LPARAM>(result.get()))) result.release();
-  }).detach();
+  try {
+    std::thread([owner, id, source = *source] {
+      auto result = std::make_unique<ImportedAvatar>(ImportedAvatar{id, prepare_avatar(id, source)});
+      if (PostMessageW(owner, WM_APP_AVATAR_IMPORTED, 0, reinterpret_cast<LPARAM>(result.get()))) {
+        result.release();
+      } else if (const auto* file = std::get_if<std::filesystem::path>(&result->prepared)) {
+        DeleteFileW(file->c_str());
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    message_box(owner, "Chưa đổi được ảnh đại diện lúc này. Hãy thử lại.", MB_ICONWARNING);
+  }
 }
 
 LRESULT on_avatar_imported(LPARAM lparam) {
-  const std::unique_ptr<ImportedAvatar> result(reinterpret_cast<ImportedAvatar*>(lparam));
-  if (result->error) {
-    log_line("Đổi ảnh đại diện lỗi: " + *result->error);
-    message_box(borrowed_main_window(), *result->error, MB_ICONWARNING);
+  std::shared_ptr<ImportedAvatar> result(reinterpret_cast<ImportedAvatar*>(lparam));
+  if (const auto* error = std::get_if<std::string>(&result->prepared)) {
+    tell_import_failed(*error);
     return 0;
   }
-  reload_avatar(result->id);
+  run_with_state([result](AppState& state) {
+    const auto& file = std::get<std::filesystem::path>(result->prepared);
+    // The account may have been deleted while the picture was read, or its
+    // folder be on its way to another drive: neither gets a picture now.
+    if (!account_index(state.config.accounts, result->id)) {
+      DeleteFileW(file.c_str());
+    } else if (state.moving) {
+      DeleteFileW(file.c_str());
+      tell_import_failed(
+          "Đang chuyển dữ liệu các tài khoản, nên chưa đổi được ảnh đại diện. Hãy thử lại khi chuyển xong.");
+    } else if (const auto error = store_avatar(result->id, file)) {
+      tell_import_failed(*error);
+    } else {
+      reload_avatar(state, result->id);
+    }
+  });
   return 0;
 }
 

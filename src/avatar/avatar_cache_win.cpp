@@ -3,11 +3,13 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "avatar/exif_orientation.h"
 #include "avatar/picture_size.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
+#include "base/wide_win.h"
 #include "program/data_dir_win.h"
 
 namespace brivan {
@@ -75,31 +77,43 @@ std::optional<AvatarPicture> load_avatar(const std::string& id) {
   return AvatarPicture{std::move(copy), decoded->width, decoded->height};
 }
 
-std::optional<std::string> import_avatar(const std::string& id, const std::filesystem::path& source) {
+std::variant<std::filesystem::path, std::string> prepare_avatar(const std::string& id,
+                                                                const std::filesystem::path& source) {
   WIN32_FILE_ATTRIBUTE_DATA info{};
   if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &info)) return system_error_text(GetLastError());
   const std::uint64_t bytes = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  if (bytes > kMaxAvatarSourceBytes) return "Ảnh quá lớn (tối đa 20 MB).";
+  if (bytes > kMaxAvatarSourceBytes) return std::string("Ảnh quá lớn (tối đa 20 MB).");
   // A picture too large is refused from its header, before anything is decoded.
   const std::string header = read_file(source, kHeaderBytes).value_or("");
   if (const auto size = picture_size(header); size && too_large_to_import(*size)) return too_large_text(*size);
-  if (const DWORD e = create_folder_tree(account_dir(id))) return system_error_text(e);
 
+  // GDI+ holds the chosen file open while its image lives; the user may have
+  // chosen the account's own avatar.png, which storing it replaces.
   auto picture = load_picture(source);
-  if (!picture) return "Không đọc được ảnh này.";
+  if (!picture) return std::string("Không đọc được ảnh này.");
   // A format whose header was not read above tells its size once opened.
   if (const PictureSize size{picture->width, picture->height}; too_large_to_import(size)) return too_large_text(size);
   apply_orientation(*picture, header);
-  auto temporary = avatar_path(id);
-  temporary.replace_extension("tmp");
-  if (auto error = scale_into(*picture, temporary)) return error;
-  // GDI+ holds the chosen file open while its image lives; the user may have
-  // chosen the account's own avatar.png, which the rename replaces.
-  picture.reset();
-  if (!MoveFileExW(temporary.c_str(), avatar_path(id).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    return system_error_text(GetLastError());
+  // A name of its own for each: two imports for one account may overlap.
+  static std::atomic<unsigned> made{0};
+  const auto prepared = data_dir() / to_wide("avatar-" + id + "-" + std::to_string(++made) + ".tmp");
+  if (auto error = scale_into(*picture, prepared)) {
+    DeleteFileW(prepared.c_str());
+    return *error;
   }
-  return std::nullopt;
+  return prepared;
+}
+
+std::optional<std::string> store_avatar(const std::string& id, const std::filesystem::path& prepared) {
+  std::optional<std::string> error;
+  if (const DWORD e = create_folder_tree(account_dir(id))) {
+    error = system_error_text(e);
+  } else if (!MoveFileExW(prepared.c_str(), avatar_path(id).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    error = system_error_text(GetLastError());
+  }
+  DeleteFileW(prepared.c_str());  // gone already when moved
+  return error;
 }
 
 }  // namespace brivan

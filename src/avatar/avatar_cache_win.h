@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace Gdiplus {
 class Bitmap;
@@ -48,9 +49,16 @@ std::optional<AvatarPicture> load_avatar(const std::string& id);
 
 inline constexpr std::uint64_t kMaxAvatarSourceBytes = 20ull * 1024 * 1024;
 
-// Crops the file's centred square, scales it to 96 × 96 and stores it as the
-// account's "avatar.png" through "avatar.tmp". The error text, or nothing on
-// success; on an error the previous picture is untouched.
-std::optional<std::string> import_avatar(const std::string& id, const std::filesystem::path& source);
+// Crops the file's centred square and scales it to 96 × 96 into a file of its
+// own in the data folder, away from the account's folder, which may be deleted
+// or moved while this runs (on a thread of its own). The file's path, or the
+// error text.
+std::variant<std::filesystem::path, std::string> prepare_avatar(const std::string& id,
+                                                                const std::filesystem::path& source);
+// Makes a prepared picture the account's "avatar.png" (on the UI thread, which
+// knows the account is there and where its folder is). The error text, or
+// nothing on success; the prepared file is gone either way, and on an error the
+// previous picture is untouched.
+std::optional<std::string> store_avatar(const std::string& id, const std::filesystem::path& prepared);
 
 }  // namespace brivan

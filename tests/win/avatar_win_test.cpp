@@ -20,6 +20,20 @@ constexpr CLSID kBmp = {0x557CF400, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF
 constexpr CLSID kJpeg = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 const Gdiplus::Color kRed(255, 220, 0, 0), kBlue(255, 0, 0, 220), kGreen(255, 0, 200, 0);
 
+// The import as the program makes it: prepared on its thread, stored on the UI thread.
+std::optional<std::string> import_avatar(const std::string& id, const fs::path& source) {
+  auto prepared = prepare_avatar(id, source);
+  if (auto* error = std::get_if<std::string>(&prepared)) return *error;
+  return store_avatar(id, std::get<fs::path>(prepared));
+}
+
+// The prepared files left in the data folder.
+std::size_t prepared_left() {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator(data_dir())) n += e.path().extension() == L".tmp";
+  return n;
+}
+
 class AvatarImport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -76,7 +90,7 @@ class AvatarImport : public ::testing::Test {
 TEST_F(AvatarImport, WidePhotoAndTallImageGiveTheirCentredSquareAt96) {
   EXPECT_EQ(import_avatar(id, image(L"photo.png", 4000, 3000, {500, 0, 3000, 3000}, kPng)), std::nullopt);
   expect_square();
-  EXPECT_FALSE(fs::exists(account_dir(id) / "avatar.tmp"));
+  EXPECT_EQ(prepared_left(), 0u);
 
   EXPECT_EQ(import_avatar(id, image(L"tall.bmp", 100, 400, {0, 150, 100, 100}, kBmp, kGreen)), std::nullopt);
   expect_square(kGreen);
@@ -110,9 +124,9 @@ TEST_F(AvatarImport, PhotosTaggedWithEachTurnAreImportedUpright) {
     Colour top_left, top_right, bottom_left, bottom_right;
   };
   const Case cases[] = {
-      {3, Blue, Blue, Red, Red},   // upside down: blue above red
-      {6, Blue, Red, Blue, Red},   // the top turned to the right
-      {8, Red, Blue, Red, Blue},   // the top turned to the left
+      {3, Blue, Blue, Red, Red},  // upside down: blue above red
+      {6, Blue, Red, Blue, Red},  // the top turned to the right
+      {8, Red, Blue, Red, Blue},  // the top turned to the left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation));
@@ -136,8 +150,8 @@ TEST_F(AvatarImport, PhotosTaggedWithEachTurnAreImportedUpright) {
     const struct {
       int x, y;
       Colour expected;
-    } points[] = {{20, 20, c.top_left}, {75, 20, c.top_right}, {20, 75, c.bottom_left}, {75, 75, c.bottom_right},
-                  {4, 4, c.top_left}, {91, 91, c.bottom_right}};
+    } points[] = {{20, 20, c.top_left},     {75, 20, c.top_right}, {20, 75, c.bottom_left},
+                  {75, 75, c.bottom_right}, {4, 4, c.top_left},    {91, 91, c.bottom_right}};
     for (const auto& p : points) {
       Gdiplus::Color got;
       stored.GetPixel(p.x, p.y, &got);
@@ -192,6 +206,20 @@ TEST_F(AvatarImport, UnreadableFilesLeaveThePreviousPicture) {
   ASSERT_TRUE(missing);
   EXPECT_FALSE(missing->empty());  // the system's own words
   EXPECT_EQ(read_file(avatar_path(id)), before);
+}
+
+// The picture is read and scaled while the account may be deleted or its
+// folder moved: until it is stored, nothing is written in the account's folder.
+TEST_F(AvatarImport, APreparedPictureLeavesTheAccountsFolderAloneUntilStored) {
+  ASSERT_FALSE(fs::exists(account_dir(id)));
+  auto prepared = prepare_avatar(id, image(L"photo.png", 400, 300, {50, 0, 300, 300}, kPng));
+  ASSERT_TRUE(std::holds_alternative<fs::path>(prepared));
+  const fs::path file = std::get<fs::path>(prepared);
+  EXPECT_FALSE(fs::exists(account_dir(id)));
+  EXPECT_EQ(file.parent_path(), data_dir());
+  EXPECT_EQ(store_avatar(id, file), std::nullopt);
+  expect_square();
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(AvatarImport, StoredPictureThatDoesNotDecodeIsIgnoredAndStaysReplaceable) {
