@@ -16,6 +16,7 @@
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/config_saving_win.h"
+#include "storage/profile_move_win.h"
 #include "tray/tray_win.h"
 #include "zalo/zalo_processes_win.h"
 
@@ -42,26 +43,45 @@ void on_close_request() {
   });
 }
 
+namespace {
+
+// What quitting now would cut short, as the question before it says; empty
+// when nothing would.
+std::string quit_question(const AppState& state) {
+  if (state.moving && state.moving->stage == ProfilesMove::Stage::Deleting) {
+    return "Brivan đang xóa bản dữ liệu cũ sau khi chuyển. Nếu thoát bây giờ, việc xóa sẽ làm tiếp ở lần mở Brivan "
+           "sau.\n\nBạn có muốn thoát không?";
+  }
+  if (state.moving && state.moving->stage != ProfilesMove::Stage::Done) {
+    return "Brivan đang chuyển dữ liệu các tài khoản. Thoát bây giờ sẽ hủy việc chuyển; dữ liệu vẫn ở chỗ cũ, không "
+           "mất gì.\n\nBạn có muốn thoát không?";
+  }
+  if (state.sessions.empty()) return {};
+  return "Thoát Brivan sẽ tắt " + std::to_string(state.sessions.size()) +
+         " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
+}
+
+}  // namespace
+
 void quit_app() {
   HWND main = nullptr;
-  std::size_t running = 0;
+  std::string question;
   {
     auto state = borrow_state();
     if (!state) return;
     main = state->main_window;
-    running = state->sessions.size();
+    question = quit_question(*state);
   }
-  if (running > 0) {
-    const std::string question =
-        "Thoát Brivan sẽ tắt " + std::to_string(running) + " tài khoản Zalo đang chạy.\n\nBạn có muốn thoát không?";
-    if (message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-  }
+  if (!question.empty() && message_box(main, question, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
   run_with_state(leave);
 }
 
 void leave(AppState& state) {
   HWND main = state.main_window;
   KillTimer(main, TICK_TIMER);
+  // A copy under way stops and takes away what it copied, if it can before
+  // Brivan is gone; else the next start does.
+  if (state.moving && state.moving->stage <= ProfilesMove::Stage::Copying) move_progress().cancel = true;
   begin_quit(state);
   save_config_now(state, SaveRetry::after_a_pause);
   delete_tray_icon(main);

@@ -9,7 +9,9 @@
 namespace brivan {
 
 bool open_waits(AppCore& core, const std::string& id) {
-  if (core.sessions.count(id)) return true;
+  // Nothing opens once Brivan is on its way out (a move that ends as it quits
+  // would open Zalo again on the folder it was copying).
+  if (core.quitting || core.sessions.count(id)) return true;
   return open_after_move(core, id) || open_after_cleaning(core, id) || follow_ending(core, id, AfterEnd::Open);
 }
 

@@ -62,7 +62,8 @@ MoveActions advance_move(AppCore& core, const MoveEvent& event) {
   ProfilesMove* move = core.moving ? &*core.moving : nullptr;
   switch (event.kind) {
     case MoveEvent::Kind::Looked:
-      if (move && move->stage == Stage::Stopping && core.ending.empty()) {
+      // Brivan quitting ends the move where it is: a copy begun now would be cut short.
+      if (move && move->stage == Stage::Stopping && core.ending.empty() && !core.quitting) {
         move->stage = Stage::Copying;
         out.start_copy = true;
       }

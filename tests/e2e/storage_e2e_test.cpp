@@ -114,6 +114,25 @@ HWND shown_box(DWORD pid, const std::string& text) {
   return box;
 }
 
+// "Chuyển dữ liệu sang ổ khác…" chosen from the settings menu, the target
+// folder typed into the dialog: the question before the move, once shown.
+HWND ask_to_move(DWORD pid, HWND main, const fs::path& target) {
+  RECT client{};
+  GetClientRect(main, &client);
+  const LPARAM settings = MAKELPARAM(client.right - 40, 28);
+  if (!test::choose_from_menu(pid, [&] { PostMessageW(main, WM_LBUTTONUP, 0, settings); },
+                              {VK_HOME, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
+                               VK_DOWN, VK_DOWN, VK_RETURN})) {
+    return nullptr;
+  }
+  HWND dialog = shown_box(pid, "Chọn thư mục mới cho dữ liệu các tài khoản");
+  HWND name = dialog ? FindWindowExW(dialog, nullptr, L"Edit", nullptr) : nullptr;
+  if (!name) return nullptr;
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  return shown_box(pid, "Tắt và chuyển?");
+}
+
 // "Chuyển dữ liệu sang ổ khác…" as a user does it: the folder chosen in the
 // dialog, the question answered, the running Zalo stopped, the folders copied
 // and verified, config.json naming the new place, the old copy gone, and Zalo
@@ -132,20 +151,7 @@ TEST(Storage, TheFoldersMoveToTheChosenFolderAndZaloOpensThere) {
   ASSERT_TRUE(brivan.wait_for_log("Dữ liệu trên đĩa: a "));  // measured: the move knows what it needs
 
   const DWORD pid = brivan.process().pid();
-  RECT client{};
-  GetClientRect(main, &client);
-  const LPARAM settings = MAKELPARAM(client.right - 40, 28);
-  ASSERT_TRUE(test::choose_from_menu(pid, [&] { PostMessageW(main, WM_LBUTTONUP, 0, settings); },
-                                     {VK_HOME, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
-                                      VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
-  HWND dialog = shown_box(pid, "Chọn thư mục mới cho dữ liệu các tài khoản");
-  ASSERT_NE(dialog, nullptr);
-  HWND name = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
-  ASSERT_NE(name, nullptr);
-  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-
-  HWND question = shown_box(pid, "Tắt và chuyển?");
+  HWND question = ask_to_move(pid, main, target);
   ASSERT_NE(question, nullptr) << brivan.log();
   EXPECT_THAT(test::window_texts(question), HasSubstr(utf8(target)));
   PostMessageW(question, WM_COMMAND, IDYES, 0);
@@ -168,6 +174,40 @@ TEST(Storage, TheFoldersMoveToTheChosenFolderAndZaloOpensThere) {
            std::string::npos;
   }));
   EXPECT_EQ(brivan.close(), 0u);
+}
+
+// Quitting while a move waits for Zalo to end asks first, and then nothing is
+// copied and no Zalo opens again: the accounts stay whole where they were.
+TEST(Storage, QuittingDuringAMoveAsksAndOpensNoZalo) {
+  TempDir local;
+  Config config = test::standin_config({"a"});
+  config.close_to_tray = false;  // closing the window quits
+  test::write_config(local.path(), config);
+  const std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(test::profile_of(local.path(), "a"));
+  // A Zalo that does not end when told keeps the move waiting for five seconds.
+  test::write_standin_script(local.path(), "a", "window Zalo\nignore-endsession\n");
+  const fs::path target = local.path() / L"Ổ mới";
+  fs::create_directories(target);
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(brivan.wait_for_log("Nhúng xong"));
+  ASSERT_TRUE(brivan.wait_for_log("Dữ liệu trên đĩa: a "));
+  const DWORD pid = brivan.process().pid();
+  HWND question = ask_to_move(pid, main, target);
+  ASSERT_NE(question, nullptr) << brivan.log();
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(brivan.wait_for_log("Chuyển dữ liệu các tài khoản từ "));
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND asked = shown_box(pid, "Thoát bây giờ sẽ hủy việc chuyển");
+  ASSERT_NE(asked, nullptr) << brivan.log();
+  PostMessageW(asked, WM_COMMAND, IDYES, 0);
+  EXPECT_EQ(brivan.process().wait_exit(std::chrono::seconds(15)), 0u) << brivan.log();
+  EXPECT_EQ(test::count(brivan.log(), "Đã mở Zalo pid="), 1u) << brivan.log();
+  EXPECT_FALSE(fs::exists(target / L"a"));
+  EXPECT_FALSE(fs::exists(local.path() / L"Brivan" / L"profiles-move.json"));
+  for (const test::ProfileFile& f : files) EXPECT_EQ(read_file(f.path), f.bytes) << f.path.string();
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ class MoveSteps : public ::testing::Test {
   AppCore core;
 };
 
+// Quitting while the Zalos end: the copy never begins.
+TEST_F(MoveSteps, NoCopyBeginsOnceBrivanQuits) {
+  core.quitting = true;
+  core.ending.clear();
+  EXPECT_FALSE(step(Kind::Looked).start_copy);
+  EXPECT_EQ(core.moving->stage, Stage::Stopping);
+}
+
 // Copied and verified, then named by config.json, then the old copy emptied:
 // only then is the move done.
 TEST_F(MoveSteps, TheOldCopyGoesOnlyOnceConfigJsonNamesTheNewOne) {

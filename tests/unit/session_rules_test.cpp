@@ -49,6 +49,12 @@ TEST_F(SessionRules, OpeningWaitsForWhatHoldsTheFolderAndFollowsIt) {
       {"its caches being cleared", [&] { core.cleaning["a"] = false; }, true, [&] { return core.cleaning.at("a"); }},
       {"the folders being moved", [&] { core.moving.emplace(); }, true,
        [&] { return core.moving->reopen == std::vector<std::string>{"a"}; }},
+      {"Brivan quitting, with a move that would open it after",
+       [&] {
+         core.moving.emplace();
+         core.quitting = true;
+       },
+       true, [&] { return core.moving->reopen.empty() && core.ending.empty(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,6 +62,7 @@ TEST_F(SessionRules, OpeningWaitsForWhatHoldsTheFolderAndFollowsIt) {
     core.ending.clear();
     core.cleaning.clear();
     core.moving.reset();
+    core.quitting = false;
     c.before();
     EXPECT_EQ(open_waits(core, "a"), c.waits);
     EXPECT_TRUE(c.follows());
