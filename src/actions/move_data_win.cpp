@@ -42,7 +42,8 @@ MovePlan plan_move(const std::filesystem::path& target) {
   if (!state) return plan;
   const std::filesystem::path current = profiles_dir();
   WindowsFolderReader reader(target);
-  std::optional<std::string> problem = move_target_problem(current, target, reader.entries(target));
+  std::optional<std::string> problem =
+      move_target_problem(current, target, reader.entries(target), folder_place(current, target));
   // The folder the accounts were moved to, not there now (a USB drive pulled
   // out): there is nothing to move from.
   if (!problem && state->config.profiles_dir && GetFileAttributesW(current.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -93,10 +93,13 @@ const std::string& copy_to_empty(const MoveJournal& j) { return j.step == MoveSt
 
 std::optional<std::string> move_target_problem(const std::filesystem::path& current,
                                                const std::filesystem::path& target,
-                                               const std::optional<std::vector<FolderEntry>>& target_entries) {
+                                               const std::optional<std::vector<FolderEntry>>& target_entries,
+                                               FolderPlace on_disk) {
   const PathText c = comparable(current), t = comparable(target);
-  if (c == t) return "Dữ liệu các tài khoản đã ở thư mục này rồi.";
-  if (inside(t, c) || inside(c, t)) return "Không thể chuyển dữ liệu vào trong chính nó. Hãy chọn một thư mục khác.";
+  if (c == t || on_disk == FolderPlace::Same) return "Dữ liệu các tài khoản đã ở thư mục này rồi.";
+  // Either way, deleting the old copy after the move would delete the new one.
+  if (inside(t, c) || inside(c, t) || on_disk == FolderPlace::Inside || on_disk == FolderPlace::Around)
+    return "Không thể chuyển dữ liệu vào trong chính nó. Hãy chọn một thư mục khác.";
   const bool empty =
       !target_entries || std::all_of(target_entries->begin(), target_entries->end(), [](const FolderEntry& e) {
         return !e.folder && (e.name == profiles_marker() || e.name == verified_marker());

@@ -78,12 +78,22 @@ const std::string& copy_to_empty(const MoveJournal& journal);
 // Whether the two name the same folder, as Windows compares paths.
 bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Where the target folder is from the current one as the disk has them, through
+// junctions, links and substituted drives, which their paths do not show.
+enum class FolderPlace {
+  Apart,
+  Same,
+  Inside,  // the target is inside the current folder
+  Around,  // the current folder is inside the target
+};
+
 // Why `target` cannot take the accounts' folders now in `current`; nothing when
 // it can. `target_entries`: what the target folder holds (nothing when it does
-// not exist yet).
+// not exist yet); `on_disk`: where the disk puts the two.
 std::optional<std::string> move_target_problem(const std::filesystem::path& current,
                                                const std::filesystem::path& target,
-                                               const std::optional<std::vector<FolderEntry>>& target_entries);
+                                               const std::optional<std::vector<FolderEntry>>& target_entries,
+                                               FolderPlace on_disk = FolderPlace::Apart);
 
 // Why the drive cannot take `needed_bytes`; nothing when it can with room to spare.
 std::optional<std::string> move_space_problem(const std::string& drive, std::uint64_t free_bytes,

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/file_win.h"
+#include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "store/config_store_win.h"
 
@@ -142,6 +143,55 @@ HWND wait_for_process_window(DWORD pid, const wchar_t* window_class) {
 }
 
 std::string read_text(const std::filesystem::path& path) { return read_file(path).value_or(""); }
+
+namespace {
+
+// Wine's own: the Linux path of a Windows one.
+std::optional<std::wstring> linux_path(const std::filesystem::path& path) {
+  using Fn = char*(CDECL*)(const wchar_t*);
+  const auto convert = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unix_path = convert ? convert(std::filesystem::absolute(path).c_str()) : nullptr;
+  if (!unix_path) return std::nullopt;
+  std::wstring out = to_wide(unix_path);
+  HeapFree(GetProcessHeap(), 0, unix_path);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a Linux program, which Wine starts as it starts a Windows one.
+void run_linux(const wchar_t* program, std::wstring command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return;
+  const unique_handle process(info.hProcess), thread(info.hThread);
+  WaitForSingleObject(process.get(), 10000);
+}
+
+bool is_link(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+}  // namespace
+
+LinuxLink::LinuxLink(const std::filesystem::path& link, const std::filesystem::path& target) : link_(link) {
+  const auto from = linux_path(link), to = linux_path(target);
+  if (!from || !to) return;
+  run_linux(L"Z:\\bin\\ln", L"ln -s \"" + *to + L"\" \"" + *from + L"\"");
+  // Wine may tell of the Linux program's end before its work shows.
+  made_ = wait_until([&] { return is_link(link); }, 5s);
+}
+
+LinuxLink::~LinuxLink() {
+  // Removed from the Linux side too: Windows' ways of deleting a folder would
+  // follow the link into what it names.
+  if (const auto path = linux_path(link_); path && made_) run_linux(L"Z:\\bin\\rm", L"rm \"" + *path + L"\"");
+}
 
 Brivan::Brivan(const std::filesystem::path& local_app_data, const std::wstring& arguments, EnvChanges more)
     : data_dir_(local_app_data / L"Brivan"), process_([&] {

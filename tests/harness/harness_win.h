@@ -140,6 +140,22 @@ class SystemColoursSet {
 
 std::string read_text(const std::filesystem::path& path);
 
+// A Linux symbolic link at `link` naming `target` while it lives, made from the
+// Linux side: Wine cannot make a junction, but shows such a link as a reparse
+// point, and follows it as Windows follows a junction.
+class LinuxLink {
+ public:
+  LinuxLink(const std::filesystem::path& link, const std::filesystem::path& target);
+  ~LinuxLink();
+  LinuxLink(const LinuxLink&) = delete;
+  LinuxLink& operator=(const LinuxLink&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::filesystem::path link_;
+  bool made_ = false;
+};
+
 // Under Wine, a file of /proc for the Linux process that runs `exe_name` (say
 // "status" or "stat"): Wine reports little of other processes' times and memory.
 // Nothing on Windows, or when no such process runs.

@@ -175,6 +175,7 @@ TEST(ProfileMove, OnlyAnEmptyFolderOrOneBrivanMadeElsewhereTakesTheFolders) {
     std::filesystem::path target;
     Entries entries;
     const char* problem;  // "" for none
+    FolderPlace on_disk = FolderPlace::Apart;
   };
   const Case cases[] = {
       {"a new folder", "D:/Zalo", std::nullopt, ""},
@@ -190,10 +191,14 @@ TEST(ProfileMove, OnlyAnEmptyFolderOrOneBrivanMadeElsewhereTakesTheFolders) {
       {"inside it", "C:/Users/u/AppData/Local/Brivan/profiles/a", std::nullopt, "trong chính nó"},
       {"around it", "C:/Users/u/AppData", std::nullopt, "trong chính nó"},
       {"a neighbour with a longer name", "C:/Users/u/AppData/Local/Brivan/profiles2", std::nullopt, ""},
+      // Paths that do not show where the disk puts them.
+      {"a drive substituted for it", "S:/", std::nullopt, "đã ở thư mục này", FolderPlace::Same},
+      {"a junction to a folder inside it", "E:/Zalo", std::nullopt, "trong chính nó", FolderPlace::Inside},
+      {"a link to a folder around it", "E:/Zalo", std::nullopt, "trong chính nó", FolderPlace::Around},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto problem = move_target_problem(current, c.target, c.entries);
+    const auto problem = move_target_problem(current, c.target, c.entries, c.on_disk);
     if (*c.problem) {
       ASSERT_TRUE(problem);
       EXPECT_THAT(*problem, HasSubstr(c.problem));

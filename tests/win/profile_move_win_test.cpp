@@ -165,6 +165,30 @@ TEST_F(ProfileMoveOnDisk, CancelUndoesTheCopy) {
   EXPECT_FALSE(fs::exists(move_journal_path()));
 }
 
+// Paths that do not show where the disk puts them (a junction, a substituted
+// drive; here Linux links, which Wine follows alike) are told by what the disk
+// knows the folders by.
+TEST_F(ProfileMoveOnDisk, LinksAreFollowedToWhereTheDiskHasTheFolders) {
+  const fs::path deep = from() / L"shop1" / L"sâu";
+  fs::create_directories(deep);
+  // Apart from the folders, so that no link leads into a folder it is in.
+  test::TempDir links;
+  const fs::path to_deep = links.path() / L"vào trong", to_around = links.path() / L"bao ngoài",
+                 to_itself = links.path() / L"chính nó";
+  const test::LinuxLink deep_link(to_deep, deep), around_link(to_around, dir.path()), itself_link(to_itself, from());
+  ASSERT_TRUE(deep_link.made() && around_link.made() && itself_link.made());
+  const std::pair<fs::path, FolderPlace> cases[] = {
+      {to_deep, FolderPlace::Inside}, {to_deep / L"chưa có", FolderPlace::Inside}, {to_around, FolderPlace::Around},
+      {to_itself, FolderPlace::Same}, {dir.path() / L"Ổ mới", FolderPlace::Apart},
+  };
+  for (const auto& [target, place] : cases) {
+    EXPECT_EQ(folder_place(from(), target), place) << target.string();
+    EXPECT_TRUE(move_target_problem(from(), target, std::nullopt, folder_place(from(), target)).has_value() ==
+                (place != FolderPlace::Apart))
+        << target.string();
+  }
+}
+
 // The power goes at three moments; the next start leaves one whole copy in use
 // and the other emptied, every file as it was.
 TEST_F(ProfileMoveOnDisk, ACrashAtAnyStepIsFinishedOrUndoneByTheNextStart) {
