@@ -58,6 +58,7 @@ add_library(brivan_win STATIC
   src/tray/taskbar_badge_win.cpp
   src/tray/tray_win.cpp
   src/storage/disk_win.cpp
+  src/storage/folder_identity_win.cpp
   src/storage/storage_worker_win.cpp
   src/storage/profile_move_win.cpp
   src/state/app_state_win.cpp

@@ -18,6 +18,7 @@
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/disk_state.h"
+#include "storage/folder_identity_win.h"
 #include "storage/storage_worker_win.h"
 #include "zalo/meter.h"
 

@@ -35,10 +35,6 @@ class MoveProgress {
 };
 MoveProgress& move_progress();
 
-// Where the two folders are from each other on the disk: by volume and file
-// id, following junctions, links and substituted drives to what they name.
-FolderPlace folder_place(const std::filesystem::path& current, const std::filesystem::path& target);
-
 // In the data folder, which stays where it is: the next start finds it there.
 std::filesystem::path move_journal_path();
 // Written whole or not at all, and on the disk before it returns.

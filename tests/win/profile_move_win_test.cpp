@@ -11,6 +11,7 @@
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 #include "storage/disk_win.h"
+#include "storage/folder_identity_win.h"
 #include "storage/profile_move_win.h"
 
 namespace brivan {
