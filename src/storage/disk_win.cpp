@@ -66,7 +66,14 @@ std::optional<std::vector<FolderEntry>> WindowsFolderReader::entries(const std::
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
     const bool folder_entry = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-    if (folder_entry && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    // Only a reparse point that names another place is a link: a file Windows
+    // compressed (WOF), deduplicated or keeps in the cloud holds its own data.
+    // Windows lists every reparse point with its tag; Wine lists a link without.
+    const DWORD tag = found.dwReserved0;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag == 0 || IsReparseTagNameSurrogate(tag))) {
+      links_.push_back(folder / name);
+      continue;
+    }
     out.push_back({name, folder_entry, folder_entry ? 0 : file_bytes_on_disk(folder / name, found, cluster_)});
   } while (FindNextFileW(find.get(), &found));
   return out;

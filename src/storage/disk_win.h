@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "storage/folder_walk.h"
 #include "storage/free_space.h"
@@ -13,15 +14,19 @@
 namespace brivan {
 
 // Reads folders with FindFirstFileEx; each file counts the clusters it takes
-// (what it was compressed to, when it was). Links to folders are left out.
+// (what it was compressed to, when it was). Links (junctions, symbolic links,
+// to folders or to files) are left out, and noted.
 class WindowsFolderReader : public FolderReader {
  public:
   // `volume_of`: a path on the drive whose cluster size the sizes are rounded to.
   explicit WindowsFolderReader(const std::filesystem::path& volume_of);
   std::optional<std::vector<FolderEntry>> entries(const std::filesystem::path& folder) override;
+  // The links met so far, in the order met.
+  const std::vector<std::filesystem::path>& links() const { return links_; }
 
  private:
   std::uint64_t cluster_ = 4096;
+  std::vector<std::filesystem::path> links_;
 };
 
 // The free space of the drive that holds `folder` (or its nearest existing parent).

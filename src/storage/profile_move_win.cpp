@@ -64,6 +64,42 @@ std::optional<std::pair<Digest, std::uint64_t>> file_digest(const std::filesyste
   return std::pair{*digest, size};
 }
 
+// The file's named streams, each as ":name" to put after its path. A file
+// system without them has none to list.
+std::vector<std::wstring> named_streams(const std::filesystem::path& file) {
+  std::vector<std::wstring> out;
+  WIN32_FIND_STREAM_DATA found{};
+  unique_hfind find(FindFirstStreamW(file.c_str(), FindStreamInfoStandard, &found, 0));
+  if (!find) return out;
+  do {
+    // ":Zone.Identifier:$DATA"; the file's own data is "::$DATA".
+    std::wstring name = found.cStreamName;
+    constexpr std::wstring_view kData = L":$DATA";
+    if (name.size() > kData.size() && name.ends_with(kData)) name.resize(name.size() - kData.size());
+    if (name != L":") out.push_back(name);
+  } while (FindNextStreamW(find.get(), &found));
+  return out;
+}
+
+// The times and the attributes (read-only, hidden, system, archive, not
+// indexed) of a file or a folder, on its copy.
+std::string carry_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &info)) return failure("Không đọc được", from);
+  {
+    unique_hfile out(CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!out || !SetFileTime(out.get(), &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime))
+      return failure("Không ghi được", to);
+  }
+  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                          FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD kept = info.dwFileAttributes & kKept;
+  if (!SetFileAttributesW(to.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return failure("Không ghi được", to);
+  return {};
+}
+
 // Copies the whole tree below the two folders, hashing what it reads.
 class TreeCopy {
  public:
@@ -81,7 +117,8 @@ class TreeCopy {
           e.folder ? copy_folder(from / e.name, to / e.name, reader) : copy_file(from / e.name, to / e.name);
       if (!error.empty()) return error;
     }
-    return {};
+    // Last: the files written into it changed its times.
+    return carry_over(from, to);
   }
 
   void set_account(const std::string& account) {
@@ -89,7 +126,25 @@ class TreeCopy {
     progress_.set(now_);
   }
 
+  // The file's data, then its named streams (a file from the internet is marked
+  // in one, "Zone.Identifier", which makes Office open it in Protected View),
+  // its times and its attributes.
   std::string copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::string error = copy_data(from, to);
+    for (const std::wstring& stream : named_streams(from)) {
+      if (!error.empty()) break;
+      error = copy_data(from.native() + stream, to.native() + stream);
+    }
+    if (error.empty()) error = carry_over(from, to);
+    if (!error.empty()) return error;
+    ++now_.files_done;
+    progress_.set(now_);
+    return {};
+  }
+
+ private:
+  // One stream of the file, each piece hashed, then read back and compared.
+  std::string copy_data(const std::filesystem::path& from, const std::filesystem::path& to) {
     unique_hfile in(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in) return failure("Không đọc được", from);
@@ -116,12 +171,9 @@ class TreeCopy {
     if (!source || !copied || copied->first != *source || copied->second != size) {
       return "Bản chép của " + from_wide(from.wstring()) + " không khớp với bản gốc";
     }
-    ++now_.files_done;
-    progress_.set(now_);
     return {};
   }
 
- private:
   MoveProgress& progress_;
   MoveProgress::Snapshot now_;
   std::vector<unsigned char> buffer_ = std::vector<unsigned char>(kChunk);
@@ -220,7 +272,17 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   }
   WindowsFolderReader reader(from);
   TreeCopy copy(progress, totals_of(reader, from));
-  if (const DWORD e = create_folder_tree(to))
+  // What a link names is not the accounts' own: copied, it would be taken
+  // twice; left out, an account would lose what it reaches through it.
+  if (!reader.links().empty()) {
+    std::string named;
+    for (std::size_t i = 0; i < reader.links().size() && i < 3; ++i)
+      named += (i ? ", " : "") + from_wide(reader.links()[i].wstring());
+    if (reader.links().size() > 3) named += "…";
+    outcome.error = "trong dữ liệu có liên kết tới chỗ khác, Brivan không chép được: " + named +
+                    ". Hãy chuyển hay xóa các liên kết này rồi thử lại";
+  }
+  if (const DWORD e = outcome.error.empty() ? create_folder_tree(to) : ERROR_SUCCESS)
     outcome.error = "Không tạo được thư mục " + journal.to + ": " + system_error_text(e);
   if (outcome.error.empty()) write_marker(to);
   // One an earlier move left vouches for nothing copied now.

@@ -18,6 +18,7 @@ namespace brivan {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 class ProfileMoveOnDisk : public ::testing::Test {
  protected:
@@ -128,6 +129,53 @@ TEST_F(ProfileMoveOnDisk, AnUndoCutShortAfterAFailedSwitchIsUndoneAgain) {
   expect_whole(from());
   expect_emptied(to());
   EXPECT_FALSE(fs::exists(move_journal_path()));
+}
+
+// What Windows keeps beside a file's data comes along: a read-only or hidden
+// file, a hidden folder (AppData is), and their times.
+TEST_F(ProfileMoveOnDisk, AttributesAndTimesComeAlong) {
+  const fs::path file = fs::path(L"shop1") / L"AppData" / L"Roaming" / L"ZaloPC" / L"Preferences",
+                 folder = fs::path(L"shop1") / L"AppData";
+  FILETIME when{};
+  SYSTEMTIME back_then{2021, 3, 0, 14, 9, 30, 0, 0};
+  SystemTimeToFileTime(&back_then, &when);
+  for (const fs::path& p : {file, folder}) {
+    unique_hfile h(CreateFileW((from() / p).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(h && SetFileTime(h.get(), &when, &when, &when));
+  }
+  ASSERT_TRUE(SetFileAttributesW((from() / file).c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(SetFileAttributesW((from() / folder).c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+  const CopyOutcome outcome = copy_profiles(journal(), move_progress());
+  ASSERT_TRUE(outcome.ok()) << outcome.error;
+  expect_whole(to());
+  for (const auto& [p, attributes] : {std::pair{file, DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)},
+                                      std::pair{folder, DWORD(FILE_ATTRIBUTE_HIDDEN)}}) {
+    WIN32_FILE_ATTRIBUTE_DATA copied{};
+    ASSERT_TRUE(GetFileAttributesExW((to() / p).c_str(), GetFileExInfoStandard, &copied)) << p.string();
+    EXPECT_EQ(copied.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), attributes) << p.string();
+    EXPECT_EQ(CompareFileTime(&copied.ftLastWriteTime, &when), 0) << p.string();
+  }
+  SetFileAttributesW((from() / file).c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW((to() / file).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A link in an account's folder (a junction to another drive; here a Linux
+// link, which Wine shows alike) would be copied as what it names, or dropped:
+// the move refuses, naming it, and nothing moves.
+TEST_F(ProfileMoveOnDisk, ALinkInTheFoldersStopsTheMoveNamingIt) {
+  test::TempDir elsewhere;
+  write_file(elsewhere.path() / L"hợp đồng.docx", "của người dùng", false);
+  const test::LinuxLink link(from() / L"shop2" / L"Tài liệu", elsewhere.path());
+  ASSERT_TRUE(link.made());
+  const CopyOutcome outcome = copy_profiles(journal(), move_progress());
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_THAT(outcome.error, HasSubstr(from_wide((from() / L"shop2" / L"Tài liệu").wstring())));
+  expect_whole(from());
+  expect_emptied(to());
+  EXPECT_FALSE(fs::exists(move_journal_path()));
+  EXPECT_EQ(read_file(elsewhere.path() / L"hợp đồng.docx"), "của người dùng");
 }
 
 // A file another program holds open cannot be copied: the move says which,
