@@ -60,6 +60,7 @@ add_library(brivan_win STATIC
   src/storage/disk_win.cpp
   src/storage/folder_identity_win.cpp
   src/storage/storage_worker_win.cpp
+  src/storage/tree_copy_win.cpp
   src/storage/profile_move_win.cpp
   src/state/app_state_win.cpp
   src/state/config_saving_win.cpp

@@ -4,36 +4,14 @@
 // behind. Each runs on the storage thread.
 #include <windows.h>
 
-#include <atomic>
-#include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "storage/profile_move.h"
+#include "storage/tree_copy_win.h"
 
 namespace brivan {
-
-// How far a copy has come, written by the storage thread and read by the
-// progress window; Cancel is asked through it.
-class MoveProgress {
- public:
-  struct Snapshot {
-    std::string account;  // the account folder being copied
-    std::uint64_t files_done = 0, files_total = 0;
-    std::uint64_t bytes_done = 0, bytes_total = 0;
-  };
-  Snapshot snapshot();
-  void set(const Snapshot& now);
-  void reset();
-  std::atomic<bool> cancel{false};
-
- private:
-  std::mutex mutex_;
-  Snapshot now_;
-};
-MoveProgress& move_progress();
 
 // In the data folder, which stays where it is: the next start finds it there.
 std::filesystem::path move_journal_path();
