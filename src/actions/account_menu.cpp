@@ -34,10 +34,14 @@ std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuStat
   };
 }
 
-std::string delete_account_question(const std::string& name) {
-  return "Xóa tài khoản \"" + name + "\" khỏi " + kProductName +
-         "?\n\nDữ liệu đăng nhập và tin nhắn lưu trên máy của tài khoản này sẽ bị xóa. Tài khoản Zalo của bạn "
-         "không bị ảnh hưởng: bạn có thể thêm lại và đăng nhập bằng mã QR bất cứ lúc nào.";
+std::string delete_account_question(const std::string& name, const FilesInAccount& files) {
+  std::string question = "Xóa tài khoản \"" + name + "\" khỏi " + kProductName +
+                         "?\n\nDữ liệu đăng nhập và tin nhắn lưu trên máy của tài khoản này sẽ bị xóa. Tài khoản Zalo "
+                         "của bạn không bị ảnh hưởng: bạn có thể thêm lại và đăng nhập bằng mã QR bất cứ lúc nào.";
+  if (files.files == 0) return question;
+  return question + "\n\nTrong thư mục của tài khoản còn " + std::to_string(files.files) + " tệp (" +
+         memory_text(files.bytes) + ") Zalo đã lưu: tệp nhận được, ảnh, tài liệu.\n\nCó: chuyển các tệp này sang " +
+         files.destination + " rồi xóa tài khoản.\nKhông: xóa tài khoản cùng các tệp này.\nHủy: không xóa gì.";
 }
 
 std::string clear_cache_question(const std::string& name, std::optional<std::uint64_t> cache_bytes, bool running) {

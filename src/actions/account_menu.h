@@ -25,7 +25,17 @@ struct AccountMenuState {
 
 std::vector<MenuItem> account_menu_items(const Account& account, const AccountMenuState& state);
 
-std::string delete_account_question(const std::string& name);
+// The user's files Zalo saved inside the account's folder (received files,
+// "Save as"), which a deletion would take with it.
+struct FilesInAccount {
+  std::uint64_t files = 0, bytes = 0;
+  std::string destination;  // where they can go first: in the user's Downloads
+};
+
+// The question before "Xóa tài khoản…". With files in the account's folder it
+// names them and is answered Yes (move them, then delete), No (delete them
+// too) or Cancel.
+std::string delete_account_question(const std::string& name, const FilesInAccount& files = {});
 
 // What "Dọn bộ nhớ đệm…" asks: what it frees (as last measured, when it was)
 // and what it keeps, and, for a running account, whether to stop it for that.

@@ -4,14 +4,17 @@
 #include "actions/popup_win.h"
 #include "base/file_win.h"
 #include "base/wall_time_win.h"
+#include "base/wide_win.h"
 #include "dialog/account_dialog_win.h"
 #include "program/data_dir_win.h"
+#include "program/log_win.h"
 #include "session/session_commands_win.h"
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/config_saving_win.h"
 #include "state/quiet.h"
 #include "store/accounts.h"
+#include "zalo/user_folders_win.h"
 
 namespace brivan {
 namespace {
@@ -86,9 +89,28 @@ void open_account_folder(const std::string& id) {
 void confirm_and_delete(const std::string& id) {
   const auto found = find_account(id);
   if (!found) return;
-  if (message_box(found->main_window, delete_account_question(found->account.name),
-                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
-    return;
+  // Only a folder of its own is looked into, and deleted.
+  const auto profile = account_dir(id);
+  const UserFiles left = found->has_folder ? user_files_in(profile) : UserFiles{};
+  const auto downloads = users_downloads();
+  FilesInAccount files{left.files, left.bytes, {}};
+  // Named for the account where its name can name a folder.
+  const std::string& named = is_plain_folder_name(found->account.name) ? found->account.name : id;
+  const auto destination = downloads ? *downloads / to_wide("Brivan - " + named) : std::filesystem::path();
+  files.destination = from_wide(destination.wstring());
+  // Nowhere to move them: the question still names them.
+  const bool can_move = files.files > 0 && downloads;
+  const int answer = message_box(found->main_window, delete_account_question(found->account.name, files),
+                                 (can_move ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONWARNING | MB_DEFBUTTON2);
+  if (answer == IDCANCEL || (!can_move && answer != IDYES)) return;
+  if (can_move && answer == IDYES) {
+    if (const auto error = move_user_files(profile, destination)) {
+      log_line(*error);
+      message_box(found->main_window, *error + ".\n\nTài khoản chưa bị xóa.", MB_ICONWARNING);
+      return;
+    }
+    log_line("Đã chuyển " + std::to_string(files.files) + " tệp của " + found->account.name + " sang " +
+             files.destination);
   }
   run_with_state([id](AppState& state) { delete_account(state, id); });
 }

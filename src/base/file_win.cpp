@@ -8,8 +8,7 @@
 
 namespace brivan {
 
-std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes,
-                                     unsigned long* error) {
+std::optional<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes, unsigned long* error) {
   const auto failed = [error]() -> std::optional<std::string> {
     if (error) *error = GetLastError();
     return std::nullopt;
@@ -76,6 +75,12 @@ DWORD create_folder_tree(const std::filesystem::path& folder) {
 }
 
 DWORD remove_folder_tree(const std::filesystem::path& folder) {
+  // A folder that is itself a link (a junction to another drive) goes as a
+  // link: what it names is not walked, let alone emptied.
+  if (const DWORD a = GetFileAttributesW(folder.c_str());
+      a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return RemoveDirectoryW(folder.c_str()) ? ERROR_SUCCESS : GetLastError();
+  }
   DWORD first = ERROR_SUCCESS;
   const auto note = [&first](BOOL ok) {
     if (!ok && first == ERROR_SUCCESS) first = GetLastError();

@@ -9,6 +9,7 @@
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
 #include "storage/disk_win.h"
+#include "zalo/user_folders_win.h"
 
 namespace brivan {
 namespace {
@@ -72,12 +73,18 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   WindowsFolderReader reader(from);
   TreeCopy copy(progress, totals_of(reader, from));
   // What a link names is not the accounts' own: copied, it would be taken
-  // twice; left out, an account would lose what it reaches through it.
-  if (!reader.links().empty()) {
+  // twice; left out, an account would lose what it reaches through it. Only
+  // the links to the user's own folders (Downloads and the others) are left
+  // behind: each launch makes them again.
+  std::vector<std::filesystem::path> links;
+  for (const auto& link : reader.links()) {
+    const bool users = link.parent_path().parent_path() == from && is_user_folder_name(link.filename());
+    if (!users) links.push_back(link);
+  }
+  if (!links.empty()) {
     std::string named;
-    for (std::size_t i = 0; i < reader.links().size() && i < 3; ++i)
-      named += (i ? ", " : "") + from_wide(reader.links()[i].wstring());
-    if (reader.links().size() > 3) named += "…";
+    for (std::size_t i = 0; i < links.size() && i < 3; ++i) named += (i ? ", " : "") + from_wide(links[i].wstring());
+    if (links.size() > 3) named += "…";
     outcome.error = "trong dữ liệu có liên kết tới chỗ khác, Brivan không chép được: " + named +
                     ". Hãy chuyển hay xóa các liên kết này rồi thử lại";
   }

@@ -9,15 +9,18 @@
 #include "base/win_path.h"
 #include "program/log_win.h"
 #include "zalo/environment_block.h"
+#include "zalo/user_folders_win.h"
 #include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 namespace {
 
-// The folders Zalo expects under a user profile, each created with its parents.
+// The folders Zalo expects under a user profile, each created with its parents;
+// the user's own folders (Downloads and the others) are linked apart.
 constexpr const wchar_t* kProfileFolders[] = {
-    L"AppData\\Roaming", L"AppData\\Local\\Temp", L"AppData\\LocalLow", L"Documents", L"Downloads", L"Desktop",
-    L"Pictures",
+    L"AppData\\Roaming",
+    L"AppData\\Local\\Temp",
+    L"AppData\\LocalLow",
 };
 
 std::vector<std::u16string> own_environment() {
@@ -45,6 +48,7 @@ StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& p
       return failure("Không tạo được thư mục dữ liệu: " + system_error_text(e));
     }
   }
+  if (const auto refused = link_user_folders(profile)) log_line(*refused);
   std::u16string env = build_environment_block(own_environment(), from_wide(profile.wstring()));
   std::wstring command = L"\"" + to_wide(zalo) + L"\"";
   const auto folder = parent_folder(zalo);

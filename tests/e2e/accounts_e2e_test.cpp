@@ -2,6 +2,7 @@
 // name field, Enter or Escape.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <filesystem>
 
@@ -41,6 +42,22 @@ class AccountsE2e : public ::testing::Test {
     return dialog;
   }
   DWORD pid() { return brivan->process().pid(); }
+  // "Xóa tài khoản…", the last entry of the first account's menu: the question
+  // once it is shown, with its texts.
+  HWND deletion_question() {
+    HWND box = nullptr;
+    test::wait_until([&] {
+      return test::choose_from_menu(pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
+                                    {VK_END, VK_RETURN}) &&
+             test::wait_until([&] { return (box = test::find_process_window(pid(), L"#32770")) != nullptr; }, 2s);
+    });
+    if (box && !test::wait_until([&] {
+          return test::window_texts(box).find("Xóa tài khoản \"Tài khoản a0\" khỏi Brivan?") != std::string::npos;
+        })) {
+      return nullptr;
+    }
+    return box;
+  }
   // The dialog once it is shown: its window exists before its field and buttons do.
   HWND dialog_window() {
     HWND dialog = test::find_process_window(pid(), L"BrivanDialog");
@@ -102,16 +119,8 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
   const auto folder = local.path() / L"Brivan" / L"profiles" / L"a0";
   std::filesystem::create_directories(folder / L"AppData");
   const auto delete_first_account = [&](int answer) {
-    HWND box = nullptr;
-    test::wait_until([&] {
-      return test::choose_from_menu(
-                 pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); }, {VK_END, VK_RETURN}) &&
-             test::wait_until([&] { return (box = test::find_process_window(pid(), L"#32770")) != nullptr; }, 2s);
-    });
+    HWND box = deletion_question();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(test::wait_until([&] {
-      return test::window_texts(box).find("Xóa tài khoản \"Tài khoản a0\" khỏi Brivan?") != std::string::npos;
-    })) << test::window_texts(box);
     PostMessageW(box, WM_COMMAND, answer, 0);
     ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
   };
@@ -129,6 +138,45 @@ TEST_F(AccountsE2e, DeletingFromTheMenuAsksFirstAndNoKeepsEverything) {
   EXPECT_EQ(config().selected, "a1");
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_TRUE(brivan->wait_for_log("Đã xóa tài khoản Tài khoản a0 (a0)"));
+}
+
+// Files Zalo saved in the account's own folders (a received file in its
+// Downloads, one saved with "Save as" in its Documents) are named by the
+// question and, answered Yes, moved to the user's Downloads before the account
+// goes. A link in the account's folder (a junction to the user's Music; here a
+// Linux link, which Wine shows alike) is never followed: what it names stays.
+TEST_F(AccountsE2e, DeletingOffersToMoveTheFilesZaloSavedAndNeverFollowsALink) {
+  const auto folder = local.path() / L"Brivan" / L"profiles" / L"a0";
+  std::filesystem::create_directories(folder / L"Downloads");
+  std::filesystem::create_directories(folder / L"Documents");
+  write_file(folder / L"Downloads" / L"hóa đơn.pdf", "một hóa đơn", false);
+  write_file(folder / L"Documents" / L"ghi chú.docx", "ghi chú", false);
+  test::TempDir music;
+  write_file(music.path() / L"bài hát.mp3", "nhạc", false);
+  const test::LinuxLink link(folder / L"Music", music.path());
+  ASSERT_TRUE(link.made());
+  PWSTR known = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &known)));
+  // The user's Downloads is this Wine prefix's: the moved files go after the test.
+  const std::filesystem::path moved = std::filesystem::path(known) / L"Brivan - Tài khoản a0";
+  CoTaskMemFree(known);
+  std::filesystem::remove_all(moved);
+  struct Gone {
+    std::filesystem::path folder;
+    ~Gone() { std::filesystem::remove_all(folder); }
+  } gone{moved};
+
+  HWND box = deletion_question();
+  ASSERT_NE(box, nullptr);
+  const std::string texts = test::window_texts(box);
+  EXPECT_THAT(texts, HasSubstr("còn 2 tệp"));
+  EXPECT_THAT(texts, HasSubstr("Có: chuyển các tệp này sang " + from_wide(moved.wstring())));
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(test::wait_until([&] { return config().accounts.size() == 1; })) << brivan->log();
+  EXPECT_EQ(read_file(moved / L"Downloads" / L"hóa đơn.pdf"), "một hóa đơn");
+  EXPECT_EQ(read_file(moved / L"Documents" / L"ghi chú.docx"), "ghi chú");
+  EXPECT_FALSE(std::filesystem::exists(folder / L"Downloads"));
+  EXPECT_EQ(read_file(music.path() / L"bài hát.mp3"), "nhạc");
 }
 
 // config.json edited by hand while Brivan runs: an account added there appears

@@ -114,6 +114,12 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
     EXPECT_THAT(record, HasSubstr("\n" + line + "\n"));
   }
   EXPECT_TRUE(fs::is_directory(local.path() / L"Brivan" / L"profiles" / L"b" / L"AppData" / L"LocalLow"));
+  // The user's own folders would be junctions to the user's; Wine cannot make
+  // one, so each is a folder of the account's, and the log says why once.
+  for (const wchar_t* name : {L"Desktop", L"Documents", L"Downloads", L"Pictures", L"Videos", L"Music"}) {
+    EXPECT_TRUE(fs::is_directory(local.path() / L"Brivan" / L"profiles" / L"b" / name)) << from_wide(name);
+  }
+  EXPECT_EQ(test::count(brivan.log(), "Không tạo được liên kết từ thư mục"), 1u) << brivan.log();
 
   // Ending Brivan ends every Zalo it started.
   EXPECT_EQ(brivan.close(), 0u);

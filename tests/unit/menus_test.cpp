@@ -125,6 +125,18 @@ TEST(AccountMenu, TheClearingQuestionSaysWhatGoesWhatStaysAndWhetherZaloStops) {
 TEST(AccountMenu, DeletionQuestionNamesTheAccountAndTheProduct) {
   EXPECT_THAT(delete_account_question("Bán hàng 1"),
               ::testing::StartsWith("Xóa tài khoản \"Bán hàng 1\" khỏi Brivan?\n\nDữ liệu đăng nhập"));
+  EXPECT_THAT(delete_account_question("Bán hàng 1"), ::testing::EndsWith("bất cứ lúc nào."));
+}
+
+// Files Zalo saved in the account's folder go with it unless moved: the
+// question counts them and says what each answer does.
+TEST(AccountMenu, DeletionQuestionNamesTheFilesLeftInTheAccount) {
+  const std::string question =
+      delete_account_question("Bán hàng 1", {3, 5ull << 20, "C:\\Users\\lan\\Downloads\\Brivan - Bán hàng 1"});
+  EXPECT_THAT(question, ::testing::HasSubstr("còn 3 tệp (5 MB) Zalo đã lưu"));
+  EXPECT_THAT(question, ::testing::EndsWith("\n\nCó: chuyển các tệp này sang C:\\Users\\lan\\Downloads\\Brivan - "
+                                            "Bán hàng 1 rồi xóa tài khoản.\nKhông: xóa tài khoản cùng các tệp "
+                                            "này.\nHủy: không xóa gì."));
 }
 
 TEST(SettingsMenu, TwentyEntriesWithTheirCommands) {

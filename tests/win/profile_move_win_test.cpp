@@ -178,6 +178,20 @@ TEST_F(ProfileMoveOnDisk, ALinkInTheFoldersStopsTheMoveNamingIt) {
   EXPECT_EQ(read_file(elsewhere.path() / L"hợp đồng.docx"), "của người dùng");
 }
 
+// The link an account's Downloads is to the user's own Downloads (and its
+// Desktop, Documents and the others) is left behind: each launch makes it again.
+TEST_F(ProfileMoveOnDisk, TheLinksToTheUsersOwnFoldersStayBehind) {
+  test::TempDir users;
+  write_file(users.path() / L"hợp đồng.docx", "của người dùng", false);
+  const test::LinuxLink link(from() / L"shop2" / L"Downloads", users.path());
+  ASSERT_TRUE(link.made());
+  const CopyOutcome outcome = copy_profiles(journal(), move_progress());
+  ASSERT_TRUE(outcome.ok()) << outcome.error;
+  expect_whole(to());
+  EXPECT_FALSE(fs::exists(to() / L"shop2" / L"Downloads"));
+  EXPECT_EQ(read_file(users.path() / L"hợp đồng.docx"), "của người dùng");
+}
+
 // A file another program holds open cannot be copied: the move says which,
 // deletes what it copied, and everything stays where it was.
 TEST_F(ProfileMoveOnDisk, AFileInUseStopsTheMoveAndKeepsEverythingWhereItWas) {
