@@ -54,6 +54,8 @@ MovePlan plan_move(const std::filesystem::path& target) {
   const auto total = disk_total(*state);
   if (!problem && state->config_unreadable) problem = "config.json đang không đọc được, nên chưa chuyển được dữ liệu.";
   if (!problem && !state->cleaning.empty()) problem = "Brivan đang dọn bộ nhớ đệm, hãy thử lại sau ít phút.";
+  if (!problem && !state->deleting_folders.empty())
+    problem = "Brivan đang xóa dữ liệu của tài khoản đã xóa, hãy thử lại sau ít phút.";
   // A measurement cut short counts what it found: a drive that turns out too
   // small fails the copy, which is then undone.
   if (!problem && !total) problem = "Brivan đang đo dung lượng dữ liệu các tài khoản, hãy thử lại sau ít phút.";

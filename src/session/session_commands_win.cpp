@@ -38,11 +38,11 @@ bool moved_profiles_missing(const AppState& state) {
   return state.config.profiles_dir && GetFileAttributesW(profiles_dir().c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
-void remove_account_folder(const std::string& id) {
-  const auto folder = account_dir(id);
-  if (const DWORD e = remove_folder_tree(folder)) {
-    log_line("Không xóa hết được " + from_wide(folder.wstring()) + ": " + system_error_text(e));
-  }
+// On the storage thread: tens of thousands of files take long to delete, and
+// the window and every Zalo in it go on answering meanwhile.
+void remove_account_folder(AppState& state, const std::string& id) {
+  state.deleting_folders.insert(id);
+  delete_account_folder(id, account_dir(id));
 }
 
 // Tells Zalo to end, so that it saves first, and hides its window without
@@ -72,7 +72,7 @@ std::string pid_list(const std::vector<std::uint32_t>& pids) {
 // What the tick wanted done, now that it has returned: these reposition,
 // repaint and start Zalo, which the tick must not do while it reads.
 void carry_out(AppState& state, const TickOutcome& out) {
-  for (const std::string& id : out.remove_folder) remove_account_folder(id);
+  for (const std::string& id : out.remove_folder) remove_account_folder(state, id);
   for (const std::string& id : out.clear_cache) clear_account_caches(id);
   if (!out.measure.empty()) measure_account_folders(out.measure);
   for (const std::string& id : out.wake_watcher) watcher_shared().wake(id);
@@ -205,9 +205,9 @@ void delete_account(AppState& state, const std::string& id) {
   if (!account_index(state.config.accounts, id)) return;
   stop_session(state, id);
   const std::optional<Deletion> deleted = note_deletion(state, id);
-  if (deleted->remove_folder_now) remove_account_folder(id);
+  if (deleted->remove_folder_now) remove_account_folder(state, id);
   state.avatars.remove(id);
-  // Its folder is already gone: the list on disk follows at once.
+  // The list on disk follows at once; the folder goes on the storage thread.
   save_config_now(state);
   log_line("Đã xóa tài khoản " + deleted->name + " (" + id + ")");
   reposition_sessions(state);

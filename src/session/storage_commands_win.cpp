@@ -1,5 +1,6 @@
 #include "session/storage_commands_win.h"
 
+#include "base/system_error_win.h"
 #include "base/wide_win.h"
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
@@ -58,6 +59,13 @@ void take_emptied(AppState& state, const MoveFinished& finished) {
   e.emptied = from_wide(finished.folder.wstring());
   e.files_left = finished.files_left;
   drive_move(state, e);
+}
+
+void take_deletion(AppState& state, const FolderDeleted& deleted) {
+  state.deleting_folders.erase(deleted.id);
+  if (deleted.error != ERROR_SUCCESS) {
+    log_line("Không xóa hết được " + from_wide(deleted.folder.wstring()) + ": " + system_error_text(deleted.error));
+  }
 }
 
 }  // namespace
@@ -128,6 +136,7 @@ LRESULT on_storage_results() {
       if (const auto* cleared = std::get_if<CachesCleared>(&result)) take_clearing(state, *cleared);
       if (const auto* copied = std::get_if<MoveCopied>(&result)) drive_move(state, copied_event(*copied));
       if (const auto* finished = std::get_if<MoveFinished>(&result)) take_emptied(state, *finished);
+      if (const auto* deleted = std::get_if<FolderDeleted>(&result)) take_deletion(state, *deleted);
     }
     repaint(state);
   });

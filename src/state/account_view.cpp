@@ -198,6 +198,9 @@ AppView derive_view(const AppCore& core, MonotonicTime now) {
   if (const auto total = metered_memory(core)) view.memory_total = memory_text(*total);
   if (const auto total = disk_total(core)) view.disk_total = disk_use_text(*total) + " dữ liệu";
   if (core.free_space && core.space_level != SpaceLevel::Enough) view.space_warning = space_warning(*core.free_space);
+  if (const std::size_t n = core.deleting_folders.size()) {
+    view.deleting = "Đang xóa dữ liệu của " + (n > 1 ? std::to_string(n) + " " : std::string()) + "tài khoản đã xóa…";
+  }
   return view;
 }
 

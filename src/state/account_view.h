@@ -93,6 +93,8 @@ struct AppView {
   std::string disk_total;
   // "Ổ C: còn 1,2 GB trống" while the drive of the folders is low on space.
   std::string space_warning;
+  // "Đang xóa dữ liệu của tài khoản đã xóa…" while a deleted account's folder goes.
+  std::string deleting;
   bool operator==(const AppView&) const = default;
 };
 

@@ -131,6 +131,8 @@ struct AppCore {
   // ending first), and whether Zalo opens again afterwards.
   std::map<std::string, bool> cleaning;
   std::optional<ProfilesMove> moving;
+  // Deleted accounts whose folders the storage thread is deleting.
+  std::set<std::string> deleting_folders;
 
   // The sidebar row shown first.
   unsigned scroll = 0;

@@ -50,9 +50,11 @@ void lay_out_rows(Painter& p, AppCore& core, SidebarLayout& s) {
 // "Brivan 1.0 · 3 tài khoản đang chạy · 1,2 GB · 14,0 GB dữ liệu" or "Brivan
 // 1.0 · chưa có tài khoản nào chạy"; where the whole line would not fit, first
 // without the product's name and version, then without the folders' size.
-// While the drive is low on space, the warning takes the line.
+// While the drive is low on space, the warning takes the line; while a deleted
+// account's folder goes, that does.
 std::string footer_text(Painter& p, const AppView& view, int width) {
   if (!view.space_warning.empty()) return view.space_warning;
+  if (!view.deleting.empty()) return view.deleting;
   std::string running = "chưa có tài khoản nào chạy";
   if (view.running > 0) {
     running = std::to_string(view.running) + " tài khoản đang chạy";

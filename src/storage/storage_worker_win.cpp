@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/file_win.h"
 #include "base/wide_win.h"
 #include "program/app_messages_win.h"
 #include "program/data_dir_win.h"
@@ -27,7 +28,11 @@ struct CopyTask {
 struct EmptyTask {
   MoveJournal journal;
 };
-using Task = std::variant<MeasureTask, ClearTask, CopyTask, EmptyTask>;
+struct DeleteTask {
+  std::string id;
+  std::filesystem::path folder;
+};
+using Task = std::variant<MeasureTask, ClearTask, CopyTask, EmptyTask, DeleteTask>;
 
 // The thread runs only while there is work: measurements come every half hour
 // and a clean-up or a move now and then, and an idle thread costs memory (about
@@ -156,6 +161,10 @@ class StorageWorker {
 
   StorageResult carry_out(const EmptyTask& task) { return empty_copy_not_in_use(task.journal); }
 
+  StorageResult carry_out(const DeleteTask& task) {
+    return FolderDeleted{task.id, task.folder, remove_folder_tree(task.folder)};
+  }
+
   // The answer of a task that failed: nothing measured, nothing freed, a copy
   // that did not happen, a copy not wholly emptied.
   static StorageResult failed(const MeasureTask&) { return StorageReport{}; }
@@ -163,6 +172,7 @@ class StorageWorker {
   static StorageResult failed(const CopyTask& task) {
     return MoveCopied{task.journal, CopyOutcome{false, "Lỗi khi chép dữ liệu"}};
   }
+  static StorageResult failed(const DeleteTask& task) { return FolderDeleted{task.id, task.folder, ERROR_GEN_FAILURE}; }
   static StorageResult failed(const EmptyTask& task) {
     return MoveFinished{std::filesystem::path(to_wide(copy_to_empty(task.journal))), 1, false, {}};
   }
@@ -190,6 +200,9 @@ void measure_account_folders(const std::vector<std::string>& ids) { worker().mea
 void clear_account_caches(const std::string& id) { worker().queue(ClearTask{id}); }
 void copy_account_folders(const MoveJournal& journal) { worker().queue(CopyTask{journal}); }
 void empty_unused_copy(const MoveJournal& journal) { worker().queue(EmptyTask{journal}); }
+void delete_account_folder(const std::string& id, const std::filesystem::path& folder) {
+  worker().queue(DeleteTask{id, folder});
+}
 std::vector<StorageResult> take_storage_results() { return worker().take_results(); }
 
 }  // namespace brivan

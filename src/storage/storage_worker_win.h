@@ -44,7 +44,14 @@ struct MoveCopied {
 // The copy no longer in use emptied, and the journal gone.
 using MoveFinished = CopyEmptied;
 
-using StorageResult = std::variant<StorageReport, CachesCleared, MoveCopied, MoveFinished>;
+// A deleted account's folder gone, or not wholly.
+struct FolderDeleted {
+  std::string id;
+  std::filesystem::path folder;
+  DWORD error = ERROR_SUCCESS;  // the first that stopped a part of it
+};
+
+using StorageResult = std::variant<StorageReport, CachesCleared, MoveCopied, MoveFinished, FolderDeleted>;
 
 void start_storage_worker(HWND main_window);
 // At quit: a walk stops at its next folder; a clearing still under way after
@@ -60,6 +67,10 @@ void copy_account_folders(const MoveJournal& journal);
 // After config.json names the copy in use: the copy the journal's step says is
 // not in use is emptied, as empty_copy_not_in_use does.
 void empty_unused_copy(const MoveJournal& journal);
+
+// Deletes a deleted account's folder, which may hold gigabytes in tens of
+// thousands of files.
+void delete_account_folder(const std::string& id, const std::filesystem::path& folder);
 
 // The results ready since the last call, oldest first.
 std::vector<StorageResult> take_storage_results();

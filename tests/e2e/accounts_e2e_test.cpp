@@ -179,6 +179,32 @@ TEST_F(AccountsE2e, DeletingOffersToMoveTheFilesZaloSavedAndNeverFollowsALink) {
   EXPECT_EQ(read_file(music.path() / L"bài hát.mp3"), "nhạc");
 }
 
+// A deleted account's folder of thousands of files goes on the storage thread:
+// Brivan opens a menu while it goes, and the footer says it is deleting.
+TEST_F(AccountsE2e, ALargeFolderIsDeletedWhileBrivanGoesOnAnswering) {
+  const auto folder = local.path() / L"Brivan" / L"profiles" / L"a0";
+  for (int d = 0; d < 40; ++d) {
+    const auto sub = folder / L"AppData" / (L"Cache" + std::to_wstring(d));
+    std::filesystem::create_directories(sub);
+    for (int f = 0; f < 100; ++f) write_file(sub / (std::to_wstring(f) + L".bin"), "x", false);
+  }
+  HWND box = deletion_question();
+  ASSERT_NE(box, nullptr);
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
+  // The account menu of the row left, asked for at once.
+  PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90));
+  HWND menu = nullptr;
+  ASSERT_TRUE(test::wait_until([&] {
+    menu = test::find_process_window(pid(), L"#32768");
+    return menu && IsWindowVisible(menu);
+  }));
+  EXPECT_TRUE(std::filesystem::exists(folder)) << "the menu waited for the deletion";
+  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(test::wait_until([&] { return !std::filesystem::exists(folder); }));
+  EXPECT_THAT(brivan->log(), ::testing::Not(HasSubstr("Không xóa hết được")));
+}
+
 // config.json edited by hand while Brivan runs: an account added there appears
 // in the sidebar and survives the next save; a broken edit leaves the running
 // list as it was and is copied aside.

@@ -200,8 +200,9 @@ class ScaledCanvas : public RecordingCanvas {
 // At every DPI, with letters narrow enough for the whole line or not, with
 // nothing running or a count and a total, with the folders measured or not: the
 // line is whole when it fits, else without the product, else without the
-// folders' size, and it always fits between the sidebar's margins. A drive low
-// on space takes the line, in amber.
+// folders' size, and it always fits between the sidebar's margins. A deleted
+// account's folder being deleted takes the line, and a drive low on space
+// takes it from that, in amber.
 TEST_F(Sidebar, FooterFitsAtEveryDpi) {
   accounts(3);
   const std::string product = std::string(kProductName) + " " + kVersion + " · ";
@@ -238,6 +239,11 @@ TEST_F(Sidebar, FooterFitsAtEveryDpi) {
       }
     }
   }
+  // A deleted account's folder going takes the line; two say how many.
+  core.deleting_folders = {"gone"};
+  EXPECT_TRUE(paint(800).has_text("Đang xóa dữ liệu của tài khoản đã xóa…"));
+  core.deleting_folders.insert("gone2");
+  EXPECT_TRUE(paint(800).has_text("Đang xóa dữ liệu của 2 tài khoản đã xóa…"));
   core.free_space = FreeSpace{"C:", 1200ull << 20};
   core.space_level = SpaceLevel::Low;
   const RecordingCanvas c = paint(800);
