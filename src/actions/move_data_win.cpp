@@ -34,6 +34,7 @@ constexpr int kBarRange = 1000;
 struct MovePlan {
   std::optional<MoveJournal> journal;
   std::string problem;
+  std::vector<std::string> warnings;
   bool running = false;
 };
 
@@ -61,7 +62,7 @@ MovePlan plan_move(const std::filesystem::path& target) {
   if (!problem && !total) problem = "Brivan đang đo dung lượng dữ liệu các tài khoản, hãy thử lại sau ít phút.";
   if (!problem) {
     if (const auto space = free_space_at(target))
-      problem = move_space_problem(space->drive, space->free_bytes, total->bytes);
+      problem = move_space_problem(space->drive, space->free_bytes, std::max(total->bytes, total->length));
   }
   if (problem) {
     plan.problem = *problem;
@@ -71,6 +72,7 @@ MovePlan plan_move(const std::filesystem::path& target) {
   plan.journal = MoveJournal{from_wide(current.wstring()), to, same_folder(target, default_profiles_dir()) ? "" : to,
                              MoveStep::Copying, state->config.profiles_dir.value_or("")};
   plan.running = !state->sessions.empty() || !state->ending.empty();
+  plan.warnings = move_target_warnings(drive_of(target));
   return plan;
 }
 
@@ -214,10 +216,12 @@ void move_account_folders() {
     if (!plan.problem.empty()) message_box(main, plan.problem, MB_ICONWARNING);
     return;
   }
-  const std::string question =
-      "Chuyển dữ liệu các tài khoản (đăng nhập, tin nhắn, tệp đã tải) sang " + plan.journal->to + "?" +
-      (plan.running ? "\n\nCần tắt Zalo của tất cả tài khoản trong lúc chuyển; Zalo sẽ mở lại khi xong. Tắt và chuyển?"
-                    : "");
+  std::string question =
+      "Chuyển dữ liệu các tài khoản (đăng nhập, tin nhắn, tệp đã tải) sang " + plan.journal->to + "?";
+  for (const std::string& warning : plan.warnings) question += "\n\n" + warning;
+  if (plan.running) {
+    question += "\n\nCần tắt Zalo của tất cả tài khoản trong lúc chuyển; Zalo sẽ mở lại khi xong. Tắt và chuyển?";
+  }
   if (message_box(main, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   begin_move(*plan.journal);
   run_progress_window(main, plan.journal->to);

@@ -33,6 +33,7 @@ std::optional<DiskUse> disk_total(const AppCore& core) {
     if (!total) total.emplace();
     total->bytes += it->second.bytes;
     total->cache_bytes += it->second.cache_bytes;
+    total->length += it->second.length;
     total->complete = total->complete && it->second.complete;
   }
   return total;

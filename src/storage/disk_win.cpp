@@ -74,9 +74,31 @@ std::optional<std::vector<FolderEntry>> WindowsFolderReader::entries(const std::
       links_.push_back(folder / name);
       continue;
     }
-    out.push_back({name, folder_entry, folder_entry ? 0 : file_bytes_on_disk(folder / name, found, cluster_)});
+    const std::uint64_t length = folder_entry ? 0 : (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    out.push_back({name, folder_entry, folder_entry ? 0 : file_bytes_on_disk(folder / name, found, cluster_), length});
   } while (FindNextFileW(find.get(), &found));
   return out;
+}
+
+TargetDrive drive_of(const std::filesystem::path& folder) {
+  TargetDrive drive;
+  std::filesystem::path at = folder;
+  wchar_t root[MAX_PATH + 1] = {};
+  while (!GetVolumePathNameW(at.c_str(), root, MAX_PATH + 1) || GetFileAttributesW(root) == INVALID_FILE_ATTRIBUTES) {
+    if (!at.has_relative_path()) return drive;
+    at = at.parent_path();
+  }
+  switch (GetDriveTypeW(root)) {
+    case DRIVE_FIXED: drive.kind = TargetDrive::Kind::Fixed; break;
+    case DRIVE_REMOVABLE: drive.kind = TargetDrive::Kind::Removable; break;
+    case DRIVE_REMOTE: drive.kind = TargetDrive::Kind::Network; break;
+    default: break;
+  }
+  wchar_t file_system[MAX_PATH + 1] = {};
+  if (GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, file_system, MAX_PATH + 1)) {
+    drive.file_system = from_wide(file_system);
+  }
+  return drive;
 }
 
 std::optional<FreeSpace> free_space_at(const std::filesystem::path& folder) {

@@ -10,6 +10,7 @@
 
 #include "storage/folder_walk.h"
 #include "storage/free_space.h"
+#include "storage/profile_move.h"
 
 namespace brivan {
 
@@ -28,6 +29,10 @@ class WindowsFolderReader : public FolderReader {
   std::uint64_t cluster_ = 4096;
   std::vector<std::filesystem::path> links_;
 };
+
+// The kind and file system of the drive that holds `folder` (or its nearest
+// existing parent).
+TargetDrive drive_of(const std::filesystem::path& folder);
 
 // The free space of the drive that holds `folder` (or its nearest existing parent).
 std::optional<FreeSpace> free_space_at(const std::filesystem::path& folder);

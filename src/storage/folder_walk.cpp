@@ -89,6 +89,7 @@ DiskUse measure_folder(FolderReader& reader, const std::filesystem::path& root,
         for (const FolderEntry& e : entries) {
           if (e.folder) continue;
           use.bytes += e.bytes;
+          use.length += e.length;
           if (at.place == Place::Cache) use.cache_bytes += e.bytes;
         }
       },

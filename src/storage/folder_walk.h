@@ -17,6 +17,9 @@ struct FolderEntry {
   bool folder = false;
   // A file's size on disk (whole clusters); 0 for a folder.
   std::uint64_t bytes = 0;
+  // Its length: what a copy writes, however little a compressed or sparse
+  // file takes where it is.
+  std::uint64_t length = 0;
 };
 
 // Reads folders. Brivan.exe passes the Win32 one; tests pass a scripted tree.
@@ -35,6 +38,8 @@ struct DiskUse {
   std::uint64_t cache_bytes = 0;
   // False when the walk stopped before the end: `bytes` is then a lower bound.
   bool complete = true;
+  // The files' lengths, what a copy of them needs.
+  std::uint64_t length = 0;
   bool operator==(const DiskUse&) const = default;
 };
 

@@ -1,6 +1,8 @@
 #include "storage/profile_move.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -106,6 +108,28 @@ std::optional<std::string> move_target_problem(const std::filesystem::path& curr
       });
   if (!empty) return "Hãy chọn một thư mục trống, hoặc thư mục Brivan đã dùng để chứa dữ liệu trước đây.";
   return std::nullopt;
+}
+
+std::vector<std::string> move_target_warnings(const TargetDrive& drive) {
+  std::vector<std::string> out;
+  const auto named = [&](const char* name) {
+    return std::equal(drive.file_system.begin(), drive.file_system.end(), name, name + std::strlen(name),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  if (named("fat32") || named("fat")) {
+    out.push_back("Ổ này định dạng " + drive.file_system +
+                  ": tệp lớn hơn 4 GB không chép được, và dữ liệu dễ hỏng nếu máy tắt đột ngột. Nên dùng ổ NTFS.");
+  } else if (named("exfat")) {
+    out.push_back(
+        "Ổ này định dạng exFAT: dữ liệu dễ hỏng nếu máy tắt đột ngột hay ổ bị rút ra khi đang ghi. Nên "
+        "dùng ổ NTFS.");
+  }
+  if (drive.kind == TargetDrive::Kind::Removable) {
+    out.push_back("Đây là ổ di động: khi rút ổ ra, Zalo của các tài khoản không mở được cho tới khi cắm lại.");
+  } else if (drive.kind == TargetDrive::Kind::Network) {
+    out.push_back("Đây là ổ mạng: Zalo chạy chậm hơn, và không mở được khi mất kết nối.");
+  }
+  return out;
 }
 
 std::optional<std::string> move_space_problem(const std::string& drive, std::uint64_t free_bytes,

@@ -95,6 +95,17 @@ std::optional<std::string> move_target_problem(const std::filesystem::path& curr
                                                const std::optional<std::vector<FolderEntry>>& target_entries,
                                                FolderPlace on_disk = FolderPlace::Apart);
 
+// The drive a move goes to, as the question before it tells of it.
+struct TargetDrive {
+  enum class Kind { Fixed, Removable, Network, Unknown };
+  Kind kind = Kind::Unknown;
+  std::string file_system;  // "NTFS", "FAT32", "exFAT"…; empty when not known
+};
+// What the question before the move warns of, a paragraph each: a file system
+// that keeps data less safely, a drive that can be pulled out or lose its
+// connection. Nothing for a fixed NTFS drive.
+std::vector<std::string> move_target_warnings(const TargetDrive& drive);
+
 // Why the drive cannot take `needed_bytes`; nothing when it can with room to spare.
 std::optional<std::string> move_space_problem(const std::string& drive, std::uint64_t free_bytes,
                                               std::uint64_t needed_bytes);

@@ -208,6 +208,29 @@ TEST(ProfileMove, OnlyAnEmptyFolderOrOneBrivanMadeElsewhereTakesTheFolders) {
   }
 }
 
+// The question warns of a drive that keeps data less safely, or can go away.
+TEST(ProfileMove, TheQuestionWarnsOfDrivesThatKeepDataLessSafely) {
+  using Kind = TargetDrive::Kind;
+  struct Case {
+    TargetDrive drive;
+    std::vector<std::string> starts;  // how each warning begins
+  };
+  const Case cases[] = {
+      {{Kind::Fixed, "NTFS"}, {}},
+      {{Kind::Unknown, ""}, {}},
+      {{Kind::Fixed, "FAT32"}, {"Ổ này định dạng FAT32: tệp lớn hơn 4 GB"}},
+      {{Kind::Removable, "exFAT"}, {"Ổ này định dạng exFAT:", "Đây là ổ di động:"}},
+      {{Kind::Removable, "NTFS"}, {"Đây là ổ di động:"}},
+      {{Kind::Network, "NTFS"}, {"Đây là ổ mạng:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drive.file_system + " " + std::to_string(static_cast<int>(c.drive.kind)));
+    const auto warnings = move_target_warnings(c.drive);
+    ASSERT_EQ(warnings.size(), c.starts.size());
+    for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_THAT(warnings[i], ::testing::StartsWith(c.starts[i]));
+  }
+}
+
 TEST(ProfileMove, TheDriveMustHoldTheFoldersWithRoomToSpare) {
   constexpr std::uint64_t GiB = 1ull << 30;
   EXPECT_EQ(move_space_problem("D:", 20 * GiB, 14 * GiB), std::nullopt);

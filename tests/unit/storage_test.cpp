@@ -20,13 +20,19 @@ class ScriptedTree : public FolderReader {
   explicit ScriptedTree(std::initializer_list<std::pair<const char*, std::uint64_t>> files) {
     for (const auto& [path, bytes] : files) {
       fs::path p = fs::path("root") / path;
-      folders_[p.parent_path()].push_back({p.filename(), false, bytes});
+      folders_[p.parent_path()].push_back({p.filename(), false, bytes, bytes});
       for (fs::path f = p.parent_path(); f != "root"; f = f.parent_path()) {
         auto& up = folders_[f.parent_path()];
         if (std::none_of(up.begin(), up.end(), [&](const FolderEntry& e) { return e.name == f.filename(); })) {
           up.push_back({f.filename(), true, 0});
         }
       }
+    }
+  }
+  // The file as Windows keeps it compressed: `on_disk` taken, its length kept.
+  void compress(const fs::path& file, std::uint64_t on_disk) {
+    for (FolderEntry& e : folders_[file.parent_path()]) {
+      if (e.name == file.filename()) e.bytes = on_disk;
     }
   }
   std::optional<std::vector<FolderEntry>> entries(const fs::path& folder) override {
@@ -75,9 +81,16 @@ TEST(DiskUse, TheWholeFolderIsAddedUpAndItsCachesApart) {
   EXPECT_TRUE(use.complete);
   EXPECT_EQ(disk_use_text(use), "544 MB");
 
+  // A file compressed where it is takes less there than a copy of it needs.
+  EXPECT_EQ(use.length, 544 * MiB);
+  tree.compress("root/AppData/Roaming/ZaloPC/Cache/Cache_Data/data_1", 10 * MiB);
+  const DiskUse compressed = measure_folder(tree, "root", [] { return true; });
+  EXPECT_EQ(compressed.bytes, 454 * MiB);
+  EXPECT_EQ(compressed.length, 544 * MiB);
+
   // A folder that cannot be read counts nothing; the rest still counts.
   tree.unreadable = "root/AppData/Local/ZaloPC/12345";
-  EXPECT_EQ(measure_folder(tree, "root", [] { return true; }).bytes, 204 * MiB);
+  EXPECT_EQ(measure_folder(tree, "root", [] { return true; }).bytes, 114 * MiB);  // data_1 compressed as above
 }
 
 // A walk told to stop keeps what it found, says it is only a part, and reads

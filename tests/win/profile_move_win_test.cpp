@@ -252,6 +252,16 @@ TEST_F(ProfileMoveOnDisk, LinksAreFollowedToWhereTheDiskHasTheFolders) {
   }
 }
 
+// The drive of a folder not made yet is its nearest existing parent's: here
+// Wine's C:, a fixed drive that says what it is formatted as.
+TEST_F(ProfileMoveOnDisk, TheTargetsDriveIsTheOneItWillBeMadeOn) {
+  ASSERT_FALSE(fs::exists(to()));
+  const TargetDrive drive = drive_of(to());
+  EXPECT_EQ(drive.kind, TargetDrive::Kind::Fixed);
+  EXPECT_FALSE(drive.file_system.empty());
+  EXPECT_TRUE(move_target_warnings(drive).empty()) << drive.file_system;
+}
+
 // The power goes at three moments; the next start leaves one whole copy in use
 // and the other emptied, every file as it was.
 TEST_F(ProfileMoveOnDisk, ACrashAtAnyStepIsFinishedOrUndoneByTheNextStart) {
