@@ -1,4 +1,5 @@
 #include "base/file_win.h"
+#include "base/long_path_win.h"
 
 #include <windows.h>
 
@@ -13,8 +14,9 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::uin
     if (error) *error = GetLastError();
     return std::nullopt;
   };
-  unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  unique_hfile file(CreateFileW(long_form(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return failed();
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size)) return failed();
@@ -39,7 +41,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::uin
 
 bool write_file(const std::filesystem::path& path, std::string_view bytes, bool flush) {
   unique_hfile file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      CreateFileW(long_form(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   DWORD written = 0;
   if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
@@ -63,33 +65,35 @@ std::optional<std::wstring> environment_variable(const wchar_t* name) {
 }
 
 DWORD create_folder_tree(const std::filesystem::path& folder) {
-  if (CreateDirectoryW(folder.c_str(), nullptr)) return ERROR_SUCCESS;
+  if (CreateDirectoryW(long_form(folder).c_str(), nullptr)) return ERROR_SUCCESS;
   DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS) {
-    const DWORD a = GetFileAttributesW(folder.c_str());
+    const DWORD a = GetFileAttributesW(long_form(folder).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
   }
   if (error != ERROR_PATH_NOT_FOUND || folder.parent_path() == folder) return error;
   if (DWORD parent = create_folder_tree(folder.parent_path())) return parent;
-  return CreateDirectoryW(folder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+  return CreateDirectoryW(long_form(folder).c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
 }
 
 DWORD remove_folder_tree(const std::filesystem::path& folder) {
   // A folder that is itself a link (a junction to another drive) goes as a
   // link: what it names is not walked, let alone emptied.
-  if (const DWORD a = GetFileAttributesW(folder.c_str());
+  if (const DWORD a = GetFileAttributesW(long_form(folder).c_str());
       a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return RemoveDirectoryW(folder.c_str()) ? ERROR_SUCCESS : GetLastError();
+    return RemoveDirectoryW(long_form(folder).c_str()) ? ERROR_SUCCESS : GetLastError();
   }
   DWORD first = ERROR_SUCCESS;
   const auto note = [&first](BOOL ok) {
     if (!ok && first == ERROR_SUCCESS) first = GetLastError();
   };
   WIN32_FIND_DATAW found;
-  unique_hfind find(FindFirstFileW((folder / L"*").c_str(), &found));
+  unique_hfind find(FindFirstFileW(long_form(folder / L"*").c_str(), &found));
   if (!find) {
     const DWORD e = GetLastError();
-    if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    // Gone only when it is not there: a folder that cannot be listed is not.
+    const bool there = GetFileAttributesW(long_form(folder).c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!there && (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND)) return ERROR_SUCCESS;
     return e;
   }
   do {
@@ -97,17 +101,18 @@ DWORD remove_folder_tree(const std::filesystem::path& folder) {
     if (name == L"." || name == L"..") continue;
     const auto path = folder / name;
     // Read-only files refuse deletion until the flag is cleared.
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+      SetFileAttributesW(long_form(path).c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      note(DeleteFileW(path.c_str()));
+      note(DeleteFileW(long_form(path).c_str()));
     } else if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      note(RemoveDirectoryW(path.c_str()));  // the link only, not what it points to
+      note(RemoveDirectoryW(long_form(path).c_str()));  // the link only, not what it points to
     } else if (const DWORD e = remove_folder_tree(path); e != ERROR_SUCCESS && first == ERROR_SUCCESS) {
       first = e;
     }
   } while (FindNextFileW(find.get(), &found));
   find.reset();
-  note(RemoveDirectoryW(folder.c_str()));
+  note(RemoveDirectoryW(long_form(folder).c_str()));
   return first;
 }
 

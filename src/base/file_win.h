@@ -26,9 +26,10 @@ std::optional<std::wstring> environment_variable(const wchar_t* name);
 // failure, ERROR_SUCCESS when the folder exists afterwards.
 DWORD create_folder_tree(const std::filesystem::path& folder);
 
-// Deletes the folder with everything in it; links inside it are removed, never
-// followed. Goes on past failures and returns the first error code;
-// ERROR_SUCCESS when the folder is gone or was never there.
+// Deletes the folder with everything in it, at any depth; a folder that is a
+// link, and links inside it, are removed, never followed. Goes on past
+// failures and returns the first error code; ERROR_SUCCESS when the folder is
+// gone or was never there.
 DWORD remove_folder_tree(const std::filesystem::path& folder);
 
 }  // namespace brivan

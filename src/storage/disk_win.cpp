@@ -1,5 +1,6 @@
 #include "storage/disk_win.h"
 
+#include "base/long_path_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 
@@ -18,7 +19,7 @@ std::uint64_t file_bytes_on_disk(const std::filesystem::path& file, const WIN32_
   std::uint64_t bytes = (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
   if (found.dwFileAttributes & (FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_SPARSE_FILE)) {
     DWORD high = 0;
-    const DWORD low = GetCompressedFileSizeW(file.c_str(), &high);
+    const DWORD low = GetCompressedFileSizeW(long_form(file).c_str(), &high);
     if (low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR) bytes = (std::uint64_t(high) << 32) | low;
   }
   return (bytes + cluster - 1) / cluster * cluster;
@@ -34,15 +35,15 @@ void clear_folder(WindowsFolderReader& reader, const std::filesystem::path& fold
         clear_folder(reader, path, done);
         continue;
       }
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // read-only files refuse deletion
-      if (DeleteFileW(path.c_str())) {
+      SetFileAttributesW(long_form(path).c_str(), FILE_ATTRIBUTE_NORMAL);  // read-only files refuse deletion
+      if (DeleteFileW(long_form(path).c_str())) {
         done.freed_bytes += e.bytes;
       } else {
         ++done.skipped_files;
       }
     }
   }
-  RemoveDirectoryW(folder.c_str());  // fails, rightly, while a skipped file is left in it
+  RemoveDirectoryW(long_form(folder).c_str());  // fails, rightly, while a skipped file is left in it
 }
 
 }  // namespace
@@ -58,8 +59,8 @@ WindowsFolderReader::WindowsFolderReader(const std::filesystem::path& volume_of)
 
 std::optional<std::vector<FolderEntry>> WindowsFolderReader::entries(const std::filesystem::path& folder) {
   WIN32_FIND_DATAW found;
-  unique_hfind find(FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                                     FIND_FIRST_EX_LARGE_FETCH));
+  unique_hfind find(FindFirstFileExW(long_form(folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
   if (!find) return std::nullopt;
   std::vector<FolderEntry> out;
   do {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/file_win.h"
+#include "base/long_path_win.h"
 #include "base/system_error_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
@@ -22,7 +23,7 @@ void write_marker(const std::filesystem::path& folder) {
 
 bool mark_verified(const MoveJournal& journal) {
   const auto marker = wide_path(journal.to) / verified_marker();
-  return write_file(marker, journal.from, true) && SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  return write_file(marker, journal.from, true) && SetFileAttributesW(long_form(marker).c_str(), FILE_ATTRIBUTE_HIDDEN);
 }
 
 bool verified(const MoveJournal& journal) {
@@ -32,8 +33,8 @@ bool verified(const MoveJournal& journal) {
 // True when the marker is gone, or was never there.
 bool forget_verified(const MoveJournal& journal) {
   const auto marker = wide_path(journal.to) / verified_marker();
-  SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (DeleteFileW(marker.c_str())) return true;
+  SetFileAttributesW(long_form(marker).c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (DeleteFileW(long_form(marker).c_str())) return true;
   const DWORD e = GetLastError();
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
 }
@@ -45,7 +46,8 @@ std::filesystem::path move_journal_path() { return data_dir() / L"profiles-move.
 bool write_move_journal(const MoveJournal& journal) {
   const std::filesystem::path path = move_journal_path(), temporary = path.wstring() + L".tmp";
   return write_file(temporary, journal_text(journal), true) &&
-         MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+         MoveFileExW(long_form(temporary).c_str(), long_form(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 std::optional<MoveJournal> read_move_journal() {
@@ -54,7 +56,7 @@ std::optional<MoveJournal> read_move_journal() {
 }
 
 bool remove_move_journal() {
-  if (DeleteFileW(move_journal_path().c_str())) return true;
+  if (DeleteFileW(long_form(move_journal_path()).c_str())) return true;
   const DWORD e = GetLastError();
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
 }
@@ -99,7 +101,8 @@ CopyOutcome copy_profiles(const MoveJournal& journal, MoveProgress& progress) {
   // may be missing: no account has had a folder of its own yet.
   const auto top = reader.entries(from);
   if (outcome.error.empty() && !top &&
-      (GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES || !same_folder(from, default_profiles_dir()))) {
+      (GetFileAttributesW(long_form(from).c_str()) != INVALID_FILE_ATTRIBUTES ||
+       !same_folder(from, default_profiles_dir()))) {
     outcome.error = copy_failure("Không đọc được thư mục", from);
   }
   for (const FolderEntry& e : top.value_or(std::vector<FolderEntry>{})) {
@@ -164,8 +167,8 @@ std::size_t delete_profiles_contents(const std::filesystem::path& folder) {
     if (e.folder) {
       if (remove_folder_tree(path) != ERROR_SUCCESS) ++left;
     } else if (e.name != profiles_marker()) {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!DeleteFileW(path.c_str())) ++left;
+      SetFileAttributesW(long_form(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!DeleteFileW(long_form(path).c_str())) ++left;
     }
   }
   return left;

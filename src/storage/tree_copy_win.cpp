@@ -5,6 +5,7 @@
 
 #include "base/bcrypt_win.h"
 #include "base/file_win.h"
+#include "base/long_path_win.h"
 #include "base/system_error_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
@@ -49,7 +50,7 @@ namespace {
 // The SHA-256 of a whole file and its size; nothing when it cannot be read.
 std::optional<std::pair<Digest, std::uint64_t>> file_digest(const std::filesystem::path& file,
                                                             std::vector<unsigned char>& buffer) {
-  unique_hfile in(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  unique_hfile in(CreateFileW(long_form(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in) return std::nullopt;
   Sha256 hash;
@@ -69,7 +70,7 @@ std::optional<std::pair<Digest, std::uint64_t>> file_digest(const std::filesyste
 std::vector<std::wstring> named_streams(const std::filesystem::path& file) {
   std::vector<std::wstring> out;
   WIN32_FIND_STREAM_DATA found{};
-  unique_hfind find(FindFirstStreamW(file.c_str(), FindStreamInfoStandard, &found, 0));
+  unique_hfind find(FindFirstStreamW(long_form(file).c_str(), FindStreamInfoStandard, &found, 0));
   if (!find) return out;
   do {
     // ":Zone.Identifier:$DATA"; the file's own data is "::$DATA".
@@ -85,9 +86,10 @@ std::vector<std::wstring> named_streams(const std::filesystem::path& file) {
 // indexed) of a file or a folder, on its copy.
 std::string carry_over(const std::filesystem::path& from, const std::filesystem::path& to) {
   WIN32_FILE_ATTRIBUTE_DATA info{};
-  if (!GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &info)) return copy_failure("Không đọc được", from);
+  if (!GetFileAttributesExW(long_form(from).c_str(), GetFileExInfoStandard, &info))
+    return copy_failure("Không đọc được", from);
   {
-    unique_hfile out(CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES,
+    unique_hfile out(CreateFileW(long_form(to).c_str(), FILE_WRITE_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!out || !SetFileTime(out.get(), &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime))
@@ -96,7 +98,8 @@ std::string carry_over(const std::filesystem::path& from, const std::filesystem:
   constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   const DWORD kept = info.dwFileAttributes & kKept;
-  if (!SetFileAttributesW(to.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return copy_failure("Không ghi được", to);
+  if (!SetFileAttributesW(long_form(to).c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL))
+    return copy_failure("Không ghi được", to);
   return {};
 }
 
@@ -160,10 +163,11 @@ std::string TreeCopy::copy_file(const std::filesystem::path& from, const std::fi
 
 // One stream of the file, each piece hashed, then read back and compared.
 std::string TreeCopy::copy_data(const std::filesystem::path& from, const std::filesystem::path& to) {
-  unique_hfile in(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  unique_hfile in(CreateFileW(long_form(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in) return copy_failure("Không đọc được", from);
-  unique_hfile out(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  unique_hfile out(
+      CreateFileW(long_form(to).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out) return copy_failure("Không ghi được", to);
   Sha256 hash;
   std::uint64_t size = 0;

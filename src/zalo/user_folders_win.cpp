@@ -7,6 +7,7 @@
 
 #include "base/file_win.h"
 #include "base/junction_buffer.h"
+#include "base/long_path_win.h"
 #include "base/system_error_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
@@ -38,7 +39,7 @@ bool is_link(DWORD attributes) {
 // Whether the folder holds nothing at all.
 bool is_empty_folder(const std::filesystem::path& folder) {
   WIN32_FIND_DATAW found;
-  unique_hfind find(FindFirstFileW((folder / L"*").c_str(), &found));
+  unique_hfind find(FindFirstFileW(long_form(folder / L"*").c_str(), &found));
   if (!find) return false;
   do {
     const std::wstring name = found.cFileName;
@@ -52,10 +53,10 @@ bool is_empty_folder(const std::filesystem::path& folder) {
 DWORD make_junction(const std::filesystem::path& link, const std::filesystem::path& target) {
   const auto buffer = junction_buffer(std::u16string(reinterpret_cast<const char16_t*>(target.c_str())));
   if (buffer.empty()) return ERROR_FILENAME_EXCED_RANGE;
-  if (!CreateDirectoryW(link.c_str(), nullptr)) return GetLastError();
+  if (!CreateDirectoryW(long_form(link).c_str(), nullptr)) return GetLastError();
   DWORD error = ERROR_SUCCESS;
   {
-    unique_hfile folder(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    unique_hfile folder(CreateFileW(long_form(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     DWORD returned = 0;
     if (!folder || !DeviceIoControl(folder.get(), FSCTL_SET_REPARSE_POINT, const_cast<std::uint8_t*>(buffer.data()),
@@ -63,14 +64,14 @@ DWORD make_junction(const std::filesystem::path& link, const std::filesystem::pa
       error = GetLastError();
     }
   }
-  if (error != ERROR_SUCCESS) RemoveDirectoryW(link.c_str());
+  if (error != ERROR_SUCCESS) RemoveDirectoryW(long_form(link).c_str());
   return error;
 }
 
 // The files and bytes below the folder, links left out.
 void count_files(const std::filesystem::path& folder, UserFiles& into) {
   WIN32_FIND_DATAW found;
-  unique_hfind find(FindFirstFileW((folder / L"*").c_str(), &found));
+  unique_hfind find(FindFirstFileW(long_form(folder / L"*").c_str(), &found));
   if (!find) return;
   do {
     const std::wstring name = found.cFileName;
@@ -89,22 +90,22 @@ void count_files(const std::filesystem::path& folder, UserFiles& into) {
 DWORD move_tree(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (const DWORD e = create_folder_tree(to)) return e;
   WIN32_FIND_DATAW found;
-  unique_hfind find(FindFirstFileW((from / L"*").c_str(), &found));
+  unique_hfind find(FindFirstFileW(long_form(from / L"*").c_str(), &found));
   if (!find) return GetLastError();
   DWORD first = ERROR_SUCCESS;
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L".." || is_link(found.dwFileAttributes)) continue;
-    const DWORD e =
-        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ? move_tree(from / name, to / name)
-            : (MoveFileExW((from / name).c_str(), (to / name).c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)
-                   ? ERROR_SUCCESS
-                   : GetLastError());
+    const DWORD e = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                        ? move_tree(from / name, to / name)
+                        : (MoveFileExW(long_form(from / name).c_str(), long_form(to / name).c_str(),
+                                       MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)
+                               ? ERROR_SUCCESS
+                               : GetLastError());
     if (first == ERROR_SUCCESS) first = e;
   } while (FindNextFileW(find.get(), &found));
   find.reset();
-  RemoveDirectoryW(from.c_str());  // left while a file could not go
+  RemoveDirectoryW(long_form(from).c_str());  // left while a file could not go
   return first;
 }
 
@@ -115,13 +116,13 @@ std::optional<std::string> link_user_folders(const std::filesystem::path& profil
   std::optional<std::string> refused;
   for (const UserFolder& f : kUserFolders) {
     const auto folder = profile / f.name;
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    const DWORD attributes = GetFileAttributesW(long_form(folder).c_str());
     if (is_link(attributes)) continue;
     // One the user or Zalo put files in stays theirs, where it is.
     if (attributes != INVALID_FILE_ATTRIBUTES && !is_empty_folder(folder)) continue;
     const auto own = known_folder(f.id);
     DWORD error = ERROR_PATH_NOT_FOUND;
-    if (own && (attributes == INVALID_FILE_ATTRIBUTES || RemoveDirectoryW(folder.c_str()))) {
+    if (own && (attributes == INVALID_FILE_ATTRIBUTES || RemoveDirectoryW(long_form(folder).c_str()))) {
       error = make_junction(folder, *own);
     }
     if (error == ERROR_SUCCESS) continue;
@@ -139,7 +140,7 @@ UserFiles user_files_in(const std::filesystem::path& profile) {
   UserFiles out;
   for (const UserFolder& f : kUserFolders) {
     const auto folder = profile / f.name;
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    const DWORD attributes = GetFileAttributesW(long_form(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || is_link(attributes)) continue;
     const std::uint64_t before = out.files;
     count_files(folder, out);
@@ -160,7 +161,7 @@ std::optional<std::string> move_user_files(const std::filesystem::path& profile,
                                            const std::filesystem::path& destination) {
   for (const UserFolder& f : kUserFolders) {
     const auto folder = profile / f.name;
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    const DWORD attributes = GetFileAttributesW(long_form(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || is_link(attributes) || is_empty_folder(folder)) continue;
     if (const DWORD e = move_tree(folder, destination / f.name)) {
       return "Không chuyển được hết tệp trong " + from_wide(folder.wstring()) + ": " + system_error_text(e);

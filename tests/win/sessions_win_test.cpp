@@ -12,6 +12,7 @@
 #include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
+#include "storage/storage_worker_win.h"
 #include "main/main_window_win.h"
 #include "program/data_dir_win.h"
 #include "session/session_commands_win.h"
@@ -346,10 +347,13 @@ TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderOnceItIsGone
   ASSERT_TRUE(tick_until([&] { return window_of(id + "2") != nullptr; }));
   const auto pid = state.sessions.at(id + "2").pid;
 
+  start_storage_worker(state.main_window);  // which deletes the folder
   delete_account(state, id + "2");
   EXPECT_TRUE(state.sessions.empty());
   // The folder goes once its Zalo has.
   ASSERT_TRUE(tick_until([&] { return !fs::exists(account_dir(id + "2")); }));
+  stop_storage_worker();
+  EXPECT_EQ(state.deleting_folders, std::set<std::string>{id + "2"});  // until its result is taken
   EXPECT_FALSE(test::process_alive(pid));
   ASSERT_EQ(state.config.accounts.size(), 2u);
   EXPECT_EQ(state.config.selected, id + "1");
