@@ -86,6 +86,32 @@ LRESULT on_avatar_imported(LPARAM lparam) {
   return 0;
 }
 
+void load_avatars_in_background(std::vector<std::string> ids) {
+  const auto show = [](const std::string& id, AvatarPicture picture) {
+    run_with_state([id, shared = std::make_shared<AvatarPicture>(std::move(picture))](AppState& state) {
+      if (!account_index(state.config.accounts, id)) return;  // deleted meanwhile
+      state.avatars.insert(id, std::move(*shared));
+      repaint(state);
+    });
+  };
+  try {
+    std::thread([ids, show] {
+      for (const std::string& id : ids) {
+        if (auto picture = load_avatar(id)) {
+          post_ui_task([id, shared = std::make_shared<AvatarPicture>(std::move(*picture)), show] {
+            show(id, std::move(*shared));
+          });
+        }
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: read here, as slow as the drive is.
+    for (const std::string& id : ids) {
+      if (auto picture = load_avatar(id)) show(id, std::move(*picture));
+    }
+  }
+}
+
 void reset_avatar(const std::string& id) {
   DeleteFileW(avatar_path(id).c_str());  // there may be none
   run_with_state([id](AppState& state) {

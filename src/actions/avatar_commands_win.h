@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace brivan {
 
@@ -17,5 +18,10 @@ LRESULT on_avatar_imported(LPARAM lparam);
 
 // Deletes the picture; the sidebar shows the initials again.
 void reset_avatar(const std::string& id);
+
+// The accounts' pictures at start, read on a thread of their own: their
+// folders may be on a drive that is slow to answer (a network drive offline),
+// and the window shows meanwhile, each picture as it comes.
+void load_avatars_in_background(std::vector<std::string> ids);
 
 }  // namespace brivan

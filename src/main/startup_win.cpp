@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "actions/avatar_commands_win.h"
 #include "actions/settings_menu_win.h"
 #include "base/cmdline.h"
 #include "base/system_library_win.h"
@@ -173,17 +174,17 @@ int run(HINSTANCE instance) {
   state->fonts = std::make_unique<FontSet>(state->dpi);
   state->high_contrast = high_contrast_colours();
   startup_mark("fonts");
+  std::vector<std::string> with_pictures;
   for (const Account& account : state->config.accounts) {
-    if (!has_own_folder(state->config.accounts, account.id)) continue;
-    if (auto picture = load_avatar(account.id)) state->avatars.insert(account.id, std::move(*picture));
+    if (has_own_folder(state->config.accounts, account.id)) with_pictures.push_back(account.id);
   }
-  startup_mark("pictures");
   // In the past, so that the first automatic open happens on the first tick.
   state->last_autostart = std::chrono::steady_clock::now() - std::chrono::seconds(10);
   state->pane_window = pane;
   state->hidden_in_tray = tray_start;
   app_state_cell().put(std::move(state));
 
+  load_avatars_in_background(std::move(with_pictures));
   register_shell_messages(main);
   if (auto borrowed = borrow_state()) {
     place_pane(*borrowed);

@@ -347,12 +347,20 @@ TEST_F(MenusE2e, APictureIsImportedWhileBrivanGoesOnAnswering) {
       static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(clicked - chosen).count()),
       static_cast<long long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - chosen).count()));
-  // The second row's avatar shows the picture's green.
-  EXPECT_TRUE(test::wait_until([&] {
-    const COLORREF c = test::screen_pixel(main, 40, 90 + 56 + 28);
-    return GetGValue(c) > 150 && GetRValue(c) < 80;
-  })) << std::hex
-      << test::screen_pixel(main, 40, 90 + 56 + 28);
+  // The second row's avatar shows the picture's green, and shows it again
+  // after the next start, which reads the pictures off the UI thread.
+  const auto green_avatar = [&] {
+    return test::wait_until([&] {
+      const COLORREF c = test::screen_pixel(main, 40, 90 + 56 + 28);
+      return GetGValue(c) > 150 && GetRValue(c) < 80;
+    });
+  };
+  EXPECT_TRUE(green_avatar()) << std::hex << test::screen_pixel(main, 40, 90 + 56 + 28);
+  EXPECT_EQ(brivan->close(), 0u);
+  brivan.emplace(local.path());
+  main = brivan->wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(green_avatar()) << std::hex << test::screen_pixel(main, 40, 90 + 56 + 28);
 }
 
 }  // namespace
