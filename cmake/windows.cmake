@@ -36,6 +36,7 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 add_library(brivan_win STATIC
   src/base/file_win.cpp
   src/base/long_path_win.cpp
+  src/base/crash_stack_win.cpp
   src/base/system_error_win.cpp
   src/base/ui_tasks_win.cpp
   src/base/wall_time_win.cpp

@@ -9,6 +9,7 @@
 #include "actions/file_dialog_win.h"
 #include "actions/popup_win.h"
 #include "avatar/avatar_cache_win.h"
+#include "base/crash_stack_win.h"
 #include "base/ui_tasks_win.h"
 #include "program/app_messages_win.h"
 #include "program/data_dir_win.h"
@@ -49,6 +50,7 @@ void change_avatar(const std::string& id) {
   if (!source) return;
   try {
     std::thread([owner, id, source = *source] {
+      keep_stack_for_crashes();
       auto result = std::make_unique<ImportedAvatar>(ImportedAvatar{id, prepare_avatar(id, source)});
       if (PostMessageW(owner, WM_APP_AVATAR_IMPORTED, 0, reinterpret_cast<LPARAM>(result.get()))) {
         result.release();
@@ -96,6 +98,7 @@ void load_avatars_in_background(std::vector<std::string> ids) {
   };
   try {
     std::thread([ids, show] {
+      keep_stack_for_crashes();
       for (const std::string& id : ids) {
         if (auto picture = load_avatar(id)) {
           post_ui_task([id, shared = std::make_shared<AvatarPicture>(std::move(*picture)), show] {

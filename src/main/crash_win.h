@@ -2,7 +2,8 @@
 // Brivan's last acts on a crash: a minidump in the data folder's crashes\, a log
 // line naming the fault, and a new Brivan in the tray that reopens the accounts
 // that were running, at most once in 10 minutes so that a crash at start cannot
-// loop. Nothing is sent anywhere.
+// loop. The crashed copy only starts a second one, which does the rest from
+// outside. Nothing is sent anywhere.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@ namespace brivan {
 
 // From the start on, for every thread.
 void install_crash_handler();
+
+// Started by a crashed Brivan (--write-dump): writes its dump from outside,
+// logs the fault, and starts a new Brivan when it may. The exit code to end
+// with; nothing for a Brivan started as usual.
+std::optional<int> write_dump_if_asked();
 
 // The accounts a restart after a crash reopens; the UI thread keeps it current
 // (the tick notes them).

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "actions/avatar_commands_win.h"
+#include "actions/popup_win.h"
 #include "actions/settings_menu_win.h"
 #include "base/cmdline.h"
 #include "base/system_library_win.h"
@@ -50,13 +51,31 @@ bool started_with(std::u16string_view name) {
 // knows it is no longer in the tray; this copy, in front as the user just
 // started it, lets it come forward. A second copy started with --tray (at
 // sign-in, or by Windows after an update) leaves the first one as it is.
-void hand_over_to_running_copy() {
-  if (HWND first = FindWindowW(kMainWindowClass, nullptr)) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(first, &pid);
+// How long a running copy may leave a second one unanswered before the user is asked.
+constexpr UINT kFirstCopyAnswersMs = 10'000;
+
+// Shows the running copy; when it has not answered for 10 s, asks whether to
+// end it (a copy frozen for good would otherwise keep every new start waiting
+// on it, and its Zalos with it). True when it was ended: this copy takes over.
+bool hand_over_to_running_copy() {
+  HWND first = FindWindowW(kMainWindowClass, nullptr);
+  if (!first) return false;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(first, &pid);
+  DWORD_PTR ignored = 0;
+  if (SendMessageTimeoutW(first, WM_NULL, 0, 0, SMTO_NORMAL, kFirstCopyAnswersMs, &ignored)) {
     AllowSetForegroundWindow(pid);
     PostMessageW(first, WM_APP_SHOW_MAIN, 0, 0);
+    return false;
   }
+  const std::string question =
+      "Brivan đang chạy nhưng không phản hồi đã hơn 10 giây.\n\nTắt Brivan đó để mở lại? Zalo của các tài khoản trong "
+      "đó cũng sẽ tắt; dữ liệu đã lưu của các tài khoản không mất.";
+  if (message_box(nullptr, question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return false;
+  const unique_handle frozen(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+  if (!frozen || !TerminateProcess(frozen.get(), 1)) return false;
+  WaitForSingleObject(frozen.get(), 10'000);
+  return true;
 }
 
 void start_gdiplus() {
@@ -91,6 +110,8 @@ int run(HINSTANCE instance) {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   // Before the data folder is first looked up, and before any program starts.
   const std::optional<std::string> inside_zalo = take_back_own_profile();
+  // Started by a crashed copy, to write its dump from outside.
+  if (const auto ended = write_dump_if_asked()) return *ended;
   install_crash_handler();
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // The installer runs this copy once when it removes the program, to drop a
@@ -107,8 +128,8 @@ int run(HINSTANCE instance) {
   SetLastError(ERROR_SUCCESS);
   unique_handle single_instance(CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    if (!tray_start) hand_over_to_running_copy();
-    return 0;
+    // The frozen copy ended, this one goes on: the mutex it holds marks it the one running now.
+    if (tray_start || !hand_over_to_running_copy()) return 0;
   }
 
   log_line(std::string("=== ") + kProductName + " " + kVersion + " khởi động ===");

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/crash_stack_win.h"
 #include "base/file_win.h"
 #include "base/wide_win.h"
 #include "program/app_messages_win.h"
@@ -99,6 +100,7 @@ class StorageWorker {
   }
 
   void run() {
+    keep_stack_for_crashes();
     // Lower priority for the processor and for the disk: Zalo and the user come first.
     SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN);
     for (;;) {

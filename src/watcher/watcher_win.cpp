@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/com_ptr_win.h"
+#include "base/crash_stack_win.h"
 #include "program/app_messages_win.h"
 #include "program/log_win.h"
 #include "watcher/automation_reader_win.h"
@@ -54,6 +55,7 @@ void watch(IUIAutomation* automation, HWND main_window) {
 }
 
 void run_watcher(HWND main_window) {
+  keep_stack_for_crashes();
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   {
     com_ptr<IUIAutomation> automation;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/crash_stack_win.h"
 #include "base/ui_tasks_win.h"
 #include "program/log_win.h"
 
@@ -60,6 +61,7 @@ class Prober {
   }
 
   void run(std::promise<DWORD>& ready) {
+    keep_stack_for_crashes();
     MSG msg;
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts to it
     ready.set_value(GetCurrentThreadId());

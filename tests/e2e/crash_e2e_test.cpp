@@ -82,6 +82,26 @@ TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
   EXPECT_EQ(dumps(crashes).size(), 2u);
 }
 
+// A crash whose restart cannot be noted (here a folder stands where the note
+// goes) restarts nothing: unnoted, a crash at every start would restart for
+// ever. The dump is written all the same, by the second Brivan the crashed one
+// starts for it.
+TEST(Crash, ARestartThatCannotBeNotedDoesNotHappen) {
+  test::TempDir local;
+  test::write_config(local.path(), test::standin_config({}));
+  const fs::path crashes = local.path() / L"Brivan" / L"crashes";
+  fs::create_directories(crashes / L"last-restart.txt");
+  test::Brivan brivan(local.path());
+  ASSERT_NE(brivan.wait_for_shown_main_window(), nullptr);
+  const DWORD first = brivan.process().pid();
+  inject_fault(brivan.process().handle());
+  ASSERT_TRUE(brivan.process().wait_exit(30s)) << brivan.log();
+  EXPECT_TRUE(brivan.wait_for_log("Không tự khởi động lại: không ghi được")) << brivan.log();
+  EXPECT_THAT(brivan.log(), ::testing::HasSubstr("Brivan gặp lỗi 0xC0000005 tại 0x10; bản ghi lỗi: "));
+  EXPECT_EQ(dumps(crashes).size(), 1u);
+  EXPECT_FALSE(test::wait_until([&] { return other_brivan(first) != 0; }, 3s));
+}
+
 // A program a chat opened (Word with unsaved edits) outlives Brivan ended from
 // Task Manager, which closes Brivan's jobs with it.
 TEST(Crash, AProgramAChatOpenedOutlivesABrivanEndedFromTaskManager) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/file_win.h"
+#include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 #include "zalo/environment_block.h"
@@ -189,6 +190,35 @@ TEST(Startup, ASecondCopyShowsTheFirstUnlessItIsStartedForTheTray) {
     DestroyWindow(own);
     EXPECT_EQ(first.close(), 0u);
   }
+}
+
+// A first copy frozen for good (its window's thread stopped here) would keep
+// every new start waiting on it: after 10 s the second copy asks, and answered
+// Yes it ends the first and takes its place.
+TEST(Startup, ASecondCopyOffersToEndAFirstThatNoLongerAnswers) {
+  TempDir local;
+  Brivan first(local.path());
+  HWND main = first.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  const unique_handle ui(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(main, nullptr)));
+  ASSERT_TRUE(ui && SuspendThread(ui.get()) != static_cast<DWORD>(-1));
+
+  test::Process second(test::brivan_exe(), L"", {{L"LOCALAPPDATA", local.path().wstring()}});
+  HWND asked = nullptr;
+  ASSERT_TRUE(test::wait_until(
+      [&] {
+        asked = test::find_process_window(second.pid(), L"#32770", true);
+        return asked && test::window_texts(asked).find("không phản hồi") != std::string::npos;
+      },
+      30s));
+  PostMessageW(asked, WM_COMMAND, IDYES, 0);
+  EXPECT_TRUE(first.process().wait_exit(10s));
+  HWND taken = nullptr;
+  EXPECT_TRUE(test::wait_until([&] {
+    taken = test::find_process_window(second.pid(), L"BrivanMain", true);
+    return taken != nullptr;
+  }));
+  EXPECT_EQ(test::quit(second), 0u);
 }
 
 // A file that cannot be used is logged and kept aside, twice: as
