@@ -133,22 +133,36 @@ HWND ask_to_move(DWORD pid, HWND main, const fs::path& target) {
   return shown_box(pid, "Tắt và chuyển?");
 }
 
+// One account, "a", its profile laid out and its stand-in told `script`, and
+// an empty folder to move to: what the move tests start from. The files laid out.
+std::vector<test::ProfileFile> ready_to_move(const fs::path& local, const Config& config, const std::string& script) {
+  test::write_config(local, config);
+  std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(test::profile_of(local, "a"));
+  test::write_standin_script(local, "a", script);
+  fs::create_directories(local / L"Ổ mới");
+  return files;
+}
+
+// Brivan's main window once its Zalo is embedded and its folder measured (the
+// move knows then what it needs); null when it never is.
+HWND embedded_and_measured(Brivan& brivan) {
+  HWND main = brivan.wait_for_shown_main_window();
+  if (!main || !brivan.wait_for_log("Nhúng xong") || !brivan.wait_for_log("Dữ liệu trên đĩa: a ")) return nullptr;
+  return main;
+}
+
 // "Chuyển dữ liệu sang ổ khác…" as a user does it: the folder chosen in the
 // dialog, the question answered, the running Zalo stopped, the folders copied
 // and verified, config.json naming the new place, the old copy gone, and Zalo
 // open again from there.
 TEST(Storage, TheFoldersMoveToTheChosenFolderAndZaloOpensThere) {
   TempDir local;
-  test::write_config(local.path(), test::standin_config({"a"}));
-  const std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(test::profile_of(local.path(), "a"));
-  test::write_standin_script(local.path(), "a", "window Zalo\n");
+  const std::vector<test::ProfileFile> files =
+      ready_to_move(local.path(), test::standin_config({"a"}), "window Zalo\n");
   const fs::path target = local.path() / L"Ổ mới";
-  fs::create_directories(target);
   Brivan brivan(local.path());
-  HWND main = brivan.wait_for_shown_main_window();
-  ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(brivan.wait_for_log("Nhúng xong"));
-  ASSERT_TRUE(brivan.wait_for_log("Dữ liệu trên đĩa: a "));  // measured: the move knows what it needs
+  HWND main = embedded_and_measured(brivan);
+  ASSERT_NE(main, nullptr) << brivan.log();
 
   const DWORD pid = brivan.process().pid();
   HWND question = ask_to_move(pid, main, target);
@@ -182,17 +196,12 @@ TEST(Storage, QuittingDuringAMoveAsksAndOpensNoZalo) {
   TempDir local;
   Config config = test::standin_config({"a"});
   config.close_to_tray = false;  // closing the window quits
-  test::write_config(local.path(), config);
-  const std::vector<test::ProfileFile> files = test::lay_out_zalo_profile(test::profile_of(local.path(), "a"));
   // A Zalo that does not end when told keeps the move waiting for five seconds.
-  test::write_standin_script(local.path(), "a", "window Zalo\nignore-endsession\n");
+  const std::vector<test::ProfileFile> files = ready_to_move(local.path(), config, "window Zalo\nignore-endsession\n");
   const fs::path target = local.path() / L"Ổ mới";
-  fs::create_directories(target);
   Brivan brivan(local.path());
-  HWND main = brivan.wait_for_shown_main_window();
-  ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(brivan.wait_for_log("Nhúng xong"));
-  ASSERT_TRUE(brivan.wait_for_log("Dữ liệu trên đĩa: a "));
+  HWND main = embedded_and_measured(brivan);
+  ASSERT_NE(main, nullptr) << brivan.log();
   const DWORD pid = brivan.process().pid();
   HWND question = ask_to_move(pid, main, target);
   ASSERT_NE(question, nullptr) << brivan.log();
