@@ -50,6 +50,7 @@ add_library(brivan_win STATIC
   src/zalo/job_meter_win.cpp
   src/zalo/launch_win.cpp
   src/zalo/user_folders_win.cpp
+  src/zalo/process_pace_win.cpp
   src/zalo/zalo_processes_win.cpp
   src/zalo/zalo_stamp_win.cpp
   src/zalo/locate_zalo_win.cpp

@@ -48,7 +48,28 @@ struct TickSnapshot {
   bool embed;
   // Processors to share the jobs' time by, when this tick meters; else 0.
   unsigned meter_processors;
+  // Brivan shown, not minimised: the selected account is in front.
+  bool in_front;
 };
+
+// An account out of sight runs its Zalo in the background: every account but
+// the selected one, and all of them while Brivan is minimised or in the tray.
+// Set when that changes, and for the processes Zalo started since, looked for
+// when the tick meters (the list is read then anyway).
+void pace_session(const std::string& id, Session& s, bool background, bool metering, JobProcesses& pids,
+                  ZaloWindows& windows) {
+  const bool changed = s.paced_background != background;
+  if (!changed && !metering) return;
+  std::vector<std::uint32_t> to_pace;
+  for (const std::uint32_t pid : pids.get()) {
+    if (changed || std::find(s.paced.begin(), s.paced.end(), pid) == s.paced.end()) to_pace.push_back(pid);
+  }
+  s.paced_background = background;
+  s.paced = pids.get();
+  if (to_pace.empty() || windows.pace_processes(to_pace, background) || s.pace_refused) return;
+  s.pace_refused = true;
+  windows.notifications.log(id + ": Windows không cho đổi cách chạy Zalo khi ở nền (chế độ tiết kiệm, mức ưu tiên)");
+}
 
 // Whether the window was probed already and answered; a window not probed yet
 // is probed now. Adopting and switching to a window call into its thread, so only a
@@ -139,6 +160,7 @@ void supervise(const std::string& id, Session& s, const TickSnapshot& view, Zalo
     return;
   }
   if (view.meter_processors) meter_session(id, s, pids.get(), view.meter_processors, windows, now);
+  pace_session(id, s, !(selected && view.in_front), view.meter_processors != 0, pids, windows);
 
   if (s.window && !look) {
     windows.notifications.log("Cửa sổ của " + id + " đã đóng, tìm cửa sổ mới");
@@ -197,7 +219,8 @@ TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now)
   core.wall = notifications.wall_now();
   const bool meter = now - core.last_meter_at >= kMeterPeriod;
   if (meter) core.last_meter_at = now;
-  const TickSnapshot view{selected_account_id(core), core.config.embed, meter ? windows.processor_count() : 0};
+  const TickSnapshot view{selected_account_id(core), core.config.embed, meter ? windows.processor_count() : 0,
+                          windows.main_window_visible() && !windows.main_window_minimised()};
 
   TickOutcome out = finish_endings(core, windows, now);
   std::vector<Ended> ended;

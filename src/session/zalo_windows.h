@@ -43,6 +43,10 @@ class ZaloWindows {
   virtual std::vector<std::string> keep_other_programs(Session& session) = 0;
   // Zalo.exe on disk now; nothing while it cannot be read.
   virtual std::optional<ZaloStamp> zalo_stamp() = 0;
+  // Runs the processes in the background (Windows' efficiency mode,
+  // below-normal priority, low memory priority) or in front again; false when
+  // Windows refused any of it.
+  virtual bool pace_processes(const std::vector<std::uint32_t>& pids, bool background) = 0;
   // The job's memory (of the processes listed) and processor time so far;
   // nothing when it cannot be read.
   virtual std::optional<JobSample> sample_job(const Session& session, const std::vector<std::uint32_t>& pids) = 0;

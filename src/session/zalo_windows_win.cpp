@@ -8,6 +8,7 @@
 #include "state/zalo_focus_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/job_meter_win.h"
+#include "zalo/process_pace_win.h"
 #include "zalo/title_count.h"
 #include "zalo/window_id_win.h"
 #include "zalo/window_probes_win.h"
@@ -22,6 +23,9 @@ void WindowsZaloWindows::end_zalo_processes(Session& s) { brivan::end_zalo_proce
 std::vector<std::string> WindowsZaloWindows::keep_other_programs(Session& s) { return brivan::keep_other_programs(s); }
 std::optional<ZaloStamp> WindowsZaloWindows::zalo_stamp() {
   return state_.zalo_exe ? read_zalo_stamp(*state_.zalo_exe) : std::nullopt;
+}
+bool WindowsZaloWindows::pace_processes(const std::vector<std::uint32_t>& pids, bool background) {
+  return brivan::pace_processes(pids, background);
 }
 std::optional<JobSample> WindowsZaloWindows::sample_job(const Session& s, const std::vector<std::uint32_t>& pids) {
   return brivan::sample_job(s.job.get(), pids);

@@ -14,6 +14,7 @@ class WindowsZaloWindows : public ZaloWindows {
   void end_zalo_processes(Session& s) override;
   std::vector<std::string> keep_other_programs(Session& s) override;
   std::optional<ZaloStamp> zalo_stamp() override;
+  bool pace_processes(const std::vector<std::uint32_t>& pids, bool background) override;
   std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override;
   unsigned processor_count() override;
   std::optional<WindowCandidate> find_session_window(const std::vector<std::uint32_t>& pids, bool allow_hidden_titled,

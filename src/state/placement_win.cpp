@@ -5,8 +5,10 @@
 #include "state/app_state_win.h"
 #include "state/placement.h"
 #include "zalo/hosting_win.h"
+#include "zalo/process_pace_win.h"
 #include "zalo/window_id_win.h"
 #include "zalo/window_probes_win.h"
+#include "zalo/zalo_processes_win.h"
 
 namespace brivan {
 
@@ -24,8 +26,26 @@ void on_window_answer(HWND window) {
 
 void probe_window(HWND window) { queue_probe(window, on_window_answer); }
 
+namespace {
+
+// The account coming into view runs at full speed again before its window is
+// shown; the tick sets the others to the background.
+void pace_selected_in_front(AppState& state) {
+  const auto id = selected_account_id(state);
+  if (!id || !IsWindowVisible(state.main_window) || IsIconic(state.main_window)) return;
+  const auto it = state.sessions.find(*id);
+  if (it == state.sessions.end() || it->second.paced_background != true) return;
+  Session& s = it->second;
+  s.paced = zalo_process_ids(s);
+  s.paced_background = false;
+  pace_processes(s.paced, false);
+}
+
+}  // namespace
+
 void reposition_sessions(AppState& state, WindowId answered) {
   const auto now = std::chrono::steady_clock::now();
+  pace_selected_in_front(state);
   // An answer places only the window that gave it: the others wait for theirs.
   for (const WindowPlacement& p : plan_placements(state, answered)) {
     HWND window = to_hwnd(p.window);

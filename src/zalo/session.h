@@ -75,6 +75,12 @@ struct Session {
   std::optional<ZaloStamp> started_from{};
   // A restart starts a new session, so its meter (and the heavy hint) start over.
   Meter meter{};
+  // How its processes run, as last set: in the background (efficiency mode,
+  // below-normal and low memory priority) or in front; nothing before the first
+  // tick. `paced`: the processes set so, for those Zalo starts later.
+  std::optional<bool> paced_background{};
+  std::vector<std::uint32_t> paced{};
+  bool pace_refused = false;  // Windows refused, as the log said once
 };
 
 // What follows once an ended session's processes are gone.

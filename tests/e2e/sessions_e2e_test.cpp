@@ -126,6 +126,38 @@ TEST(Sessions, AutostartOpensEachAccountInItsOwnProfileAndHostsTheSelectedOne) {
   for (DWORD pid : pids) EXPECT_TRUE(test::wait_until([&] { return !test::process_alive(pid); })) << pid;
 }
 
+// Out of sight, an account's Zalo runs below normal priority (in Windows'
+// efficiency mode too, where Windows allows it): every account but the one in
+// front, and all while Brivan is minimised. The account chosen runs at full
+// speed again as it comes into view.
+TEST(Sessions, AccountsOutOfSightRunInTheBackground) {
+  TempDir local;
+  Config config = test::standin_config({"a", "b"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  for (const char* id : {"a", "b"}) test::write_standin_script(local.path(), id, "window Zalo\n");
+  Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  std::vector<DWORD> pids;
+  ASSERT_TRUE(test::wait_until([&] { return (pids = test::launched_pids(brivan.log())).size() == 2; }));
+  const auto priority = [](DWORD pid) {
+    const unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    return GetPriorityClass(process.get());
+  };
+  const auto paced = [&](DWORD a, DWORD b) {
+    return test::wait_until([&] { return priority(pids[0]) == a && priority(pids[1]) == b; });
+  };
+  EXPECT_TRUE(paced(NORMAL_PRIORITY_CLASS, BELOW_NORMAL_PRIORITY_CLASS));
+  ASSERT_TRUE(test::select_row_until_saved(main, local.path(), 1, "b"));
+  EXPECT_TRUE(paced(BELOW_NORMAL_PRIORITY_CLASS, NORMAL_PRIORITY_CLASS));
+  ShowWindow(main, SW_MINIMIZE);
+  EXPECT_TRUE(paced(BELOW_NORMAL_PRIORITY_CLASS, BELOW_NORMAL_PRIORITY_CLASS));
+  // Where Windows refuses a part of it, the log says so once per account.
+  EXPECT_LE(test::count(brivan.log(), ": Windows không cho đổi cách chạy Zalo"), 2u) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 TEST(Sessions, ZaloThatExitsAtOnceIsReported) {
   TempDir local;
   test::write_config(local.path(), test::standin_config({"quick"}));

@@ -71,6 +71,13 @@ class FakeZaloWindows : public ZaloWindows {
     ++stamp_reads;
     return stamp;
   }
+  // Each process's pace as last set: true in the background.
+  std::map<std::uint32_t, bool> paced;
+  bool pacing_refused = false;
+  bool pace_processes(const std::vector<std::uint32_t>& pids, bool background) override {
+    for (const std::uint32_t pid : pids) paced[pid] = background;
+    return !pacing_refused;
+  }
   std::optional<JobSample> sample_job(const Session& s, const std::vector<std::uint32_t>& pids) override {
     EXPECT_EQ(pids, jobs[s.pid]);
     calls.push_back("sample " + std::to_string(s.pid));

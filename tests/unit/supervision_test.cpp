@@ -89,6 +89,34 @@ TEST_F(Tick, AdoptsTheFirstWindowAndParksOrShowsIt) {
   EXPECT_TRUE(core.sessions.at("b").had_window);
 }
 
+// Out of sight, an account's Zalo runs in the background: every account but
+// the selected one, and all while Brivan is minimised; the processes Zalo
+// starts later are set alike once the tick meters. Windows refusing it is
+// logged once per account.
+TEST_F(Tick, AccountsOutOfSightRunInTheBackground) {
+  add_session("a", 1, t0);
+  add_session("b", 2, t0);
+  zalo.jobs[1] = {1, 11};
+  zalo.jobs[2] = {2};
+  tick(t0);
+  EXPECT_EQ(zalo.paced, (std::map<std::uint32_t, bool>{{1, false}, {11, false}, {2, true}}));
+  core.config.selected = "b";
+  tick(t0 + 400ms);
+  EXPECT_EQ(zalo.paced, (std::map<std::uint32_t, bool>{{1, true}, {11, true}, {2, false}}));
+  zalo.main_minimised = true;
+  tick(t0 + 800ms);
+  EXPECT_EQ(zalo.paced, (std::map<std::uint32_t, bool>{{1, true}, {11, true}, {2, true}}));
+  zalo.jobs[2] = {2, 22};  // a renderer Zalo started
+  zalo.pacing_refused = true;
+  tick(t0 + 2s);  // metering
+  EXPECT_TRUE(zalo.paced.at(22));
+  zalo.jobs[2] = {2, 22, 23};
+  tick(t0 + 4s);
+  EXPECT_EQ(std::count_if(notifications.logs.begin(), notifications.logs.end(),
+                          [](const std::string& line) { return line.rfind("b: Windows không cho", 0) == 0; }),
+            1);
+}
+
 // Every look at a window or a job is a round trip to the server under Wine: a
 // tick reads each window once, and once more only after placing it, and reads a
 // job's process list only when it meters or the window is gone.
