@@ -1,9 +1,14 @@
 #include "session/session_commands_win.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
+#include <thread>
 
+#include "base/crash_stack_win.h"
 #include "base/file_win.h"
 #include "base/system_error_win.h"
+#include "base/ui_tasks_win.h"
 #include "base/wide_win.h"
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
@@ -33,9 +38,37 @@
 namespace brivan {
 namespace {
 
-// The accounts' folders were moved to a folder that is not there now.
-bool moved_profiles_missing(const AppState& state) {
-  return state.config.profiles_dir && GetFileAttributesW(profiles_dir().c_str()) == INVALID_FILE_ATTRIBUTES;
+// An account's folders made ready for its Zalo, or why not.
+struct FolderReady {
+  std::string id;
+  bool profiles_missing = false;  // the folder the accounts were moved to is not there
+  std::optional<std::string> error;
+};
+
+// Disk work, on a drive that may be slow to answer (a network drive offline):
+// the moved folder looked for, then the profile made ready.
+FolderReady make_folder_ready(const std::string& id, bool moved) {
+  // A Zalo started on an empty folder made there would look signed out.
+  if (moved && GetFileAttributesW(profiles_dir().c_str()) == INVALID_FILE_ATTRIBUTES) return {id, true, {}};
+  return {id, false, prepare_profile(account_dir(id))};
+}
+
+void start_prepared(AppState& state, const FolderReady& ready);
+
+// On a thread of its own, so that neither the window nor another account's
+// start waits for the drive; the start follows on the UI thread.
+void prepare_then_start(AppState& state, const std::string& id) {
+  state.preparing.insert(id);
+  const bool moved = state.config.profiles_dir.has_value();
+  try {
+    std::thread([id, moved] {
+      keep_stack_for_crashes();
+      auto ready = std::make_shared<FolderReady>(make_folder_ready(id, moved));
+      post_ui_task([ready] { run_with_state([ready](AppState& state) { start_prepared(state, *ready); }); });
+    }).detach();
+  } catch (const std::system_error&) {
+    start_prepared(state, make_folder_ready(id, moved));  // no thread to be had: here, as slow as the drive is
+  }
 }
 
 // On the storage thread: tens of thousands of files take long to delete, and
@@ -116,9 +149,30 @@ void launch_session(AppState& state, const std::string& id) {
     return;
   }
   state.open_errors.erase(id);
+  // An id that cannot name a folder of its own is refused before any disk work.
+  if (launch_refusal(state, id, false)) {
+    state.preparing.insert(id);
+    start_prepared(state, {id, false, {}});
+    return;
+  }
+  prepare_then_start(state, id);
+  repaint(state);
+}
 
+namespace {
+
+void start_prepared(AppState& state, const FolderReady& ready) {
+  const std::string& id = ready.id;
+  // Stopped or deleted while its folders were made ready: nothing starts. What
+  // began meanwhile (quitting, a move, a clearing) is followed as any open is.
+  if (!state.preparing.erase(id) || open_waits(state, id) || !account_index(state.config.accounts, id) ||
+      !state.zalo_exe) {
+    repaint(state);
+    return;
+  }
   const std::filesystem::path profile = account_dir(id);
-  const auto refusal = launch_refusal(state, id, moved_profiles_missing(state));
+  std::optional<std::string> refusal = launch_refusal(state, id, ready.profiles_missing);
+  if (!refusal) refusal = ready.error;
   StartedZalo started =
       refusal ? StartedZalo{make_job_handle(nullptr), 0, *refusal, {}} : start_in_job(*state.zalo_exe, profile);
   if (started.job) {
@@ -137,6 +191,8 @@ void launch_session(AppState& state, const std::string& id) {
   update_tray_tooltip(state, desk);
   repaint(state);
 }
+
+}  // namespace
 
 void open_session(AppState& state, const std::string& id) {
   state.open_errors.erase(id);

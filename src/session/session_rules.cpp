@@ -11,7 +11,7 @@ namespace brivan {
 bool open_waits(AppCore& core, const std::string& id) {
   // Nothing opens once Brivan is on its way out (a move that ends as it quits
   // would open Zalo again on the folder it was copying).
-  if (core.quitting || core.sessions.count(id)) return true;
+  if (core.quitting || core.sessions.count(id) || core.preparing.count(id)) return true;
   return open_after_move(core, id) || open_after_cleaning(core, id) || follow_ending(core, id, AfterEnd::Open);
 }
 
@@ -30,6 +30,7 @@ std::optional<std::string> launch_refusal(const AppCore& core, const std::string
 
 void note_stop(AppCore& core, const std::string& id) {
   std::erase(core.autostart_queue, id);
+  core.preparing.erase(id);  // its Zalo does not start once its folders are ready
   if (core.zalo_update) std::erase(core.zalo_update->reopen, id);
   core.open_errors.erase(id);
   core.unread_accounts.erase(id);

@@ -11,8 +11,8 @@ namespace brivan {
 
 // Whether opening the account waits: it runs already, or something under way
 // holds its folder (the old Zalo of a restart, a clearing of its caches, a move
-// of the folders), which the open then follows, as noted here; or Brivan is
-// quitting, and it never opens.
+// of the folders), which the open then follows, as noted here; its folders are
+// being made ready; or Brivan is quitting, and it never opens.
 bool open_waits(AppCore& core, const std::string& account_id);
 
 // Why the account's Zalo may not start, as its pane says; nothing when it may.

@@ -33,7 +33,7 @@ bool opens_after_ending(const AppCore& core, const std::string& id) {
 StatusKind stopped_kind(const AppCore& core, const std::string& id) {
   if (core.cleaning.count(id)) return StatusKind::Cleaning;
   if (core.zalo_update && core.zalo_update->reopens(id)) return StatusKind::Updating;
-  if (opens_after_ending(core, id)) return StatusKind::Opening;
+  if (opens_after_ending(core, id) || core.preparing.count(id)) return StatusKind::Opening;
   if (core.open_errors.count(id)) return StatusKind::Failed;
   const auto& queue = core.autostart_queue;
   if (std::find(queue.begin(), queue.end(), id) != queue.end()) return StatusKind::Waiting;

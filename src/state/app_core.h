@@ -133,6 +133,9 @@ struct AppCore {
   std::optional<ProfilesMove> moving;
   // Deleted accounts whose folders the storage thread is deleting.
   std::set<std::string> deleting_folders;
+  // Accounts whose folders are being made ready, off the UI thread, for their
+  // Zalo to start (the moved folder looked for, the profile's folders made).
+  std::set<std::string> preparing;
 
   // The sidebar row shown first.
   unsigned scroll = 0;

@@ -63,7 +63,8 @@ MoveActions advance_move(AppCore& core, const MoveEvent& event) {
   switch (event.kind) {
     case MoveEvent::Kind::Looked:
       // Brivan quitting ends the move where it is: a copy begun now would be cut short.
-      if (move && move->stage == Stage::Stopping && core.ending.empty() && !core.quitting) {
+      // No profile of theirs may be made ready while the copy runs either.
+      if (move && move->stage == Stage::Stopping && core.ending.empty() && core.preparing.empty() && !core.quitting) {
         move->stage = Stage::Copying;
         out.start_copy = true;
       }

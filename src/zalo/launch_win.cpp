@@ -42,13 +42,15 @@ JobHandle make_job_handle(HANDLE job) {
   return JobHandle(job, [](void* h) { CloseHandle(h); });
 }
 
-StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& profile) {
+std::optional<std::string> prepare_profile(const std::filesystem::path& profile) {
   for (const wchar_t* sub : kProfileFolders) {
-    if (DWORD e = create_folder_tree(profile / sub)) {
-      return failure("Không tạo được thư mục dữ liệu: " + system_error_text(e));
-    }
+    if (DWORD e = create_folder_tree(profile / sub)) return "Không tạo được thư mục dữ liệu: " + system_error_text(e);
   }
   if (const auto refused = link_user_folders(profile)) log_line(*refused);
+  return std::nullopt;
+}
+
+StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& profile) {
   std::u16string env = build_environment_block(own_environment(), from_wide(profile.wstring()));
   std::wstring command = L"\"" + to_wide(zalo) + L"\"";
   const auto folder = parent_folder(zalo);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "zalo/session.h"
@@ -21,9 +22,14 @@ struct StartedZalo {
   std::string zalo_folder;
 };
 
-// Creates the profile's folders, then starts `zalo` suspended with the profile's
-// environment, puts it into a new kill-on-close job and lets it run. Whatever
-// the job holds is ended when Brivan ends without ending it first (a crash).
+// Makes the folders Zalo expects in the profile, and its user's folders
+// junctions to the user's own. Disk work, on a drive that may be slow to
+// answer: the storage thread's. Why not, or nothing.
+std::optional<std::string> prepare_profile(const std::filesystem::path& profile);
+
+// Starts `zalo` suspended with the prepared profile's environment, puts it
+// into a new kill-on-close job and lets it run. Whatever the job holds is
+// ended when Brivan ends without ending it first (a crash).
 StartedZalo start_in_job(const std::string& zalo, const std::filesystem::path& profile);
 
 }  // namespace brivan

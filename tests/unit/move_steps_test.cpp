@@ -37,6 +37,16 @@ class MoveSteps : public ::testing::Test {
   AppCore core;
 };
 
+// An account whose folders are being made ready (an open asked just before
+// the move) holds the copy back until they are, and its open is put off.
+TEST_F(MoveSteps, TheCopyWaitsForAProfileBeingMadeReady) {
+  core.ending.clear();
+  core.preparing.insert("b");
+  EXPECT_FALSE(step(Kind::Looked).start_copy);
+  core.preparing.clear();
+  EXPECT_TRUE(step(Kind::Looked).start_copy);
+}
+
 // Quitting while the Zalos end: the copy never begins.
 TEST_F(MoveSteps, NoCopyBeginsOnceBrivanQuits) {
   core.quitting = true;

@@ -49,6 +49,8 @@ TEST_F(SessionRules, OpeningWaitsForWhatHoldsTheFolderAndFollowsIt) {
       {"its caches being cleared", [&] { core.cleaning["a"] = false; }, true, [&] { return core.cleaning.at("a"); }},
       {"the folders being moved", [&] { core.moving.emplace(); }, true,
        [&] { return core.moving->reopen == std::vector<std::string>{"a"}; }},
+      {"its folders being made ready", [&] { core.preparing.insert("a"); }, true,
+       [&] { return core.preparing.count("a") == 1; }},
       {"Brivan quitting, with a move that would open it after",
        [&] {
          core.moving.emplace();
@@ -63,6 +65,7 @@ TEST_F(SessionRules, OpeningWaitsForWhatHoldsTheFolderAndFollowsIt) {
     core.cleaning.clear();
     core.moving.reset();
     core.quitting = false;
+    core.preparing.clear();
     c.before();
     EXPECT_EQ(open_waits(core, "a"), c.waits);
     EXPECT_TRUE(c.follows());
@@ -88,7 +91,9 @@ TEST_F(SessionRules, AStoppedAccountOpensNoMoreByItselfAndLosesItsMarks) {
   core.open_errors["b"] = "lỗi";
   core.unread_accounts = {"a", "b"};
   core.held_notifications["b"].count = 2;
+  core.preparing = {"b"};  // its folders being made ready: its Zalo then does not start
   note_stop(core, "b");
+  EXPECT_TRUE(core.preparing.empty());
   EXPECT_EQ(core.autostart_queue, std::deque<std::string>{"a"});
   EXPECT_TRUE(core.open_errors.empty());
   EXPECT_EQ(core.unread_accounts, std::set<std::string>{"a"});

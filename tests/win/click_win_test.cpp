@@ -2,6 +2,7 @@
 // selection between the paint and the handling of the click.
 #include <gtest/gtest.h>
 
+#include "harness/harness_win.h"
 #include "main/main_window_win.h"
 #include "test_state_win.h"
 
@@ -19,10 +20,16 @@ TEST(ClickWin, AButtonActsOnTheAccountItWasLaidOutFor) {
     state->config.selected = "b";  // then the selection moved on
   }
   main_window_proc(two.main, WM_LBUTTONUP, 0, MAKELPARAM(950, 20));
+  // The open follows once its folders are made ready, which the loop hears of.
+  EXPECT_TRUE(test::wait_until([] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    auto state = borrow_state();
+    return state && state->open_errors.count("a") == 1;
+  }));
   auto state = borrow_state();
   ASSERT_TRUE(state);
   EXPECT_EQ(state->config.selected, "a");
-  EXPECT_EQ(state->open_errors.count("a"), 1u);
   EXPECT_EQ(state->open_errors.count("b"), 0u);
 }
 

@@ -78,6 +78,22 @@ class SessionCommands : public ::testing::Test {
     fs::create_directories(account_dir(account));
     write_file(account_dir(account) / L"standin.txt", text, false);
   }
+  // Opens the account as Brivan does: its folders are made ready off this
+  // thread, and its Zalo starts once the loop has the answer.
+  void launch(const std::string& account) {
+    launch_session(state, account);
+    test::wait_until([&] {
+      pump();
+      return !state.preparing.count(account);
+    });
+  }
+  void open(const std::string& account) {
+    open_session(state, account);
+    test::wait_until([&] {
+      pump();
+      return !state.preparing.count(account);
+    });
+  }
   bool tick_until(const std::function<bool()>& done) {
     return test::wait_until([&] {
       pump();
@@ -109,8 +125,8 @@ class SessionCommands : public ::testing::Test {
 
 TEST_F(SessionCommands, EachFailedLaunchIsLoggedOnceAndLeavesNoSession) {
   state.zalo_exe = from_wide((test::bin_dir() / L"gone" / L"Zalo.exe").wstring());
-  open_session(state, id + "1");
-  open_session(state, id + "1");
+  open(id + "1");
+  open(id + "1");
   EXPECT_TRUE(state.sessions.empty());
   EXPECT_THAT(state.open_errors[id + "1"], HasSubstr("Không mở được Zalo.exe (mã lỗi "));
   EXPECT_EQ(test::count(log(), "Lỗi mở " + id + "1: Không mở được Zalo.exe (mã lỗi "), 2u);
@@ -119,16 +135,16 @@ TEST_F(SessionCommands, EachFailedLaunchIsLoggedOnceAndLeavesNoSession) {
 TEST_F(SessionCommands, ProfileFolderThatCannotBeCreatedIsReported) {
   fs::create_directories(account_dir(id + "1"));
   write_file(account_dir(id + "1") / L"AppData", "a file in the way", false);
-  launch_session(state, id + "1");
+  launch(id + "1");
   EXPECT_TRUE(state.sessions.empty());
   EXPECT_THAT(state.open_errors[id + "1"], HasSubstr("Không tạo được thư mục dữ liệu: "));
 }
 
 TEST_F(SessionCommands, LaunchingAnAccountThatRunsDoesNothing) {
-  launch_session(state, id + "1");
+  launch(id + "1");
   ASSERT_EQ(state.sessions.size(), 1u);
   const auto pid = state.sessions.at(id + "1").pid;
-  launch_session(state, id + "1");
+  launch(id + "1");
   EXPECT_EQ(state.sessions.at(id + "1").pid, pid);
   EXPECT_EQ(test::launched_pids(log()).back(), pid);
 }
@@ -139,7 +155,7 @@ TEST_F(SessionCommands, StopReturnsAtOnceAndZalosProcessTreeEndsByItselfWithinTh
   script(id + "1", "spawnidle\nwindow Zalo\n");
   state.autostart_queue = {id + "2", id + "1", id + "2"};
   state.last_autostart = std::chrono::steady_clock::now() + 1h;  // the ticks here open nothing on their own
-  launch_session(state, id + "1");
+  launch(id + "1");
   const auto& session = state.sessions.at(id + "1");
   std::vector<std::uint32_t> pids;
   ASSERT_TRUE(
@@ -158,7 +174,7 @@ TEST_F(SessionCommands, StopReturnsAtOnceAndZalosProcessTreeEndsByItselfWithinTh
 
 // The new Zalo starts once the old one is gone: two on one folder would meet.
 TEST_F(SessionCommands, RestartStartsAFreshZaloOnceTheOldOneIsGone) {
-  launch_session(state, id + "1");
+  launch(id + "1");
   const auto first = state.sessions.at(id + "1").pid;
   run_command(state, Command::Restart, id + "1");
   ASSERT_TRUE(tick_until([&] { return state.sessions.count(id + "1") == 1; }));
@@ -174,7 +190,7 @@ TEST_F(SessionCommands, RestartStartsAFreshZaloOnceTheOldOneIsGone) {
 // Wine, reparenting or moving any other window in the pane waits for a busy
 // embedded one too.
 TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
-  launch_session(state, id + "1");
+  launch(id + "1");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   script(id + "1", "window Zalo\nbusy 8000\n");
   ASSERT_TRUE(tick_until([&] {
@@ -206,7 +222,7 @@ TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
 // selected window's answer is still on its way, and the focus reaches the window
 // all the same, once the window answers the focus's own probe.
 TEST_F(SessionCommands, AFocusRequestWhileTheTicksProbeIsOutReachesTheWindow) {
-  launch_session(state, id + "1");
+  launch(id + "1");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   HWND zalo = window_of(id + "1");
   SetForegroundWindow(state.main_window);
@@ -225,7 +241,7 @@ TEST_F(SessionCommands, AFocusRequestWhileTheTicksProbeIsOutReachesTheWindow) {
 // Back from sleep the tick looks at once: a Zalo that ended meanwhile is
 // noticed when Windows says it has resumed, not some ticks later.
 TEST_F(SessionCommands, ResumingFromSleepLooksAtTheSessionsAtOnce) {
-  launch_session(state, id + "1");
+  launch(id + "1");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   const DWORD pid = state.sessions.at(id + "1").pid;
   TerminateJobObject(state.sessions.at(id + "1").job.get(), 0);
@@ -238,7 +254,7 @@ TEST_F(SessionCommands, ResumingFromSleepLooksAtTheSessionsAtOnce) {
 
 TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
   script(id + "1", "hiddenwindow Zalo đang ẩn\n");
-  launch_session(state, id + "1");
+  launch(id + "1");
   // The tick takes only visible windows: several ticks once the hidden one exists.
   const DWORD pid = state.sessions.at(id + "1").pid;
   ASSERT_TRUE(test::wait_until([&] { return test::find_process_window(pid, L"Chrome_WidgetWin_1") != nullptr; }));
@@ -258,7 +274,7 @@ TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
 }
 
 TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain) {
-  launch_session(state, id + "1");
+  launch(id + "1");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
   HWND zalo = window_of(id + "1");
   EXPECT_TRUE(test::embedded_in(zalo, state.pane_window));
@@ -299,8 +315,8 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
 // still hosted: placing them must not join their input queues, which would take
 // our capture (and with it the tray menu's tracking).
 TEST_F(SessionCommands, PlacingWindowsOfTheHiddenMainWindowKeepsOurCapture) {
-  launch_session(state, id + "1");
-  launch_session(state, id + "2");
+  launch(id + "1");
+  launch(id + "2");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "1") && window_of(id + "2"); }));
   HWND shown = window_of(id + "1"), hung = window_of(id + "2");
   hide_host(hung);  // as for a Zalo that stopped answering: our input is our own again
@@ -318,7 +334,7 @@ TEST_F(SessionCommands, PlacingWindowsOfTheHiddenMainWindowKeepsOurCapture) {
 }
 
 TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
-  launch_session(state, id + "2");  // not the selected account
+  launch(id + "2");  // not the selected account
   ASSERT_TRUE(tick_until([&] { return window_of(id + "2") != nullptr; }));
   HWND zalo = window_of(id + "2");
   struct Case {
@@ -343,7 +359,7 @@ TEST_F(SessionCommands, DeletingAnAccountEndsItsZaloRemovesItsFolderOnceItIsGone
   script(id + "2", "window Zalo\n");
   fs::create_directories(account_dir(id + "2") / L"AppData");
   write_file(account_dir(id + "2") / L"AppData" / L"login.dat", "secret", false);
-  launch_session(state, id + "2");
+  launch(id + "2");
   ASSERT_TRUE(tick_until([&] { return window_of(id + "2") != nullptr; }));
   const auto pid = state.sessions.at(id + "2").pid;
 
@@ -379,7 +395,7 @@ TEST_F(SessionCommands, AnAccountWithoutItsOwnFolderNeverTouchesTheDisk) {
   for (const std::string& other : {"..\\" + id, id + "1.", id + "1 ", upper}) {
     SCOPED_TRACE(other);
     state.config.accounts.push_back({other, "Khác"});
-    launch_session(state, other);
+    launch(other);
     EXPECT_EQ(state.sessions.count(other), 0u);
     EXPECT_EQ(state.open_errors[other], "Mã tài khoản không dùng được làm tên thư mục: " + other);
 
