@@ -24,16 +24,17 @@ StatusKind session_kind(const Session& s, MonotonicTime now) {
   return waiting_for_window(s, now) ? StatusKind::NoWindow : StatusKind::Opening;
 }
 
-// A restart whose old Zalo is still ending.
-bool opens_after_ending(const AppCore& core, const std::string& id) {
+// Opening without a session yet: a restart whose old Zalo is still ending, or
+// an open whose folders are being made ready.
+bool opens_soon(const AppCore& core, const std::string& id) {
   const auto it = core.ending.find(id);
-  return it != core.ending.end() && it->second.then == AfterEnd::Open;
+  return (it != core.ending.end() && it->second.then == AfterEnd::Open) || core.preparing.count(id);
 }
 
 StatusKind stopped_kind(const AppCore& core, const std::string& id) {
   if (core.cleaning.count(id)) return StatusKind::Cleaning;
   if (core.zalo_update && core.zalo_update->reopens(id)) return StatusKind::Updating;
-  if (opens_after_ending(core, id) || core.preparing.count(id)) return StatusKind::Opening;
+  if (opens_soon(core, id)) return StatusKind::Opening;
   if (core.open_errors.count(id)) return StatusKind::Failed;
   const auto& queue = core.autostart_queue;
   if (std::find(queue.begin(), queue.end(), id) != queue.end()) return StatusKind::Waiting;
@@ -148,7 +149,7 @@ PaneScreen account_pane(const AppCore& core, const AccountView& v, MonotonicTime
                 " sẽ tự mở lại tài khoản này khi Zalo cập nhật xong. Đăng nhập và tin nhắn vẫn được giữ nguyên.",
             {}};
   }
-  if (opens_after_ending(core, v.id)) return opening_pane(v);
+  if (opens_soon(core, v.id)) return opening_pane(v);
   if (const auto it = core.open_errors.find(v.id); it != core.open_errors.end()) {
     return {"Không mở được Zalo", it->second, {{"Thử lại", Command::Open, true}}};
   }

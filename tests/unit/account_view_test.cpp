@@ -26,7 +26,7 @@ Session& start(AppCore& core, const std::string& id, std::chrono::milliseconds a
 TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
   AppCore core;
   core.zalo_exe = "C:\\Zalo\\Zalo.exe";
-  for (int i = 0; i < 16; ++i) core.config.accounts.push_back({"a" + std::to_string(i), "Zalo " + std::to_string(i)});
+  for (int i = 0; i < 17; ++i) core.config.accounts.push_back({"a" + std::to_string(i), "Zalo " + std::to_string(i)});
   auto& accounts = core.config.accounts;
   accounts[2].muted = true;
   accounts[6].muted = true;
@@ -56,6 +56,7 @@ TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
   core.open_errors[".."] = kUnusableIdMessage + std::string("..");
   start(core, "a15", 5s).meter.heavy = true;  // heavy outranks running, not answering outranks heavy
   core.sessions.at("a15").not_responding = true;
+  core.preparing = {"a16"};  // its folders being made ready before its Zalo starts
 
   struct Case {
     int index;
@@ -83,6 +84,7 @@ TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
       {13, K::NoWindow, "Đang mở…", theme::kAmber, theme::kMuted, false, "Chưa thấy cửa sổ Zalo"},
       {14, K::Failed, "Lỗi khi mở", theme::kRed, theme::kMuted, false, "Không mở được Zalo"},
       {15, K::NotResponding, "Không phản hồi", theme::kAmber, theme::kAmber, false, "Zalo không phản hồi"},
+      {16, K::Opening, "Đang mở…", theme::kAmber, theme::kMuted, false, "Đang mở Zalo cho Zalo 16…"},
   };
   for (const Case& c : cases) {
     core.config.selected = accounts[c.index].id;
