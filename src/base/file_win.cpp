@@ -1,10 +1,10 @@
 #include "base/file_win.h"
-#include "base/long_path_win.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
+#include "base/long_path_win.h"
 #include "base/unique_handle_win.h"
 
 namespace brivan {
@@ -74,6 +74,11 @@ DWORD create_folder_tree(const std::filesystem::path& folder) {
   if (error != ERROR_PATH_NOT_FOUND || folder.parent_path() == folder) return error;
   if (DWORD parent = create_folder_tree(folder.parent_path())) return parent;
   return CreateDirectoryW(long_form(folder).c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+}
+
+bool is_link(const WIN32_FIND_DATAW& found) {
+  const DWORD tag = found.dwReserved0;
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag == 0 || IsReparseTagNameSurrogate(tag));
 }
 
 DWORD remove_folder_tree(const std::filesystem::path& folder) {

@@ -26,6 +26,12 @@ std::optional<std::wstring> environment_variable(const wchar_t* name);
 // failure, ERROR_SUCCESS when the folder exists afterwards.
 DWORD create_folder_tree(const std::filesystem::path& folder);
 
+// Whether a listed entry is a link (a junction, a symbolic link): a reparse
+// point that names another place. A file Windows compressed (WOF), deduplicated
+// or keeps in the cloud is one too, but holds its own data. Windows lists every
+// reparse point with its tag; Wine lists a link without.
+bool is_link(const WIN32_FIND_DATAW& found);
+
 // Deletes the folder with everything in it, at any depth; a folder that is a
 // link, and links inside it, are removed, never followed. Goes on past
 // failures and returns the first error code; ERROR_SUCCESS when the folder is

@@ -19,7 +19,6 @@
 #include "base/system_error_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
-#include "base/win_path.h"
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
 #include "store/config_copies.h"

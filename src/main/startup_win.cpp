@@ -46,17 +46,17 @@ bool started_with(std::u16string_view name) {
   return has_switch(split_command_line(reinterpret_cast<const char16_t*>(line)), name);
 }
 
+// How long a running copy may leave a second one unanswered before the user is asked.
+constexpr UINT kFirstCopyAnswersMs = 10'000;
+
 // A second copy started by the user asks the first one to show its window,
 // even from the tray, and leaves. The first one shows itself, so that it also
 // knows it is no longer in the tray; this copy, in front as the user just
 // started it, lets it come forward. A second copy started with --tray (at
 // sign-in, or by Windows after an update) leaves the first one as it is.
-// How long a running copy may leave a second one unanswered before the user is asked.
-constexpr UINT kFirstCopyAnswersMs = 10'000;
-
-// Shows the running copy; when it has not answered for 10 s, asks whether to
-// end it (a copy frozen for good would otherwise keep every new start waiting
-// on it, and its Zalos with it). True when it was ended: this copy takes over.
+// A first one that has not answered for 10 s may be frozen for good, keeping
+// every new start waiting on it and its Zalos with it: the user is asked
+// whether to end it. True when it was ended: this copy takes over.
 bool hand_over_to_running_copy() {
   HWND first = FindWindowW(kMainWindowClass, nullptr);
   if (!first) return false;

@@ -1,5 +1,6 @@
 #include "storage/disk_win.h"
 
+#include "base/file_win.h"
 #include "base/long_path_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
@@ -67,11 +68,7 @@ std::optional<std::vector<FolderEntry>> WindowsFolderReader::entries(const std::
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
     const bool folder_entry = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-    // Only a reparse point that names another place is a link: a file Windows
-    // compressed (WOF), deduplicated or keeps in the cloud holds its own data.
-    // Windows lists every reparse point with its tag; Wine lists a link without.
-    const DWORD tag = found.dwReserved0;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag == 0 || IsReparseTagNameSurrogate(tag))) {
+    if (is_link(found)) {
       links_.push_back(folder / name);
       continue;
     }

@@ -32,7 +32,8 @@ std::optional<std::filesystem::path> known_folder(const KNOWNFOLDERID& id) {
   return found;
 }
 
-bool is_link(DWORD attributes) {
+// Whether the folder there is a link (the junction made before, or one of the user's).
+bool is_link_folder(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
@@ -75,7 +76,8 @@ void count_files(const std::filesystem::path& folder, UserFiles& into) {
   if (!find) return;
   do {
     const std::wstring name = found.cFileName;
-    if (name == L"." || name == L".." || is_link(found.dwFileAttributes)) continue;
+    // A file Windows compressed is a reparse point too, and the user's.
+    if (name == L"." || name == L".." || is_link(found)) continue;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       count_files(folder / name, into);
     } else {
@@ -95,7 +97,7 @@ DWORD move_tree(const std::filesystem::path& from, const std::filesystem::path& 
   DWORD first = ERROR_SUCCESS;
   do {
     const std::wstring name = found.cFileName;
-    if (name == L"." || name == L".." || is_link(found.dwFileAttributes)) continue;
+    if (name == L"." || name == L".." || is_link(found)) continue;
     const DWORD e = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                         ? move_tree(from / name, to / name)
                         : (MoveFileExW(long_form(from / name).c_str(), long_form(to / name).c_str(),
@@ -117,7 +119,7 @@ std::optional<std::string> link_user_folders(const std::filesystem::path& profil
   for (const UserFolder& f : kUserFolders) {
     const auto folder = profile / f.name;
     const DWORD attributes = GetFileAttributesW(long_form(folder).c_str());
-    if (is_link(attributes)) continue;
+    if (is_link_folder(attributes)) continue;
     // One the user or Zalo put files in stays theirs, where it is.
     if (attributes != INVALID_FILE_ATTRIBUTES && !is_empty_folder(folder)) continue;
     const auto own = known_folder(f.id);
@@ -141,7 +143,7 @@ UserFiles user_files_in(const std::filesystem::path& profile) {
   for (const UserFolder& f : kUserFolders) {
     const auto folder = profile / f.name;
     const DWORD attributes = GetFileAttributesW(long_form(folder).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || is_link(attributes)) continue;
+    if (attributes == INVALID_FILE_ATTRIBUTES || is_link_folder(attributes)) continue;
     const std::uint64_t before = out.files;
     count_files(folder, out);
     if (out.files > before) out.folders.push_back(from_wide(f.name));
@@ -162,7 +164,7 @@ std::optional<std::string> move_user_files(const std::filesystem::path& profile,
   for (const UserFolder& f : kUserFolders) {
     const auto folder = profile / f.name;
     const DWORD attributes = GetFileAttributesW(long_form(folder).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || is_link(attributes) || is_empty_folder(folder)) continue;
+    if (attributes == INVALID_FILE_ATTRIBUTES || is_link_folder(attributes) || is_empty_folder(folder)) continue;
     if (const DWORD e = move_tree(folder, destination / f.name)) {
       return "Không chuyển được hết tệp trong " + from_wide(folder.wstring()) + ": " + system_error_text(e);
     }
