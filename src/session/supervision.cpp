@@ -86,6 +86,7 @@ bool candidate_answered(Session& s, const WindowCandidate& c, ZaloWindows& windo
 void correct_window(const std::string& id, Session& s, bool selected, const TickSnapshot& view, const WindowLook& look,
                     JobProcesses& pids, ZaloWindows& windows, MonotonicTime now, TickOutcome& out) {
   const bool visible = look.visible;
+  s.seen_out_of_view = !selected && (s.seen_out_of_view || !visible);
   if (selected && !visible && windows.main_window_visible()) {
     ++s.hidden_ticks;
     if (auto other = windows.find_session_window(pids.get(), false, s.window)) {
@@ -119,6 +120,8 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
     windows.notifications.log(id + ": Zalo tự hiện cửa sổ lúc đang mở, ẩn lại");
     windows.park_hosted_window(s.window);
     out.refocus = true;
+  } else if (visible && !s.seen_out_of_view) {
+    windows.park_hosted_window(s.window);  // Brivan's own hide, still on its way
   } else if (visible) {
     windows.notifications.log(id + ": Zalo tự hiện cửa sổ, chuyển tab");
     out.select = id;

@@ -8,6 +8,7 @@ std::vector<WindowPlacement> plan_placements(AppCore& core, WindowId only) {
   for (auto& [id, session] : core.sessions) {
     if (!session.window || (only && session.window != only)) continue;
     const bool shown = id == selected;
+    if (shown) session.seen_out_of_view = false;
     if (!shown && core.live_resize) continue;
     const bool waiting = !answering(session);
     // A window still hosted in the other mode is placed once it is hosted again;

@@ -38,6 +38,10 @@ struct Session {
   // Ticks in a row in which this selected session's window was hidden while the
   // main window was visible.
   std::uint32_t hidden_ticks = 0;
+  // Attached and out of view, a tick has seen the window hidden since Brivan
+  // last showed it: Brivan's hide has been carried out, so a window shown after
+  // it is Zalo's own doing. (A busy Zalo carries a hide out late.)
+  bool seen_out_of_view = false;
   // Zalo's own unread number, from its window title.
   std::uint32_t unread_count = 0;
   SessionStatus status = SessionStatus::Starting;
@@ -128,6 +132,7 @@ inline void mark_adopted(Session& s, WindowId window, std::intptr_t style, std::
   s.status = SessionStatus::Running;
   s.had_window = true;
   s.hidden_ticks = 0;
+  s.seen_out_of_view = false;
 }
 
 }  // namespace brivan

@@ -281,8 +281,8 @@ TEST_F(Tick, EmbeddedHiddenOtherWindowIsParkedAgain) {
 
 // Attached Zalos that show themselves while they open (Electron's show() after
 // start) are put back out of view, and the keyboard goes back to the account
-// on screen. Once they have opened, one that shows itself is switched to, once
-// a tick (the last of several).
+// on screen. Once they have opened and been seen hidden, one that shows itself
+// is switched to, once a tick (the last of several).
 TEST_F(Tick, AttachedWindowsThatShowThemselvesAreHiddenWhileOpeningAndSwitchedToAfter) {
   core.config.embed = false;
   add_session("b", 2, t0);
@@ -298,12 +298,45 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesAreHiddenWhileOpeningAndSwitchedTo
   EXPECT_EQ(refocused, 1);
   EXPECT_THAT(notifications.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ lúc đang mở, ẩn lại"));
 
+  tick(t0 + 14500ms);  // seen hidden
   zalo.calls.clear();
   zalo.windows[200].visible = zalo.windows[300].visible = true;
   tick(t0 + 15s);
   EXPECT_THAT(zalo.actions(), IsEmpty());
   EXPECT_THAT(wanted, ElementsAre("select c"));
   EXPECT_THAT(notifications.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
+}
+
+// A busy Zalo carries Brivan's hide out late: the window of the account just
+// left, still shown after it has opened, is hidden again and not switched back
+// to; only once a tick has seen it hidden is showing itself its own doing.
+TEST_F(Tick, AnAttachedWindowStillShownFromBeforeItsHideIsHiddenAgain) {
+  core.config.embed = false;
+  core.config.selected = "b";
+  add_session("b", 2, t0);
+  zalo.windows[200] = {2};
+  tick_to_adopt(t0);
+  core.config.selected = "a";  // the user leaves b; its hide has not been carried out
+  zalo.calls.clear();
+  tick(t0 + 20s);
+  EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
+  EXPECT_THAT(wanted, IsEmpty());
+  EXPECT_EQ(refocused, 0);
+
+  tick(t0 + 21s);  // hidden now
+  zalo.windows[200].visible = true;
+  tick(t0 + 22s);
+  EXPECT_THAT(wanted, ElementsAre("select b"));
+
+  // Chosen and left again between two ticks: shown by Brivan since it was seen hidden.
+  core.config.selected = "b";
+  plan_placements(core, 0);
+  core.config.selected = "a";
+  wanted.clear();
+  zalo.calls.clear();
+  tick(t0 + 23s);
+  EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
+  EXPECT_THAT(wanted, IsEmpty());
 }
 
 // A hung Zalo holds every call that waits on its window, and Brivan with it.
