@@ -68,9 +68,8 @@ std::uint32_t WindowsZaloWindows::title_unread_count(WindowId w) {
 void WindowsZaloWindows::unhide_window(WindowId w) { ShowWindow(to_hwnd(w), SW_SHOW); }
 
 void WindowsZaloWindows::adopt_window(Session& s, const WindowCandidate& candidate, bool selected) {
-  if (brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected)) {
-    request_zalo_focus();
-  }
+  brivan::adopt_window(s, candidate, state_.config.embed, state_.pane_window, state_.main_window, selected);
+  if (selected) request_zalo_focus();
 }
 
 void WindowsZaloWindows::release_window(Session& s) { brivan::release_window(s); }

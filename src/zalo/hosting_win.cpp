@@ -149,31 +149,15 @@ void hide_host(HWND window) {
 
 const char* display_mode_name(bool embedded) { return embedded ? "nhúng" : "gắn kèm"; }
 
-bool adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main, bool selected) {
+void adopt_window(Session& s, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main, bool selected) {
   HWND window = to_hwnd(candidate.window);
   mark_adopted(s, candidate.window, GetWindowLongPtrW(window, GWL_STYLE), GetWindowLongPtrW(window, GWL_EXSTYLE));
   log_line("Gắn cửa sổ pid=" + std::to_string(s.pid) + " class='" + candidate.window_class + "' title='" +
            candidate.title + "' (" + display_mode_name(embedded) + ")");
-  HWND had_focus = GetFocus();
   host_window(s, embedded, pane, main);
   // One busy since it answered is placed once it answers again.
-  if (selected) {
-    s.placement_skipped = !show_hosted_window(window, embedded, pane, main);
-    return true;
-  }
-  s.placement_skipped = !park_hosted_window(window, embedded, pane);
-  // Restored inside its host, a window that started minimised takes the focus
-  // (Wine gives it): another account's Zalo leaves the keyboard where it was,
-  // or with nobody, at once, while its thread has just answered the restore.
-  HWND focus = GetFocus();
-  if (focus && focus != had_focus && (focus == window || IsChild(window, focus))) {
-    if (!had_focus || GetWindowThreadProcessId(had_focus, nullptr) == GetCurrentThreadId()) {
-      SetFocus(had_focus);
-    } else {
-      return true;
-    }
-  }
-  return false;
+  s.placement_skipped =
+      selected ? !show_hosted_window(window, embedded, pane, main) : !park_hosted_window(window, embedded, pane);
 }
 
 void host_window(Session& s, bool embedded, HWND pane, HWND main) {
@@ -188,8 +172,12 @@ void host_window(Session& s, bool embedded, HWND pane, HWND main) {
       log_line("SetParent lỗi " + std::to_string(GetLastError()) + " — hãy thử chế độ cửa sổ gắn kèm");
     }
     // Inside the host, still hidden: a Zalo that started minimised comes back to
-    // its normal size where nobody sees it.
+    // its normal size where nobody sees it. Disabled meanwhile, since a window
+    // restored from minimised takes the keyboard focus: taking it waits for the
+    // Zalo that holds it now, however busy.
+    const bool was_disabled = EnableWindow(window, FALSE);
     restore_hosted_window(window, true, pane);
+    if (!was_disabled) EnableWindow(window, TRUE);
     SetWindowPos(window, HWND_TOP, 0, 0, 10, 10, SWP_FRAMECHANGED | SWP_NOACTIVATE);
     log_line(std::string("Nhúng xong: parent khớp = ") + (host && GetParent(window) == host ? "true" : "false"));
     s.host_mode = HostMode::Embedded;
@@ -269,11 +257,15 @@ HWND embedded_window_in_view(HWND pane) {
   return host && host != pane && host_of(GetWindow(host, GW_CHILD)) == host ? GetWindow(host, GW_CHILD) : nullptr;
 }
 
-HWND set_aside_if_silent(HWND pane) {
-  HWND window = embedded_window_in_view(pane);
-  if (!window || answers_now(window)) return nullptr;
-  hide_host(window);
-  return window;
+std::vector<HWND> set_aside_silent(HWND pane) {
+  std::vector<HWND> set_aside;
+  for (HWND host = GetWindow(pane, GW_CHILD); host; host = GetWindow(host, GW_HWNDNEXT)) {
+    HWND window = GetWindow(host, GW_CHILD);
+    if (!window || host_of(window) != host || !shown_itself(host) || answers_now(window)) continue;
+    hide_host(window);
+    set_aside.push_back(window);
+  }
+  return set_aside;
 }
 
 void focus_hosted_window(HWND window, bool embedded) {

@@ -5,6 +5,8 @@
 // of view.
 #include <windows.h>
 
+#include <vector>
+
 #include "zalo/session.h"
 
 namespace brivan {
@@ -13,10 +15,10 @@ namespace brivan {
 const char* display_mode_name(bool embedded);
 
 // Takes the candidate as the session's window, hosts it, and shows it (selected)
-// or parks it. True when the keyboard should go on to the selected Zalo window,
-// which the caller asks for: a focus move waits for Zalo's thread.
-[[nodiscard]] bool adopt_window(Session& session, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main,
-                                bool selected);
+// or parks it. The keyboard is left where it is: a focus move waits for Zalo's
+// thread, so moving it to the selected Zalo is the caller's to ask for.
+void adopt_window(Session& session, const WindowCandidate& candidate, bool embedded, HWND pane, HWND main,
+                  bool selected);
 void host_window(Session& session, bool embedded, HWND pane, HWND main);
 // Undoes what host_mode says is applied.
 void release_window(Session& session);
@@ -41,9 +43,11 @@ void hide_host(HWND window);
 // account's, in its host, filling it), or nothing; read from the windows alone.
 HWND embedded_window_in_view(HWND pane);
 // Before the main window moves or changes size, which repaints what it uncovers
-// of that window and so waits for Zalo's thread: a window that does not answer
-// within 20 ms is hidden with its host first. That window, or nothing.
-HWND set_aside_if_silent(HWND pane);
+// of the window in view and so waits for Zalo's thread (Wine also repaints the
+// frames of the parked ones, which the pane clips away, and waits for theirs):
+// every embedded window that does not answer within 20 ms is hidden with its
+// host first. Those windows.
+std::vector<HWND> set_aside_silent(HWND pane);
 
 // Gives the window the keyboard, as Windows does for one that is ours: the
 // embedded one takes the keyboard focus, the attached one comes to the

@@ -79,6 +79,35 @@ TEST_P(BusyZalos, NeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
 INSTANTIATE_TEST_SUITE_P(BothModes, BusyZalos, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Embedded" : "Attached"; });
 
+// An account whose Zalo opens (minimised, as Windows starts it) while the
+// selected account's Zalo, which has the keyboard, has stopped answering: Brivan
+// takes the new window in and goes on answering, and the hung one is counted as
+// not responding.
+TEST(BusyE2e, AnAccountOpeningBesideAHungZaloLeavesBrivanAnswering) {
+  test::TempDir local;
+  Config config = test::standin_config({"a", "b"});
+  config.selected = "a";
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "a", "window Zalo\nsleep 1500\nhang\n");
+  test::write_standin_script(local.path(), "b", "sleep 3000\nwindow Zalo\n");
+  test::Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; }, 10s)) << brivan.log();
+  for (int click = 1; click <= 4; ++click) {
+    const int row = click % 2;
+    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
+    PostMessageW(main, WM_MOUSEMOVE, 0, at);
+    PostMessageW(main, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 * row + 28) == kSelectedRow; }, 2s))
+        << "click " << click << " was not handled within 2 s\n"
+        << brivan.log();
+  }
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "a: Zalo không phản hồi") == 1; }, 10s))
+      << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 // A Zalo that starts hidden and hangs: after 20 s the pane offers "Gắn lại cửa
 // sổ", and pressing it leaves Brivan answering; the window is never taken while
 // it does not answer.
