@@ -38,13 +38,32 @@ void probe_now(HWND window, ProbeAnswer on_answer) {
   send_probes();
 }
 
+void on_losing_focus_answer(HWND losing, HWND gaining);
+void on_focus_answer(HWND zalo);
+
+// The keyboard goes to the gaining Zalo in steps that each wait only for a
+// window that has just answered: another Zalo that has it now is told first.
+void hand_keyboard_to(const AppState& state, HWND gaining) {
+  HWND losing = keyboard_holder(state);
+  if (losing && losing != gaining && GetWindowThreadProcessId(losing, nullptr) != GetCurrentThreadId()) {
+    probe_now(losing, [gaining](HWND losing) { on_losing_focus_answer(losing, gaining); });
+  } else {
+    probe_now(gaining, on_focus_answer);
+  }
+}
+
 // Zalo answered the probe sent before the keyboard moves to it: its thread is
 // taking messages at this moment, so the move, which waits for that thread, is
-// over at once.
+// over at once. Unless, embedded, another Zalo has taken the focus meanwhile (a
+// hand-over begun before this one ended): that one is told first.
 void on_focus_answer(HWND zalo) {
   run_with_state([zalo](AppState& state) {
     if (selected_zalo_window(state) != zalo || !may_focus_zalo(state)) return;
-    if (answers_now(zalo)) {
+    HWND holder = GetFocus();
+    if (state.config.embed && holder && holder != zalo &&
+        GetWindowThreadProcessId(holder, nullptr) != GetCurrentThreadId()) {
+      hand_keyboard_to(state, zalo);
+    } else if (answers_now(zalo)) {
       focus_hosted_window(zalo, state.config.embed);
     } else {
       probe_now(zalo, on_focus_answer);
@@ -80,14 +99,7 @@ void request_zalo_focus() { post_ui_task(focus_selected_zalo); }
 void focus_selected_zalo() {
   run_with_state([](AppState& state) {
     if (!may_focus_zalo(state)) return;
-    HWND gaining = selected_zalo_window(state);
-    if (!gaining) return;
-    HWND losing = keyboard_holder(state);
-    if (losing && losing != gaining && GetWindowThreadProcessId(losing, nullptr) != GetCurrentThreadId()) {
-      probe_now(losing, [gaining](HWND losing) { on_losing_focus_answer(losing, gaining); });
-    } else {
-      probe_now(gaining, on_focus_answer);
-    }
+    if (HWND gaining = selected_zalo_window(state)) hand_keyboard_to(state, gaining);
   });
 }
 
