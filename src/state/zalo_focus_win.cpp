@@ -117,7 +117,7 @@ void focus_clicked_zalo(HWND pane) {
   HWND zalo = embedded_window_in_view(pane);
   HWND holder = GetFocus();
   if (!zalo || holder == zalo) return;
-  // The keyboard on another account's Zalo (one that took it as it was hosted)
+  // The keyboard on another account's Zalo (a hand-over still under way)
   // leaves it only when that one answers, at once or on a probe's answer.
   if (holder && GetWindowThreadProcessId(holder, nullptr) != GetCurrentThreadId() && !answers_now(holder)) {
     request_zalo_focus();
