@@ -77,10 +77,13 @@ void report(bool embedded) {
       return v[v.size() / 2];
     };
     std::printf(
-        "  %-9s %-10s click to its highlight: median %6.1f ms, slowest %7.1f ms; %4.0f of %3.0f clicks over 150 ms\n",
+        "  %-9s %-10s click to its highlight: median %6.1f ms, slowest %7.1f ms; %2.0f of %3.0f clicks over 150 ms;"
+        " slowest of each run:",
         embedded ? "embedded" : "attached", busy ? "busy Zalos" : "idle Zalos",
         median([](const Run& r) { return r.median_ms; }), median([](const Run& r) { return r.slowest_ms; }),
         median([](const Run& r) { return double(r.over_150); }), median([](const Run& r) { return double(r.clicks); }));
+    for (const Run& r : runs) std::printf(" %.0f", r.slowest_ms);
+    std::printf(" ms\n");
   }
 }
 
