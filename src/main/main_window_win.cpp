@@ -77,11 +77,11 @@ LRESULT on_window_pos_changing(HWND window, const WINDOWPOS& pos) {
   const bool moves = !(pos.flags & SWP_NOMOVE) && (pos.x != now.left || pos.y != now.top);
   const bool sizes = !(pos.flags & SWP_NOSIZE) && (pos.cx != now.right - now.left || pos.cy != now.bottom - now.top);
   if (!moves && !sizes) return 0;
-  std::vector<HWND> set_aside = set_aside_silent(FindWindowExW(window, nullptr, kPaneWindowClass, nullptr));
-  if (set_aside.empty()) return 0;
-  run_with_state([&set_aside](AppState& state) {
+  HWND set_aside = set_aside_if_silent(FindWindowExW(window, nullptr, kPaneWindowClass, nullptr));
+  if (!set_aside) return 0;
+  run_with_state([set_aside](AppState& state) {
     for (auto& [id, s] : state.sessions) {
-      if (std::ranges::find(set_aside, to_hwnd(s.window)) != set_aside.end()) s.placement_skipped = true;
+      if (to_hwnd(s.window) == set_aside) s.placement_skipped = true;
     }
   });
   return 0;

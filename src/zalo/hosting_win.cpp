@@ -257,15 +257,11 @@ HWND embedded_window_in_view(HWND pane) {
   return host && host != pane && host_of(GetWindow(host, GW_CHILD)) == host ? GetWindow(host, GW_CHILD) : nullptr;
 }
 
-std::vector<HWND> set_aside_silent(HWND pane) {
-  std::vector<HWND> set_aside;
-  for (HWND host = GetWindow(pane, GW_CHILD); host; host = GetWindow(host, GW_HWNDNEXT)) {
-    HWND window = GetWindow(host, GW_CHILD);
-    if (!window || host_of(window) != host || !shown_itself(host) || answers_now(window)) continue;
-    hide_host(window);
-    set_aside.push_back(window);
-  }
-  return set_aside;
+HWND set_aside_if_silent(HWND pane) {
+  HWND window = embedded_window_in_view(pane);
+  if (!window || answers_now(window)) return nullptr;
+  hide_host(window);
+  return window;
 }
 
 void focus_hosted_window(HWND window, bool embedded) {

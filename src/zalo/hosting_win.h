@@ -5,8 +5,6 @@
 // of view.
 #include <windows.h>
 
-#include <vector>
-
 #include "zalo/session.h"
 
 namespace brivan {
@@ -43,11 +41,9 @@ void hide_host(HWND window);
 // account's, in its host, filling it), or nothing; read from the windows alone.
 HWND embedded_window_in_view(HWND pane);
 // Before the main window moves or changes size, which repaints what it uncovers
-// of the window in view and so waits for Zalo's thread (Wine also repaints the
-// frames of the parked ones, which the pane clips away, and waits for theirs):
-// every embedded window that does not answer within 20 ms is hidden with its
-// host first. Those windows.
-std::vector<HWND> set_aside_silent(HWND pane);
+// of that window and so waits for Zalo's thread: a window that does not answer
+// within 20 ms is hidden with its host first. That window, or nothing.
+HWND set_aside_if_silent(HWND pane);
 
 // Gives the window the keyboard, as Windows does for one that is ours: the
 // embedded one takes the keyboard focus, the attached one comes to the
