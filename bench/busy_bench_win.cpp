@@ -43,6 +43,7 @@ Run run(bool embedded, bool busy) {
     std::printf("the accounts did not open\n");
     return result;
   }
+  std::this_thread::sleep_for(2s);  // let start-up work settle
   const RECT frame = window_rect(main);
   std::vector<double> waits;
   for (const auto start = Clock::now(); Clock::now() - start < 12s;) {
