@@ -175,9 +175,11 @@ void host_window(Session& s, bool embedded, HWND pane, HWND main) {
     // its normal size where nobody sees it. Disabled meanwhile, since a window
     // restored from minimised takes the keyboard focus: taking it waits for the
     // Zalo that holds it now, however busy.
-    const bool was_disabled = EnableWindow(window, FALSE);
-    restore_hosted_window(window, true, pane);
-    if (!was_disabled) EnableWindow(window, TRUE);
+    if (IsIconic(window) || IsZoomed(window)) {
+      const bool was_disabled = EnableWindow(window, FALSE);
+      restore_hosted_window(window, true, pane);
+      if (!was_disabled) EnableWindow(window, TRUE);
+    }
     SetWindowPos(window, HWND_TOP, 0, 0, 10, 10, SWP_FRAMECHANGED | SWP_NOACTIVATE);
     log_line(std::string("Nhúng xong: parent khớp = ") + (host && GetParent(window) == host ? "true" : "false"));
     s.host_mode = HostMode::Embedded;
