@@ -192,12 +192,15 @@ TEST_F(AccountsE2e, ALargeFolderIsDeletedWhileBrivanGoesOnAnswering) {
   ASSERT_NE(box, nullptr);
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   ASSERT_TRUE(test::wait_until([&] { return !IsWindow(box); }));
-  // The account menu of the row left, asked for at once.
-  PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90));
+  // The account menu of the row left, asked for at once. Under Wine a menu that
+  // opens while the box's X focus is still being handed back is cancelled at
+  // once; it is asked for again then, as a user would.
   HWND menu = nullptr;
   ASSERT_TRUE(test::wait_until([&] {
-    menu = test::find_process_window(pid(), L"#32768");
-    return menu && IsWindowVisible(menu);
+    PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90));
+    return test::wait_until([&] { return (menu = test::find_process_window(pid(), L"#32768", true)) != nullptr; },
+                            250ms) &&
+           test::wait_for_menu_tracking(menu, 250ms);
   }));
   EXPECT_TRUE(std::filesystem::exists(folder)) << "the menu waited for the deletion";
   PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
