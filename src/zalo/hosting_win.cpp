@@ -18,7 +18,10 @@ LONG_PTR style_bits(std::intptr_t saved) { return static_cast<LONG_PTR>(static_c
 constexpr wchar_t kHostClass[] = L"BrivanHost";
 
 // A plain child of the pane at the pane's size. It paints nothing: the Zalo
-// window inside always covers it.
+// window inside always covers it. It does not clip its child, so that a window
+// placed or repainted at once (the main window sized, a host shown) has Windows
+// stop at the host, not send the Zalo window inside its frame to draw and wait
+// for a Zalo that is busy; Zalo draws what is due when it paints by itself.
 HWND create_host(HWND pane) {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
@@ -31,8 +34,8 @@ HWND create_host(HWND pane) {
   (void)registered;
   RECT client{};
   GetClientRect(pane, &client);
-  return CreateWindowExW(0, kHostClass, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, client.right,
-                         client.bottom, pane, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, kHostClass, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, client.right, client.bottom, pane,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 HostHandle make_host_handle(HWND host) {

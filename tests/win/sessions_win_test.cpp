@@ -12,16 +12,17 @@
 #include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
-#include "storage/storage_worker_win.h"
 #include "main/main_window_win.h"
 #include "program/data_dir_win.h"
 #include "session/session_commands_win.h"
 #include "state/app_state_win.h"
 #include "state/zalo_focus_win.h"
+#include "storage/storage_worker_win.h"
 #include "ui/command_win.h"
 #include "zalo/hosting_win.h"
 #include "zalo/launch_win.h"
 #include "zalo/window_id_win.h"
+#include "zalo/window_probes_win.h"
 #include "zalo/window_search_win.h"
 
 namespace brivan {
@@ -186,12 +187,12 @@ TEST_F(SessionCommands, RestartStartsAFreshZaloOnceTheOldOneIsGone) {
 
 // While a Zalo has not answered its last probe, every command returns at
 // once: nothing calls into its thread meanwhile (a call that did would wait the
-// 8 s the stand-in is busy), and nothing takes it for hung. One Zalo only: under
-// Wine, reparenting or moving any other window in the pane waits for a busy
-// embedded one too.
+// 8 s the stand-in is busy), and nothing takes it for hung. The other account's
+// Zalo, which answers, is moved in the pane around it.
 TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
   launch(id + "1");
-  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") != nullptr; }));
+  launch(id + "2");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") && window_of(id + "2"); }));
   script(id + "1", "window Zalo\nbusy 8000\n");
   ASSERT_TRUE(tick_until([&] {
     const auto& asked = state.sessions.at(id + "1").probe_sent;
@@ -216,6 +217,26 @@ TEST_F(SessionCommands, NothingWaitsOnAWindowThatHasNotAnswered) {
   }
   EXPECT_TRUE(tick_until([&] { return finish_quit(state); }));
   EXPECT_THAT(log(), ::testing::Not(HasSubstr(id + "1: Zalo không phản hồi")));
+}
+
+// Sizing the main window repaints what it changed at once, down through every
+// window that clips its children, and a Zalo in the pane busy with its frame
+// still to draw would be asked to draw it then: here the one left under the
+// account chosen while it was busy. Nothing asks it while it is busy.
+TEST_F(SessionCommands, SizingTheMainWindowNeverWaitsOnABusyZaloInThePane) {
+  launch(id + "1");
+  launch(id + "2");
+  ASSERT_TRUE(tick_until([&] { return window_of(id + "1") && window_of(id + "2"); }));
+  HWND busy = window_of(id + "1");
+  script(id + "1", "window Zalo\nbusy 3000\n");
+  ASSERT_TRUE(test::wait_until([&] { return pump(), !answers_now(busy); }));
+  RedrawWindow(busy, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+  select_account(state, 1);
+  for (const int grow : {40, 80}) {
+    SetWindowPos(state.main_window, nullptr, 0, 0, 1280 + grow, 820 + grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place_pane(state);
+  }
+  EXPECT_FALSE(answers_now(busy)) << "sizing waited until the busy Zalo answered";
 }
 
 // The tick's probe and a focus request cross: the request is made while the
