@@ -1,7 +1,8 @@
 // A real Zalo is a Chromium program whose UI thread is often busy for hundreds of
-// milliseconds. With stand-ins that are busy 400 ms every second, Brivan goes on
-// answering, taking clicks and changing size, and counts them as answering; a
-// stand-in that hangs for good is counted as not responding, once.
+// milliseconds, at times for seconds. With a stand-in busy 3 s in every 4 and
+// one busy 400 ms every second, Brivan goes on answering, taking clicks and
+// changing size, and counts them as answering; a stand-in that hangs for good is
+// counted as not responding, once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ TEST_P(BusyZalos, NeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
   config.selected = "a";
   config.embed = GetParam();
   test::write_config(local.path(), config);
-  for (const char* busy : {"a", "b"})
-    test::write_standin_script(local.path(), busy, "window Zalo\nbusyloop 400 1000\n");
+  test::write_standin_script(local.path(), "a", "window Zalo\nbusyloop 3000 4000\n");
+  test::write_standin_script(local.path(), "b", "window Zalo\nbusyloop 400 1000\n");
   // Hung for good once its window has been taken into the pane.
   test::write_standin_script(local.path(), "c", "window Zalo\nsleep 5000\nhang\n");
   test::Brivan brivan(local.path());
