@@ -199,6 +199,7 @@ add_executable(e2e_tests
   tests/e2e/accessible_e2e_test.cpp
   tests/e2e/typing_e2e_test.cpp
   tests/e2e/update_e2e_test.cpp
+  tests/e2e/rest_e2e_test.cpp
 )
 target_link_libraries(e2e_tests PRIVATE test_harness)
 # minimal_window stands for a program a chat opens, record_open for the browser

@@ -1,9 +1,23 @@
 #include "actions/account_menu.h"
 
 #include "program/product.h"
+#include "state/commands.h"
 #include "zalo/meter.h"
 
 namespace brivan {
+
+namespace {
+
+// "Tự nghỉ khi không dùng": never, or after one of the offered times.
+std::vector<MenuItem> rest_after_items(const Account& a) {
+  std::vector<MenuItem> items = {menu_entry(Command::RestAfterNever, !a.rest_after_minutes)};
+  for (const RestChoice& choice : kRestChoices) {
+    items.push_back(menu_entry(choice.command, a.rest_after_minutes == choice.minutes));
+  }
+  return items;
+}
+
+}  // namespace
 
 std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuState& s) {
   std::vector<MenuItem> snooze = {
@@ -29,6 +43,9 @@ std::vector<MenuItem> account_menu_items(const Account& a, const AccountMenuStat
       menu_entry(Command::ToggleAutostart, a.autostart),
       menu_entry(Command::OpenAccountFolder, false, s.has_folder),
       menu_entry(Command::ClearCache, false, s.has_folder),
+      menu_entry(Command::RestNow, false, s.may_rest),
+      menu_entry(Command::RestAfterMenu, a.rest_after_minutes.has_value(), true, rest_after_items(a)),
+      menu_entry(Command::ToggleNeverRest, a.never_rest),
       {},
       menu_entry(Command::Delete),
   };

@@ -18,6 +18,8 @@ struct AccountMenuState {
   // are greyed, since nothing of it may touch the disk.
   bool has_folder = true;
   bool snoozed = false;
+  // "Cho nghỉ ngay" may rest it now.
+  bool may_rest = false;
   // Where it stands in the list: the first cannot move up, the last not down.
   bool is_first = false;
   bool is_last = false;

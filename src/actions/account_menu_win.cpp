@@ -51,6 +51,7 @@ std::optional<ChosenCommand> account_menu(std::size_t index, int x, int y) {
                                          .has_picture = state->avatars.find(account.id) != nullptr,
                                          .has_folder = has_own_folder(state->config.accounts, account.id),
                                          .snoozed = is_snoozed(account, wall_now()),
+                                         .may_rest = may_rest_now(*state, account.id),
                                          .is_first = index == 0,
                                          .is_last = index + 1 == state->config.accounts.size()});
   }

@@ -11,6 +11,7 @@
 #include "actions/popup_win.h"
 #include "actions/settings_menu_win.h"
 #include "base/cmdline.h"
+#include "base/file_win.h"
 #include "base/system_library_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
@@ -181,6 +182,10 @@ int run(HINSTANCE instance) {
   log_line("Zalo.exe: " + debug_optional_path(state->zalo_exe));
   startup_mark("interrupted move, Zalo.exe located");
   state->dpi = std::max(GetDpiForWindow(main), 96u);
+  // Only the tests set this, so that the minutes of resting pass in milliseconds.
+  if (const auto ms = environment_variable(L"BRIVAN_TEST_MINUTE_MS")) {
+    state->minute = std::chrono::milliseconds(std::max(1, _wtoi(ms->c_str())));
+  }
   // Accounts open on their own only when Zalo.exe was found at start.
   if (state->zalo_exe) state->autostart_queue = build_autostart_queue(state->config);
   // After a crash, the accounts that were running open again too.

@@ -31,6 +31,14 @@ enum class Command : std::uint32_t {
   ToggleAutostart,
   OpenAccountFolder,
   ClearCache,
+  RestNow,
+  RestAfterMenu,  // the entry that opens the submenu of rest times; never chosen itself
+  RestAfterNever,
+  RestAfter15,
+  RestAfter30,
+  RestAfter60,
+  RestAfter120,
+  ToggleNeverRest,
   Delete,
   // For Brivan as a whole.
   AddAccount,

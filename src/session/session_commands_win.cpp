@@ -9,11 +9,13 @@
 #include "base/file_win.h"
 #include "base/system_error_win.h"
 #include "base/ui_tasks_win.h"
+#include "base/wall_time_win.h"
 #include "base/wide_win.h"
 #include "program/data_dir_win.h"
 #include "program/log_win.h"
 #include "session/config_edits_win.h"
 #include "session/ending.h"
+#include "session/rest_rules.h"
 #include "session/session_rules.h"
 #include "session/supervision.h"
 #include "session/zalo_windows_win.h"
@@ -110,6 +112,7 @@ void carry_out(AppState& state, const TickOutcome& out) {
   if (!out.measure.empty()) measure_account_folders(out.measure);
   for (const std::string& id : out.wake_watcher) watcher_shared().wake(id);
   if (out.watch_list) watcher_shared().publish_watch_list(*out.watch_list);
+  for (const std::string& id : out.rest) rest_session(state, id, false);
   for (const std::string& id : out.launch) launch_session(state, id);
   if (out.refocus) request_zalo_focus();
   if (out.select) {
@@ -139,6 +142,7 @@ void run_session_tick(AppState& state) {
 }
 
 void launch_session(AppState& state, const std::string& id) {
+  state.resting.erase(id);  // opened, by the user or by itself
   if (open_waits(state, id)) {
     repaint(state);
     return;
@@ -202,6 +206,25 @@ void open_session(AppState& state, const std::string& id) {
 void stop_session(AppState& state, const std::string& id) {
   end_session(state, id);
   note_stop(state, id);
+  WindowsNotifications desk(state);
+  update_tray_tooltip(state, desk);
+  repaint(state);
+}
+
+bool may_rest_now(AppState& state, const std::string& id) {
+  WindowsNotifications notifications(state);
+  WindowsZaloWindows windows(state, notifications);
+  return !rest_refusal(state, id, std::chrono::steady_clock::now(), true, other_zalo_windows(state, windows));
+}
+
+void rest_session(AppState& state, const std::string& id, bool by_user) {
+  if (by_user && !may_rest_now(state, id)) return;
+  const auto index = account_index(state.config.accounts, id);
+  const auto after = index ? state.config.accounts[*index].rest_after_minutes : std::nullopt;
+  log_line(id + ": cho nghỉ" +
+           (by_user || !after ? std::string() : " sau " + std::to_string(*after) + " phút không dùng"));
+  end_session(state, id);
+  note_rest(state, id, wall_now());
   WindowsNotifications desk(state);
   update_tray_tooltip(state, desk);
   repaint(state);

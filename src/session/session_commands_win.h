@@ -17,6 +17,12 @@ void open_session(AppState& state, const std::string& account_id);
 // Tells the account's Zalo to end and returns: the tick notes when its processes
 // are gone. Cancels a restart that waits for its old Zalo to go.
 void stop_session(AppState& state, const std::string& account_id);
+// Lets the account rest: its Zalo told to end the gentle way, its row saying it
+// rests. `by_user`: "Cho nghỉ ngay", refused (nothing done) when the account may
+// not rest; the tick's own rests were checked by the tick.
+void rest_session(AppState& state, const std::string& account_id, bool by_user);
+// Whether "Cho nghỉ ngay" may rest the account now.
+bool may_rest_now(AppState& state, const std::string& account_id);
 // Quitting: tells every Zalo to end, without waiting.
 void begin_quit(AppState& state);
 // Finishes the endings that may be finished; true once nothing is ending.

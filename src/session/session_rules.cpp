@@ -46,6 +46,8 @@ std::optional<Deletion> note_deletion(AppCore& core, const std::string& id) {
   d.remove_folder_now = has_own_folder(core.config.accounts, id) && !follow_ending(core, id, AfterEnd::RemoveFolder);
   core.cleaning.erase(id);
   core.disk_use.erase(id);
+  core.resting.erase(id);
+  core.last_in_view.erase(id);
   remove_account_at(core.config, *index);
   return d;
 }

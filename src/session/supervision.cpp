@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "session/ending.h"
+#include "session/rest_rules.h"
 #include "session/zalo_update.h"
 #include "state/account_view.h"
 #include "state/disk_state.h"
@@ -245,6 +246,8 @@ TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now)
   fire_flash_fallbacks(core, notifications, now);
   end_quiet_hours(core, notifications);
   out.watch_list = build_watch_list(core, notifications.app_in_view());
+  if (view.in_front) note_in_view(core, now);
+  out.rest = accounts_due_to_rest(core, now, other_zalo_windows(core, windows));
 
   if (!core.autostart_queue.empty() && now - core.last_autostart > kAutostartGap) {
     const std::string id = core.autostart_queue.front();

@@ -15,6 +15,8 @@ namespace brivan {
 struct TickOutcome {
   // Accounts to open, in this order.
   std::vector<std::string> launch;
+  // Accounts whose Zalo rests now, out of use for as long as they were allowed.
+  std::vector<std::string> rest;
   // Deleted accounts whose Zalo is gone: their folders go now.
   std::vector<std::string> remove_folder;
   // Accounts whose folders the storage thread measures.

@@ -35,10 +35,18 @@ StatusKind stopped_kind(const AppCore& core, const std::string& id) {
   if (core.cleaning.count(id)) return StatusKind::Cleaning;
   if (core.zalo_update && core.zalo_update->reopens(id)) return StatusKind::Updating;
   if (opens_soon(core, id)) return StatusKind::Opening;
+  if (core.resting.count(id)) return StatusKind::Resting;
   if (core.open_errors.count(id)) return StatusKind::Failed;
   const auto& queue = core.autostart_queue;
   if (std::find(queue.begin(), queue.end(), id) != queue.end()) return StatusKind::Waiting;
   return StatusKind::Stopped;
+}
+
+// "Đang nghỉ · kiểm tra lúc 10:42": when its messages were last known, on the
+// calendar clock's local time.
+std::string resting_label(const WallTime& checked) {
+  const LocalTime at = local_time(checked.utc_ms, checked.offset_minutes);
+  return "Đang nghỉ · kiểm tra lúc " + two_digits(at.hour) + ":" + two_digits(at.minute);
 }
 
 // The status line and its colours; a new-message mark outranks everything.
@@ -60,11 +68,13 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::Heavy: v.label = "Dùng nhiều bộ nhớ"; break;
     case StatusKind::Cleaning: v.label = "Đang dọn bộ nhớ đệm…"; break;
     case StatusKind::Updating: v.label = "Zalo đang cập nhật…"; break;
+    case StatusKind::Resting: v.label = resting_label(core.resting.at(account.id)); break;
   }
   v.text = theme::kMuted;
   switch (v.kind) {
     case StatusKind::Stopped:
     case StatusKind::Waiting: v.dot = theme::kHint; return;
+    case StatusKind::Resting: v.dot = theme::kAccent; return;
     case StatusKind::Failed: v.dot = theme::kRed; return;
     case StatusKind::NotResponding:
     case StatusKind::Heavy: v.text = theme::kAmber; [[fallthrough]];
@@ -91,7 +101,7 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
   v.kind = running ? session_kind(session->second, now) : stopped_kind(core, account.id);
   v.mark = core.unread_accounts.count(account.id) > 0;
   describe_status(core, account, v);
-  v.dimmed = v.kind == StatusKind::Stopped && !v.mark;
+  v.dimmed = (v.kind == StatusKind::Stopped || v.kind == StatusKind::Resting) && !v.mark;
   if (running) {
     v.badge = session->second.unread_count;
     v.meter = meter_text(session->second.meter);
@@ -150,6 +160,12 @@ PaneScreen account_pane(const AppCore& core, const AccountView& v, MonotonicTime
             {}};
   }
   if (opens_soon(core, v.id)) return opening_pane(v);
+  if (v.kind == StatusKind::Resting) {
+    return {v.name + " đang nghỉ",
+            "Zalo của tài khoản này đã tắt để trả lại bộ nhớ cho máy; đăng nhập và tin nhắn vẫn được giữ nguyên. Mở "
+            "Zalo để tiếp tục nhận và gửi tin nhắn.",
+            {{"Mở Zalo", Command::Open, true}}};
+  }
   if (const auto it = core.open_errors.find(v.id); it != core.open_errors.end()) {
     return {"Không mở được Zalo", it->second, {{"Thử lại", Command::Open, true}}};
   }

@@ -29,12 +29,13 @@ enum class StatusKind {
   Heavy,          // its memory has been high for a while
   Cleaning,       // its caches are being cleared, its Zalo ended for it
   Updating,       // an update of Zalo ended its Zalo, which opens again after it
+  Resting,        // its Zalo was ended to free what it held; choosing it opens it
 };
 
 // Whether the account has a session: started, in whatever state.
 inline bool is_started(StatusKind kind) {
   return kind != StatusKind::Stopped && kind != StatusKind::Waiting && kind != StatusKind::Failed &&
-         kind != StatusKind::Cleaning && kind != StatusKind::Updating;
+         kind != StatusKind::Cleaning && kind != StatusKind::Updating && kind != StatusKind::Resting;
 }
 
 // Whole seconds without a window after which the pane offers to look again.
@@ -64,7 +65,7 @@ struct AccountView {
   std::string label;
   Colour dot = 0;
   Colour text = 0;
-  // A stopped account: grey name, pale avatar.
+  // A stopped or resting account: grey name, pale avatar.
   bool dimmed = false;
   // Zalo's own unread number (0: none) and Brivan's new-message mark.
   std::uint32_t badge = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The part of the UI thread's state that needs no window handles: settings,
 // sessions, unread marks, automatic opening. The Win32 state record extends it.
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -95,6 +96,14 @@ struct AppCore {
   // Accounts whose Zalo ended by itself lately, and the update of Zalo under way.
   std::vector<ExitedZalo> exited;
   std::optional<ZaloUpdate> zalo_update;
+  // Accounts that rest, their Zalo ended to free what it held: when their
+  // messages were last known (when they went to rest).
+  std::map<std::string, WallTime> resting;
+  // When each account was last in view: selected while the user could see it.
+  std::map<std::string, MonotonicTime> last_in_view;
+  // How long a minute of the rest rules lasts: a minute, shortened only by the
+  // tests (BRIVAN_TEST_MINUTE_MS) so that they need not wait for one.
+  std::chrono::milliseconds minute{std::chrono::minutes(1)};
   // The message of each account's last failed open, shown in the content pane.
   std::map<std::string, std::string> open_errors;
   // Accounts still to open on their own after start-up, front first.

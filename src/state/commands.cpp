@@ -60,11 +60,24 @@ void toggle_sidebar(AppCore& core, CommandDesk& desk) {
   desk.place_pane();
 }
 
+// Chooses the account; a resting one opens at once.
+void choose(AppCore& core, CommandDesk& desk, std::size_t index) {
+  desk.select(index, true);
+  const std::string& id = core.config.accounts[index].id;
+  if (core.resting.count(id)) desk.launch(id);
+}
+
+void set_rest_after(AppCore& core, CommandDesk& desk, std::size_t index, std::optional<std::uint32_t> minutes) {
+  core.config.accounts[index].rest_after_minutes = minutes;
+  desk.config_changed();
+  desk.repaint();
+}
+
 // Commands for one account, found in the list by its id.
 void run_account_command(AppCore& core, CommandDesk& desk, Command command, const std::string& id, std::size_t index) {
   const bool started = core.sessions.count(id) > 0;
   switch (command) {
-    case Command::Select: desk.select(index, true); break;
+    case Command::Select: choose(core, desk, index); break;
     case Command::SelectInSidebar: desk.select(index, false); break;
     case Command::Open:
       desk.select(index, true);
@@ -85,7 +98,14 @@ void run_account_command(AppCore& core, CommandDesk& desk, Command command, cons
     case Command::SnoozeFourHours: snooze(core, desk, index, SnoozeLength::FourHours); break;
     case Command::SnoozeUntilMorning: snooze(core, desk, index, SnoozeLength::UntilMorning); break;
     case Command::SnoozeEnd: snooze(core, desk, index, std::nullopt); break;
-    default: break;
+    case Command::RestNow: desk.rest(id); break;
+    case Command::RestAfterNever: set_rest_after(core, desk, index, std::nullopt); break;
+    case Command::ToggleNeverRest: flip_account(core, desk, &Account::never_rest, index); break;
+    default:
+      for (const RestChoice& choice : kRestChoices) {
+        if (choice.command == command) set_rest_after(core, desk, index, choice.minutes);
+      }
+      break;
   }
 }
 
@@ -110,7 +130,7 @@ void run_command(AppCore& core, CommandDesk& desk, Command command, const std::s
       if (const auto balloon = core.last_balloon_account
                                    ? account_index(core.config.accounts, *core.last_balloon_account)
                                    : std::nullopt) {
-        desk.select(*balloon, true);
+        choose(core, desk, *balloon);
       }
       break;
     case Command::ToggleSidebar: toggle_sidebar(core, desk); break;

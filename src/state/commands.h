@@ -2,6 +2,7 @@
 // The one place that decides what a command means, whichever button, menu entry,
 // key, tray event or hot key asked for it. What it needs of Windows goes through
 // a narrow desk: Brivan.exe passes the Win32 adapter, the tests a fake.
+#include <cstdint>
 #include <string>
 
 #include "base/wall_time.h"
@@ -9,6 +10,14 @@
 #include "state/app_core.h"
 
 namespace brivan {
+
+// The choices of "Tự nghỉ khi không dùng": its entries and their minutes.
+struct RestChoice {
+  Command command;
+  std::uint32_t minutes;
+};
+inline constexpr RestChoice kRestChoices[] = {
+    {Command::RestAfter15, 15}, {Command::RestAfter30, 30}, {Command::RestAfter60, 60}, {Command::RestAfter120, 120}};
 
 class CommandDesk {
  public:
@@ -19,6 +28,8 @@ class CommandDesk {
   // Starts the account's Zalo, forgetting its last failure; nothing when it runs.
   virtual void launch(const std::string& account_id) = 0;
   virtual void stop(const std::string& account_id) = 0;
+  // Ends the account's Zalo the gentle way and lets it rest; nothing when it may not.
+  virtual void rest(const std::string& account_id) = 0;
   virtual void reattach(const std::string& account_id) = 0;
   virtual void set_display_mode(bool embedded) = 0;
   virtual void show_main_window() = 0;

@@ -15,17 +15,17 @@ constexpr int kNightEndsHour = 4;
 // What a balloon's text holds comfortably (Windows cuts it at 255 UTF-16 units).
 constexpr std::size_t kSummaryChars = 200;
 
-std::string two_digits(unsigned n) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02u", n % 100);
-  return text;
-}
-
 bool same_day(const LocalTime& a, const LocalTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
 }  // namespace
+
+std::string two_digits(unsigned n) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02u", n % 100);
+  return text;
+}
 
 std::int64_t snooze_end(SnoozeLength length, const WallTime& now) {
   switch (length) {

@@ -10,6 +10,9 @@
 
 namespace brivan {
 
+// "07" of 7: the hours, minutes, days and months the status lines show.
+std::string two_digits(unsigned n);
+
 enum class SnoozeLength { OneHour, FourHours, UntilMorning };
 
 // The moment a snooze chosen now ends.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "store/json_tree.h"
@@ -98,7 +97,9 @@ constexpr const char* kConfigKeys[] = {"accounts", BRIVAN_PLAIN_SETTINGS(BRIVAN_
 #undef BRIVAN_SETTING_KEY
 // Where the plain settings' keys end: the forgiving ones follow.
 constexpr std::size_t kQuietHoursKey = std::size(kConfigKeys) - 2;
-constexpr const char* kAccountKeys[] = {"id", "name", "color", "autostart", "muted", "snooze_until"};
+constexpr const char* kAccountKeys[] = {
+    "id",        "name", "color", "autostart", "muted", "snooze_until", "rest_after_minutes", "check_every_minutes",
+    "never_rest"};
 constexpr const char* kQuietHoursKeys[] = {"enabled", "from", "to"};
 
 // Only the members the settings are read from are built into the tree: another
@@ -117,6 +118,15 @@ void read_snooze(const JsonNode& n, std::optional<std::uint64_t>& out) {
   // Anything but a moment means not snoozed.
   if (n.kind == JsonNode::Kind::Unsigned) {
     out = n.number;
+  } else {
+    out.reset();
+  }
+}
+
+// A number of minutes from one to a week; anything else is as if absent.
+void read_minutes(const JsonNode& n, std::optional<std::uint32_t>& out) {
+  if (n.kind == JsonNode::Kind::Unsigned && n.number >= 1 && n.number <= kMaxRestMinutes) {
+    out = static_cast<std::uint32_t>(n.number);
   } else {
     out.reset();
   }
@@ -166,7 +176,10 @@ Check read(const JsonNode& n, Account& a) {
       case 2: return read(v, a.color);
       case 3: return read(v, a.autostart);
       case 4: return read(v, a.muted);
-      default: read_snooze(v, a.snooze_until); return std::nullopt;
+      case 5: read_snooze(v, a.snooze_until); return std::nullopt;
+      case 6: read_minutes(v, a.rest_after_minutes); return std::nullopt;
+      case 7: read_minutes(v, a.check_every_minutes); return std::nullopt;
+      default: a.never_rest = v.kind == JsonNode::Kind::Boolean && v.boolean; return std::nullopt;
     }
   });
 }
@@ -257,45 +270,6 @@ ConfigParse parse_config(std::string_view text) {
   } catch (const std::bad_alloc&) {
     return {std::nullopt, "không đủ bộ nhớ để đọc tệp"};
   }
-}
-
-namespace {
-
-nlohmann::ordered_json setting_value(bool value) { return value; }
-nlohmann::ordered_json setting_value(const std::optional<std::string>& text) {
-  return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr);
-}
-
-}  // namespace
-
-std::string serialize_config(const Config& config) {
-  using ordered = nlohmann::ordered_json;
-  ordered accounts = ordered::array();
-  for (const Account& a : config.accounts) {
-    ordered j;
-    j["id"] = a.id;
-    j["name"] = a.name;
-    j["color"] = a.color;
-    j["autostart"] = a.autostart;
-    j["muted"] = a.muted;
-    if (a.snooze_until) j["snooze_until"] = *a.snooze_until;
-    accounts.push_back(std::move(j));
-  }
-  ordered j;
-  j["accounts"] = std::move(accounts);
-#define BRIVAN_WRITE_SETTING(type, name, initial) j[#name] = setting_value(config.name);
-  BRIVAN_PLAIN_SETTINGS(BRIVAN_WRITE_SETTING)
-#undef BRIVAN_WRITE_SETTING
-  if (const auto& q = config.quiet_hours) {
-    ordered quiet;
-    quiet["enabled"] = q->enabled;
-    quiet["from"] = q->from;
-    quiet["to"] = q->to;
-    j["quiet_hours"] = std::move(quiet);
-  }
-  if (config.profiles_dir) j["profiles_dir"] = *config.profiles_dir;
-  // Texts inside the program are UTF-8 already; a stray bad byte must not lose the save.
-  return j.dump(2, ' ', false, ordered::error_handler_t::replace);
 }
 
 }  // namespace brivan

@@ -19,6 +19,13 @@ struct Account {
   // Balloons stay off until this moment, in milliseconds since 1970 (UTC). Kept
   // as read, also once past: only the notification rules compare it with the clock.
   std::optional<std::uint64_t> snooze_until{};
+  // Resting: the minutes out of view after which its Zalo rests by itself
+  // (absent: never), how often a resting one wakes to look for messages (absent:
+  // the default), and whether the user keeps it from ever resting. Each is
+  // written only when set, so older files are saved back as they were.
+  std::optional<std::uint32_t> rest_after_minutes{};
+  std::optional<std::uint32_t> check_every_minutes{};
+  bool never_rest = false;
 
   bool operator==(const Account&) const = default;
 };
@@ -84,6 +91,8 @@ struct FileStamp {
 
 // A config.json beyond this size is broken, and more of it is never read.
 inline constexpr std::size_t kMaxConfigBytes = 8u << 20;
+// The longest rest or check-in period an account may set: a week.
+inline constexpr std::uint32_t kMaxRestMinutes = 7 * 24 * 60;
 
 // Reads config.json text. The text must be valid UTF-8 (the caller checks, and
 // treats a file that is not as broken). Never

@@ -34,7 +34,12 @@ void paint_row_background(Painter& p, const AppCore& core, const Row& row) {
 void paint_status_dot(Painter& p, const Row& row, int avatar_right, int avatar_bottom, int d) {
   const int x = avatar_right + p.px(2) - d, y = avatar_bottom + p.px(2) - d;
   p.canvas.fill_circle(x, y, d, row.ring());
-  p.canvas.fill_circle(x + p.px(2), y + p.px(2), d - p.px(4), row.view.dot);
+  const int inner = d - p.px(4);
+  p.canvas.fill_circle(x + p.px(2), y + p.px(2), inner, row.view.dot);
+  // A resting account's dot is a crescent moon: the ring's colour bites into it.
+  if (row.view.kind == StatusKind::Resting) {
+    p.canvas.fill_circle(x + p.px(2) + inner / 3, y + p.px(2) - inner / 5, inner * 3 / 4, row.ring());
+  }
 }
 
 void paint_expanded_row(Painter& p, const AppCore& core, const Row& row) {

@@ -206,7 +206,7 @@ TEST_F(MenusE2e, EachAccountEntryReachesItsOwnEffect) {
   EXPECT_THAT(answer(IDCANCEL), HasSubstr("Chọn ảnh đại diện"));
   // Entry 10 opens the account's folder in the shell, entry 11 clears its
   // caches: see the tests below.
-  account(12);  // "Xóa tài khoản…", answered No
+  account(15);  // "Xóa tài khoản…", answered No
   EXPECT_THAT(answer(IDNO), HasSubstr("Xóa tài khoản \"Tài khoản a1\""));
   account(0);  // "Mở Zalo"
   EXPECT_TRUE(logged("Đã mở Zalo pid="));

@@ -8,6 +8,8 @@
 //   window [title]        show the main window (the default without a script)
 //   hiddenwindow title    create the main window hidden, with a title
 //   splash / closesplash  a small window of another class
+//   call                  a second window of Zalo's own beside the main one, as a
+//                         call, an image viewer or a file being sent opens
 //   sleep ms              wait before the next command
 //   exit [code]           end the process
 //   child                 run the rest of the script in a new process, then exit
@@ -292,6 +294,8 @@ bool run(const std::string& line) {
     if (!g_main) g_main = create_window(kMainClass, arg.empty() ? "Zalo" : arg, 1000, 700, verb == "window");
   } else if (verb == "splash") {
     g_splash = create_window(kSplashClass, "Zalo", 400, 300, true);
+  } else if (verb == "call") {
+    create_window(kMainClass, "Cuộc gọi", 420, 600, true);
   } else if (verb == "closesplash") {
     DestroyWindow(g_splash);
     g_splash = nullptr;

@@ -26,7 +26,7 @@ Session& start(AppCore& core, const std::string& id, std::chrono::milliseconds a
 TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
   AppCore core;
   core.zalo_exe = "C:\\Zalo\\Zalo.exe";
-  for (int i = 0; i < 17; ++i) core.config.accounts.push_back({"a" + std::to_string(i), "Zalo " + std::to_string(i)});
+  for (int i = 0; i < 18; ++i) core.config.accounts.push_back({"a" + std::to_string(i), "Zalo " + std::to_string(i)});
   auto& accounts = core.config.accounts;
   accounts[2].muted = true;
   accounts[6].muted = true;
@@ -57,6 +57,7 @@ TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
   start(core, "a15", 5s).meter.heavy = true;  // heavy outranks running, not answering outranks heavy
   core.sessions.at("a15").not_responding = true;
   core.preparing = {"a16"};  // its folders being made ready before its Zalo starts
+  core.resting["a17"] = {utc_ms_of({2026, 12, 16, 10, 42}, 420), 420};
 
   struct Case {
     int index;
@@ -85,6 +86,7 @@ TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
       {14, K::Failed, "Lỗi khi mở", theme::kRed, theme::kMuted, false, "Không mở được Zalo"},
       {15, K::NotResponding, "Không phản hồi", theme::kAmber, theme::kAmber, false, "Zalo không phản hồi"},
       {16, K::Opening, "Đang mở…", theme::kAmber, theme::kMuted, false, "Đang mở Zalo cho Zalo 16…"},
+      {17, K::Resting, "Đang nghỉ · kiểm tra lúc 10:42", theme::kAccent, theme::kMuted, true, "Zalo 17 đang nghỉ"},
   };
   for (const Case& c : cases) {
     core.config.selected = accounts[c.index].id;

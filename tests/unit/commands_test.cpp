@@ -28,6 +28,7 @@ class FakeDesk : public CommandDesk {
   }
   void launch(const std::string& id) override { calls.push_back("launch " + id); }
   void stop(const std::string& id) override { calls.push_back("stop " + id); }
+  void rest(const std::string& id) override { calls.push_back("rest " + id); }
   void reattach(const std::string& id) override { calls.push_back("reattach " + id); }
   void set_display_mode(bool embedded) override { calls.push_back(embedded ? "embed" : "attach"); }
   void show_main_window() override { calls.push_back("show"); }
@@ -180,6 +181,19 @@ TEST_F(Commands, TheSettingsAndTrayMenusShareTheirCommands) {
   EXPECT_THAT(run({Command::ShowBalloonAccount, ""}), ElementsAre("show", "select 2 focus"));
 }
 
+// A resting account opens as soon as it is chosen (a click, Ctrl+digit, the
+// switcher, a balloon), but not while the keyboard only walks past it.
+TEST_F(Commands, ChoosingARestingAccountOpensIt) {
+  core.sessions.erase("c");
+  core.resting["c"] = {};
+  EXPECT_THAT(run({Command::Select, "c"}), ElementsAre("select 2 focus", "launch c"));
+  EXPECT_THAT(run(*shortcut_command(core, {Shortcut::Kind::SelectNth, 2})), ElementsAre("select 2 focus", "launch c"));
+  EXPECT_THAT(run(switcher_choice("chi")), ElementsAre("select 2 focus", "launch c"));
+  core.last_balloon_account = "c";
+  EXPECT_THAT(run({Command::ShowBalloonAccount, ""}), ElementsAre("show", "select 2 focus", "launch c"));
+  EXPECT_THAT(run({Command::SelectInSidebar, "c"}), ElementsAre("select 2"));
+}
+
 // Commands that change an account's settings change it, mark the file and repaint;
 // a command for an account that is gone does nothing.
 TEST_F(Commands, AccountSettingsChangeMarkTheFileAndRepaint) {
@@ -193,6 +207,15 @@ TEST_F(Commands, AccountSettingsChangeMarkTheFileAndRepaint) {
   EXPECT_EQ(core.config.accounts[1].snooze_until, static_cast<std::uint64_t>(utc_ms_of({2026, 12, 16, 14, 0}, 420)));
   EXPECT_THAT(run({Command::ToggleSidebar, ""}), ElementsAre("config changed", "layout"));
   EXPECT_TRUE(core.config.sidebar_collapsed);
+  EXPECT_THAT(run({Command::RestAfter30, "a"}), ElementsAre("config changed", "repaint"));
+  EXPECT_EQ(core.config.accounts[1].rest_after_minutes, 30u);
+  EXPECT_THAT(run({Command::RestAfter120, "a"}), ElementsAre("config changed", "repaint"));
+  EXPECT_EQ(core.config.accounts[1].rest_after_minutes, 120u);
+  EXPECT_THAT(run({Command::RestAfterNever, "a"}), ElementsAre("config changed", "repaint"));
+  EXPECT_EQ(core.config.accounts[1].rest_after_minutes, std::nullopt);
+  EXPECT_THAT(run({Command::ToggleNeverRest, "a"}), ElementsAre("config changed", "repaint"));
+  EXPECT_TRUE(core.config.accounts[1].never_rest);
+  EXPECT_THAT(run({Command::RestNow, "a"}), ElementsAre("rest a"));
   for (Command c : {Command::Open, Command::Stop, Command::Delete, Command::ToggleMuted}) {
     EXPECT_THAT(run({c, "gone"}), ::testing::IsEmpty()) << static_cast<int>(c);
   }

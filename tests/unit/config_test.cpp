@@ -59,7 +59,7 @@ TEST(ConfigFile, ReadsEveryFieldAndWritesTheSameBytesBack) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n') + 1, 19);
 }
 
-TEST(ConfigFile, SnoozeQuietHoursAndTheProfilesFolderAreWrittenBackByteForByteWhileSet) {
+TEST(ConfigFile, TheNewerSettingsAreWrittenBackByteForByteWhileSet) {
   const std::string text =
       "{\n"
       "  \"accounts\": [\n"
@@ -69,7 +69,10 @@ TEST(ConfigFile, SnoozeQuietHoursAndTheProfilesFolderAreWrittenBackByteForByteWh
       "      \"color\": 0,\n"
       "      \"autostart\": true,\n"
       "      \"muted\": false,\n"
-      "      \"snooze_until\": 1766000000000\n"
+      "      \"snooze_until\": 1766000000000,\n"
+      "      \"rest_after_minutes\": 30,\n"
+      "      \"check_every_minutes\": 15,\n"
+      "      \"never_rest\": true\n"
       "    }\n"
       "  ],\n"
       "  \"zalo_path\": null,\n"
@@ -91,6 +94,9 @@ TEST(ConfigFile, SnoozeQuietHoursAndTheProfilesFolderAreWrittenBackByteForByteWh
   ASSERT_TRUE(p.config) << p.error;
   EXPECT_TRUE(p.notes.empty());
   EXPECT_EQ(p.config->accounts[0].snooze_until, 1766000000000u);
+  EXPECT_EQ(p.config->accounts[0].rest_after_minutes, 30u);
+  EXPECT_EQ(p.config->accounts[0].check_every_minutes, 15u);
+  EXPECT_TRUE(p.config->accounts[0].never_rest);
   EXPECT_EQ(p.config->quiet_hours, (QuietHours{true, "23:30", "6:00"}));
   EXPECT_EQ(p.config->profiles_dir, "D:\\Zalo\\Tài khoản");
   EXPECT_EQ(serialize_config(*p.config), text);
@@ -141,6 +147,32 @@ TEST(ConfigFile, UnusableSnoozeQuietHourAndProfilesFolderValuesTakeDefaultsWithA
       EXPECT_TRUE(p.notes.empty());
     }
   }
+}
+
+// Minutes from one to a week, and a pin that is true or false; anything else is
+// read as never set, quietly.
+TEST(ConfigFile, RestMinutesOutsideOneMinuteToAWeekAndAPinThatIsNoBooleanAreAsIfAbsent) {
+  const auto account = [](const std::string& key, const char* value) {
+    const Config c = parsed(R"({"accounts":[{"id":"a","name":"A",")" + key + "\":" + value + "}]}");
+    return c.accounts.empty() ? Account{} : c.accounts[0];
+  };
+  const std::pair<const char*, std::optional<std::uint32_t>> minutes[] = {
+      {"1", 1u},
+      {"10080", 10080u},
+      {"0", std::nullopt},
+      {"10081", std::nullopt},
+      {"-30", std::nullopt},
+      {"1.5", std::nullopt},
+      {"\"30\"", std::nullopt},
+      {"null", std::nullopt},
+      {"true", std::nullopt},
+  };
+  for (const auto& [value, expected] : minutes) {
+    EXPECT_EQ(account("rest_after_minutes", value).rest_after_minutes, expected) << value;
+    EXPECT_EQ(account("check_every_minutes", value).check_every_minutes, expected) << value;
+  }
+  const std::pair<const char*, bool> pins[] = {{"true", true}, {"false", false}, {"1", false}, {"\"true\"", false}};
+  for (const auto& [value, expected] : pins) EXPECT_EQ(account("never_rest", value).never_rest, expected) << value;
 }
 
 TEST(ConfigFile, ClockTimesAreTwentyFourHourHoursAndMinutes) {
@@ -243,7 +275,7 @@ TEST(ConfigFile, BrokenFilesNameTheProblemWithLineAndColumn) {
        "\"color\" phải là số nguyên không âm"},
       {"{\"accounts\": [{\"id\": \"a\", \"name\": \"x\", \"id\": \"b\"}]}", "khóa \"id\" xuất hiện hai lần"},
       {"{\"accounts\": [[\"a\"]]}", "tài khoản thiếu \"name\""},
-      {"{\"accounts\": [[\"a\",\"b\",0,true,false,1,2]]}", "tài khoản dạng mảng có hơn 6 phần tử"},
+      {"{\"accounts\": [[\"a\",\"b\",0,true,false,1,30,15,true,2]]}", "tài khoản dạng mảng có hơn 9 phần tử"},
       {"[[],null,true,null,true,false,true,false,false,{},null,0]", "cấu hình dạng mảng có hơn 11 phần tử"},
       {"[[],null,null]", "\"embed\" phải là true hoặc false"},
       {"\"text\"", "cấu hình phải là một đối tượng JSON"},

@@ -27,10 +27,11 @@ TEST(AccountMenu, OrderAndFirstEntryFollowTheSession) {
     SCOPED_TRACE(session ? "running" : "stopped");
     const auto items = account_menu_items({"a", "An"}, {.has_session = session});
     const Command first = session ? C::Restart : C::Open;
-    EXPECT_THAT(commands(items),
-                ::testing::ElementsAre(first, C::Stop, C::None, C::Rename, C::MoveUp, C::MoveDown, C::ChangePicture,
-                                       C::ResetPicture, C::ToggleMuted, C::SnoozeMenu, C::ToggleAutostart,
-                                       C::OpenAccountFolder, C::ClearCache, C::None, C::Delete));
+    EXPECT_THAT(
+        commands(items),
+        ::testing::ElementsAre(first, C::Stop, C::None, C::Rename, C::MoveUp, C::MoveDown, C::ChangePicture,
+                               C::ResetPicture, C::ToggleMuted, C::SnoozeMenu, C::ToggleAutostart, C::OpenAccountFolder,
+                               C::ClearCache, C::RestNow, C::RestAfterMenu, C::ToggleNeverRest, C::None, C::Delete));
     EXPECT_EQ(items[0].label, session ? "Khởi động lại" : "Mở Zalo");
   }
   const auto items = account_menu_items({"a", "An"}, {});
@@ -51,8 +52,12 @@ TEST(AccountMenu, EachEntryIsEnabledAndCheckedAsTheAccountSays) {
   };
   const Account plain{"a", "An", 0, false, false}, muted{"a", "An", 0, false, true},
       autostart{"a", "An", 0, true, false};
+  Account resting_after = plain, pinned = plain;
+  resting_after.rest_after_minutes = 45;
+  pinned.never_rest = true;
   const AccountMenuState stopped{}, running{.has_session = true}, with_picture{.has_picture = true},
-      no_folder{.has_session = false, .has_picture = true, .has_folder = false}, snoozed{.snoozed = true};
+      no_folder{.has_session = false, .has_picture = true, .has_folder = false}, snoozed{.snoozed = true},
+      may_rest{.has_session = true, .may_rest = true};
   const Case cases[] = {
       {"stopped", plain, stopped, C::Open, true, false},
       {"stopped", plain, stopped, C::Stop, false, false},
@@ -83,6 +88,12 @@ TEST(AccountMenu, EachEntryIsEnabledAndCheckedAsTheAccountSays) {
       {"no folder", plain, no_folder, C::ToggleMuted, true, false},
       {"no folder", plain, no_folder, C::ToggleAutostart, true, false},
       {"no folder", plain, no_folder, C::Delete, true, false},
+      {"running", plain, running, C::RestNow, false, false},
+      {"may rest", plain, may_rest, C::RestNow, true, false},
+      {"never rests by itself", plain, stopped, C::RestAfterMenu, true, false},
+      {"rests by itself", resting_after, stopped, C::RestAfterMenu, true, true},
+      {"not pinned", plain, stopped, C::ToggleNeverRest, true, false},
+      {"pinned", pinned, stopped, C::ToggleNeverRest, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.state << ", command " << static_cast<int>(c.command));
@@ -92,6 +103,30 @@ TEST(AccountMenu, EachEntryIsEnabledAndCheckedAsTheAccountSays) {
     EXPECT_EQ(item->enabled, c.enabled);
     EXPECT_EQ(item->checked, c.checked);
   }
+}
+
+// The time the account rests after is ticked; a time set by hand in config.json
+// that the menu does not offer ticks none of them.
+TEST(AccountMenu, TheRestSubmenuTicksTheTimeSet) {
+  const auto ticked = [](std::optional<std::uint32_t> minutes) {
+    Account a{"a", "An"};
+    a.rest_after_minutes = minutes;
+    std::vector<std::string> labels;
+    const auto items = account_menu_items(a, {});
+    for (const MenuItem& item : find(items, Command::RestAfterMenu)->submenu) {
+      if (item.checked) labels.push_back(item.label);
+    }
+    return labels;
+  };
+  EXPECT_THAT(ticked(std::nullopt), ::testing::ElementsAre("Không tự nghỉ"));
+  EXPECT_THAT(ticked(30u), ::testing::ElementsAre("Sau 30 phút (đề xuất)"));
+  EXPECT_THAT(ticked(120u), ::testing::ElementsAre("Sau 2 giờ"));
+  EXPECT_THAT(ticked(45u), ::testing::IsEmpty());
+  const auto items = account_menu_items({"a", "An"}, {});
+  EXPECT_EQ(find(items, Command::RestAfterMenu)->label, "Tự nghỉ khi không dùng");
+  EXPECT_THAT(
+      commands(find(items, Command::RestAfterMenu)->submenu),
+      ::testing::ElementsAre(C::RestAfterNever, C::RestAfter15, C::RestAfter30, C::RestAfter60, C::RestAfter120));
 }
 
 TEST(AccountMenu, TheSnoozeSubmenuOffersAnEndOnlyWhileSnoozed) {

@@ -1,0 +1,72 @@
+#include "session/rest_rules.h"
+
+#include <algorithm>
+
+#include "session/session_rules.h"
+#include "store/accounts.h"
+
+namespace brivan {
+namespace {
+
+bool has_unread(const AppCore& core, const std::string& id, const Session& s) {
+  return s.unread_count > 0 || core.unread_accounts.count(id) > 0;
+}
+
+// Since when the account has not been looked at: its last moment in view, or
+// its Zalo's start when it has not been in view since.
+MonotonicTime unseen_since(const AppCore& core, const std::string& id, const Session& s) {
+  const auto seen = core.last_in_view.find(id);
+  return seen == core.last_in_view.end() ? s.started : std::max(seen->second, s.started);
+}
+
+}  // namespace
+
+OtherWindowsCheck other_zalo_windows(AppCore& core, ZaloWindows& windows) {
+  return [&core, &windows](const std::string& id) {
+    const auto it = core.sessions.find(id);
+    if (it == core.sessions.end()) return false;
+    Session& s = it->second;
+    // Only a shown one: Zalo keeps hidden windows of its own for later.
+    return windows.find_session_window(windows.job_process_ids(s), false, s.window).has_value();
+  };
+}
+
+std::optional<RestRefusal> rest_refusal(const AppCore& core, const std::string& id, MonotonicTime now, bool by_user,
+                                        const OtherWindowsCheck& other_windows) {
+  const auto session = core.sessions.find(id);
+  const auto index = account_index(core.config.accounts, id);
+  if (session == core.sessions.end() || !session->second.window || !index) return RestRefusal::NotRunning;
+  if (selected_account_id(core) == id) return RestRefusal::Selected;
+  if (core.config.accounts[*index].never_rest) return RestRefusal::NeverRest;
+  if (has_unread(core, id, session->second)) return RestRefusal::Unread;
+  if (!by_user) {
+    const auto seen = core.last_in_view.find(id);
+    if (seen != core.last_in_view.end() && now - seen->second < kInUseMinutes * core.minute) return RestRefusal::InUse;
+  }
+  // Last: it looks at Zalo's windows.
+  if (other_windows(id)) return RestRefusal::OtherWindows;
+  return std::nullopt;
+}
+
+void note_in_view(AppCore& core, MonotonicTime now) {
+  if (const auto id = selected_account_id(core)) core.last_in_view[*id] = now;
+}
+
+std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime now,
+                                              const OtherWindowsCheck& other_windows) {
+  std::vector<std::string> due;
+  for (const Account& a : core.config.accounts) {
+    const auto session = core.sessions.find(a.id);
+    if (!a.rest_after_minutes || session == core.sessions.end()) continue;
+    if (now - unseen_since(core, a.id, session->second) < *a.rest_after_minutes * core.minute) continue;
+    if (!rest_refusal(core, a.id, now, false, other_windows)) due.push_back(a.id);
+  }
+  return due;
+}
+
+void note_rest(AppCore& core, const std::string& id, WallTime now) {
+  note_stop(core, id);
+  core.resting[id] = now;
+}
+
+}  // namespace brivan

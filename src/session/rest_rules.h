@@ -1,0 +1,53 @@
+#pragma once
+// Accounts that rest: their Zalo is ended the gentle way to give its memory and
+// processor back, and it opens again as soon as the user chooses the account.
+// Which accounts may rest, and when one rests by itself.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/wall_time.h"
+#include "session/zalo_windows.h"
+#include "state/app_core.h"
+
+namespace brivan {
+
+// An account the user looked at this lately is in use: it never rests by itself.
+inline constexpr int kInUseMinutes = 10;
+
+enum class RestRefusal {
+  NotRunning,    // no Zalo window to end
+  Selected,      // the user has it in front
+  Unread,        // it has messages the user has not read
+  OtherWindows,  // a call, an image viewer, a file being sent
+  NeverRest,     // "Không bao giờ cho nghỉ"
+  InUse,         // in view within the last kInUseMinutes: only for resting by itself
+};
+
+// Whether the account has a Zalo window of its own other than its main one.
+using OtherWindowsCheck = std::function<bool(const std::string& account_id)>;
+
+// Asks `windows` whether the account's Zalo shows a window of its own beside its main one.
+OtherWindowsCheck other_zalo_windows(AppCore& core, ZaloWindows& windows);
+
+// Why the account may not rest now; nothing when it may. The user's own "Cho
+// nghỉ ngay" (`by_user`) is refused for the same reasons, except its use lately.
+std::optional<RestRefusal> rest_refusal(const AppCore& core, const std::string& account_id, MonotonicTime now,
+                                        bool by_user, const OtherWindowsCheck& other_windows);
+
+// Notes that the selected account is in view now, while the user can see it.
+void note_in_view(AppCore& core, MonotonicTime now);
+
+// The running accounts that rest by themselves now: each has been out of view
+// (or open without being looked at) for its own "rest_after_minutes", and may.
+std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime now,
+                                              const OtherWindowsCheck& other_windows);
+
+// The account rests from now: nothing opens it by itself, and its row says so.
+// Its Zalo has been told to end (the gentle way) by the caller.
+void note_rest(AppCore& core, const std::string& account_id, WallTime now);
+
+}  // namespace brivan

@@ -1,0 +1,70 @@
+// Accounts that rest: their Zalo ended the gentle way, and opened again as soon
+// as the user chooses the account; out of use for their own minutes, they rest by
+// themselves unless something keeps them awake.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/harness_win.h"
+
+namespace brivan {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+LPARAM row_point(int row) { return MAKELPARAM(120, 90 + 56 * row + 26); }
+
+TEST(RestE2e, ARestingAccountsZaloEndsTheGentleWayAndChoosingTheAccountOpensIt) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1"});
+  config.selected = "a0";
+  test::write_config(local.path(), config);
+  test::Brivan brivan(local.path());
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+
+  // "Cho nghỉ ngay", the thirteenth entry of the second account's menu.
+  std::vector<WPARAM> keys{VK_HOME};
+  keys.insert(keys.end(), 12, VK_DOWN);
+  keys.push_back(VK_RETURN);
+  ASSERT_TRUE(test::choose_from_menu(
+      brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, row_point(1)); }, keys));
+  ASSERT_TRUE(brivan.wait_for_log("a1: cho nghỉ")) << brivan.log();
+  // Told the session ends, it saved and ended by itself.
+  EXPECT_TRUE(test::wait_until([&] {
+    return test::read_text(test::profile_of(local.path(), "a1") / L"standin-endsession.txt") == "query\nsaved\n";
+  }));
+  EXPECT_TRUE(brivan.wait_for_log("Đã tắt phiên a1: Zalo đã tự đóng")) << brivan.log();
+
+  // A click on its row opens it at once.
+  PostMessageW(main, WM_MOUSEMOVE, 0, row_point(1));
+  PostMessageW(main, WM_LBUTTONUP, 0, row_point(1));
+  EXPECT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 3; })) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+// Four accounts allowed to rest after 15 of the tests' short minutes out of
+// use: only the plain one does. It opens last, so the others had been due for
+// a while by then and were kept awake each time: the selected one, one with a
+// call open, one with unread messages.
+TEST(RestE2e, OnlyAnAccountNothingKeepsAwakeRestsByItself) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1", "a2", "a3"});
+  config.selected = "a0";
+  for (Account& a : config.accounts) a.rest_after_minutes = 15;
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "a1", "window Zalo\nsleep 300\ncall\n");
+  test::write_standin_script(local.path(), "a2", "window (3) Zalo\n");
+  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"100"}});
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(brivan.wait_for_log("a3: cho nghỉ sau 15 phút không dùng")) << brivan.log();
+  const std::string log = brivan.log();
+  for (const char* awake : {"a0", "a1", "a2"}) EXPECT_THAT(log, Not(HasSubstr(std::string(awake) + ": cho nghỉ")));
+  EXPECT_TRUE(brivan.wait_for_log("Đã tắt phiên a3: Zalo đã tự đóng")) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+}  // namespace
+}  // namespace brivan
