@@ -32,12 +32,13 @@ TEST(QuietE2e, TheSnoozeMenuWritesAMomentAnHourAheadAndTheSaveKeepsTheOtherQuiet
 
   const std::int64_t before = wall_now().utc_ms;
   // The first account's menu; End goes to its foot whatever the pointer selected,
-  // then up past "Dọn bộ nhớ đệm…", "Mở thư mục…" and "Tự mở…" to "Tạm tắt báo",
-  // and into its submenu, whose first entry is "1 giờ".
+  // then up past the three entries of resting, "Dọn bộ nhớ đệm…", "Mở thư mục…"
+  // and "Tự mở…" to "Tạm tắt báo", and into its submenu, whose first entry is
+  // "1 giờ".
   ASSERT_TRUE(test::wait_until([&] {
-    return test::choose_from_menu(
-               brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
-               {VK_END, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_RETURN}) &&
+    return test::choose_from_menu(brivan.process().pid(),
+                                  [&] { PostMessageW(main, WM_RBUTTONUP, 0, MAKELPARAM(120, 90 + 26)); },
+                                  {VK_END, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_RETURN}) &&
            test::wait_until([&] { return saved().accounts[0].snooze_until.has_value(); }, 3s);
   }));
   const std::int64_t after = wall_now().utc_ms;
@@ -69,10 +70,12 @@ TEST(QuietE2e, EachSnoozeEntryReachesItsOwnMoment) {
     return c ? c->accounts.at(0).snooze_until : std::nullopt;
   };
   const DWORD pid = brivan.process().pid();
-  // "Tạm tắt báo" is the fifth entry from the menu's foot; in its submenu the
+  // "Tạm tắt báo" is the eighth entry from the menu's foot; in its submenu the
   // entry `downs` below the first is chosen, separators skipped.
   const auto snooze = [&](int downs, const std::function<bool()>& saved) {
-    std::vector<WPARAM> keys{VK_END, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT};
+    std::vector<WPARAM> keys{VK_END};
+    keys.insert(keys.end(), 7, VK_UP);
+    keys.push_back(VK_RIGHT);
     keys.insert(keys.end(), downs, VK_DOWN);
     keys.push_back(VK_RETURN);
     return test::wait_until([&] {
