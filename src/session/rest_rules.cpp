@@ -64,6 +64,57 @@ std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime
   return due;
 }
 
+std::optional<std::string> account_to_check_in(const AppCore& core, WallTime now) {
+  if (core.check_in || core.quitting) return std::nullopt;
+  std::optional<std::string> chosen;
+  std::int64_t longest_wait = 0;
+  for (const auto& [id, checked] : core.resting) {
+    const auto index = account_index(core.config.accounts, id);
+    if (!index) continue;
+    const std::int64_t every = core.config.accounts[*index].check_every_minutes.value_or(kDefaultCheckMinutes) *
+                               std::chrono::duration_cast<std::chrono::milliseconds>(core.minute).count();
+    const std::int64_t waited = now.utc_ms - checked.utc_ms;
+    if (waited >= every && (!chosen || waited > longest_wait)) {
+      chosen = id;
+      longest_wait = waited;
+    }
+  }
+  return chosen;
+}
+
+CheckInEnd check_in_end(const AppCore& core, MonotonicTime now) {
+  if (!core.check_in) return CheckInEnd::Going;
+  const std::string& id = core.check_in->id;
+  const auto session = core.sessions.find(id);
+  if (selected_account_id(core) == id) return CheckInEnd::Awake;
+  if (session != core.sessions.end() && has_unread(core, id, session->second)) return CheckInEnd::Awake;
+  const bool opening = session == core.sessions.end() && (core.preparing.count(id) || core.ending.count(id));
+  if (session == core.sessions.end() && !opening) return CheckInEnd::RestAgain;
+  return now - core.check_in->since >= kCheckInSeconds * core.minute / 60 ? CheckInEnd::RestAgain : CheckInEnd::Going;
+}
+
+void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool in_front, TickOutcome& out) {
+  if (in_front) note_in_view(core, now);
+  for (std::string& id : accounts_due_to_rest(core, now, other_zalo_windows(core, windows))) {
+    out.rest.push_back({std::move(id), RestReason::OutOfUse});
+  }
+  switch (check_in_end(core, now)) {
+    case CheckInEnd::Going: break;
+    case CheckInEnd::Awake:
+      windows.notifications.log(core.check_in->id + ": kiểm tra thấy tin mới, thức dậy");
+      core.check_in.reset();
+      break;
+    case CheckInEnd::RestAgain:
+      out.rest.push_back({core.check_in->id, RestReason::NothingNew});
+      core.check_in.reset();
+      break;
+  }
+  if (const auto id = account_to_check_in(core, core.wall)) {
+    core.check_in = AppCore::CheckIn{*id, now};
+    out.check_in = *id;
+  }
+}
+
 void note_rest(AppCore& core, const std::string& id, WallTime now) {
   note_stop(core, id);
   core.resting[id] = now;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/wall_time.h"
+#include "session/tick_outcome.h"
 #include "session/zalo_windows.h"
 #include "state/app_core.h"
 
@@ -17,6 +18,11 @@ namespace brivan {
 
 // An account the user looked at this lately is in use: it never rests by itself.
 inline constexpr int kInUseMinutes = 10;
+
+// How often a resting account wakes to look for messages, unless it says.
+inline constexpr std::uint32_t kDefaultCheckMinutes = 15;
+// How long a check-in gives Zalo to sign in and fetch what came meanwhile.
+inline constexpr int kCheckInSeconds = 90;
 
 enum class RestRefusal {
   NotRunning,    // no Zalo window to end
@@ -45,6 +51,23 @@ void note_in_view(AppCore& core, MonotonicTime now);
 // (or open without being looked at) for its own "rest_after_minutes", and may.
 std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime now,
                                               const OtherWindowsCheck& other_windows);
+
+// The resting account to check in now: none while one is checking in; else, of
+// those due, the one that has waited longest since its last check. Due is
+// counted on the calendar clock, so the time the PC slept counts, and after a
+// sleep the overdue ones come one after another.
+std::optional<std::string> account_to_check_in(const AppCore& core, WallTime now);
+
+// What the check-in under way comes to: it goes on; the account stays awake
+// (new messages came, or the user chose it); or it rests again (nothing new
+// within kCheckInSeconds, or its Zalo did not stay open).
+enum class CheckInEnd { Going, Awake, RestAgain };
+CheckInEnd check_in_end(const AppCore& core, MonotonicTime now);
+
+// The tick's part: notes the account in view (while Brivan is `in_front`), and
+// asks for the rests that are due, for the end of the check-in under way or for
+// the next one.
+void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool in_front, TickOutcome& out);
 
 // The account rests from now: nothing opens it by itself, and its row says so.
 // Its Zalo has been told to end (the gentle way) by the caller.

@@ -112,7 +112,11 @@ void carry_out(AppState& state, const TickOutcome& out) {
   if (!out.measure.empty()) measure_account_folders(out.measure);
   for (const std::string& id : out.wake_watcher) watcher_shared().wake(id);
   if (out.watch_list) watcher_shared().publish_watch_list(*out.watch_list);
-  for (const std::string& id : out.rest) rest_session(state, id, false);
+  for (const RestOrder& rest : out.rest) rest_session(state, rest.id, rest.reason);
+  if (out.check_in) {
+    log_line(*out.check_in + ": mở Zalo để kiểm tra tin mới");
+    launch_session(state, *out.check_in);
+  }
   for (const std::string& id : out.launch) launch_session(state, id);
   if (out.refocus) request_zalo_focus();
   if (out.select) {
@@ -217,12 +221,17 @@ bool may_rest_now(AppState& state, const std::string& id) {
   return !rest_refusal(state, id, std::chrono::steady_clock::now(), true, other_zalo_windows(state, windows));
 }
 
-void rest_session(AppState& state, const std::string& id, bool by_user) {
-  if (by_user && !may_rest_now(state, id)) return;
+void rest_session(AppState& state, const std::string& id, RestReason reason) {
+  if (reason == RestReason::ByUser && !may_rest_now(state, id)) return;
   const auto index = account_index(state.config.accounts, id);
   const auto after = index ? state.config.accounts[*index].rest_after_minutes : std::nullopt;
-  log_line(id + ": cho nghỉ" +
-           (by_user || !after ? std::string() : " sau " + std::to_string(*after) + " phút không dùng"));
+  switch (reason) {
+    case RestReason::ByUser: log_line(id + ": cho nghỉ"); break;
+    case RestReason::OutOfUse:
+      log_line(id + ": cho nghỉ sau " + std::to_string(after.value_or(0)) + " phút không dùng");
+      break;
+    case RestReason::NothingNew: log_line(id + ": kiểm tra xong, không có tin mới, nghỉ tiếp"); break;
+  }
   end_session(state, id);
   note_rest(state, id, wall_now());
   WindowsNotifications desk(state);

@@ -2,6 +2,8 @@
 // The session commands and the 400 ms supervision tick, on the UI thread.
 #include <string>
 
+#include "session/tick_outcome.h"
+
 namespace brivan {
 
 struct AppState;
@@ -18,9 +20,9 @@ void open_session(AppState& state, const std::string& account_id);
 // are gone. Cancels a restart that waits for its old Zalo to go.
 void stop_session(AppState& state, const std::string& account_id);
 // Lets the account rest: its Zalo told to end the gentle way, its row saying it
-// rests. `by_user`: "Cho nghỉ ngay", refused (nothing done) when the account may
-// not rest; the tick's own rests were checked by the tick.
-void rest_session(AppState& state, const std::string& account_id, bool by_user);
+// rests. The user's "Cho nghỉ ngay" is refused (nothing done) when the account
+// may not rest; the tick's own rests were checked by the tick.
+void rest_session(AppState& state, const std::string& account_id, RestReason reason);
 // Whether "Cho nghỉ ngay" may rest the account now.
 bool may_rest_now(AppState& state, const std::string& account_id);
 // Quitting: tells every Zalo to end, without waiting.

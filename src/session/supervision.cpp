@@ -51,6 +51,8 @@ struct TickSnapshot {
   unsigned meter_processors;
   // Brivan shown, not minimised: the selected account is in front.
   bool in_front;
+  // The resting account opened for a while to look for messages, out of view.
+  std::optional<std::string> checking_in;
 };
 
 // An account out of sight runs its Zalo in the background: every account but
@@ -114,10 +116,11 @@ void correct_window(const std::string& id, Session& s, bool selected, const Tick
     }
   } else if (view.embed) {
     if (!visible && windows.main_window_visible()) windows.park_hosted_window(s.window);
-  } else if (visible && session_seconds(s, now) < kOpeningSeconds) {
+  } else if (visible && (session_seconds(s, now) < kOpeningSeconds || view.checking_in == id)) {
     // An Electron program shows its window and takes the foreground a while
-    // after it starts: an account opening out of view stays out of view, and
-    // the keyboard goes back to the one on screen.
+    // after it starts: an account opening out of view (or checking in, however
+    // long it takes) stays out of view, and the keyboard goes back to the one on
+    // screen.
     windows.notifications.log(id + ": Zalo tự hiện cửa sổ lúc đang mở, ẩn lại");
     windows.park_hosted_window(s.window);
     out.refocus = true;
@@ -224,7 +227,8 @@ TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now)
   const bool meter = now - core.last_meter_at >= kMeterPeriod;
   if (meter) core.last_meter_at = now;
   const TickSnapshot view{selected_account_id(core), core.config.embed, meter ? windows.processor_count() : 0,
-                          windows.main_window_visible() && !windows.main_window_minimised()};
+                          windows.main_window_visible() && !windows.main_window_minimised(),
+                          core.check_in ? std::optional(core.check_in->id) : std::nullopt};
 
   TickOutcome out = finish_endings(core, windows, now);
   std::vector<Ended> ended;
@@ -246,8 +250,7 @@ TickOutcome session_tick(AppCore& core, ZaloWindows& windows, MonotonicTime now)
   fire_flash_fallbacks(core, notifications, now);
   end_quiet_hours(core, notifications);
   out.watch_list = build_watch_list(core, notifications.app_in_view());
-  if (view.in_front) note_in_view(core, now);
-  out.rest = accounts_due_to_rest(core, now, other_zalo_windows(core, windows));
+  follow_rests(core, windows, now, view.in_front, out);
 
   if (!core.autostart_queue.empty() && now - core.last_autostart > kAutostartGap) {
     const std::string id = core.autostart_queue.front();

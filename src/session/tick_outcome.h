@@ -12,11 +12,21 @@
 
 namespace brivan {
 
+// Why an account rests: the user's "Cho nghỉ ngay", out of use for its own
+// minutes, or a check-in that found nothing new.
+enum class RestReason { ByUser, OutOfUse, NothingNew };
+struct RestOrder {
+  std::string id;
+  RestReason reason;
+};
+
 struct TickOutcome {
   // Accounts to open, in this order.
   std::vector<std::string> launch;
-  // Accounts whose Zalo rests now, out of use for as long as they were allowed.
-  std::vector<std::string> rest;
+  // Accounts whose Zalo rests now.
+  std::vector<RestOrder> rest;
+  // The resting account that checks in: opened quietly, out of view.
+  std::optional<std::string> check_in;
   // Deleted accounts whose Zalo is gone: their folders go now.
   std::vector<std::string> remove_folder;
   // Accounts whose folders the storage thread measures.

@@ -102,6 +102,12 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
   v.mark = core.unread_accounts.count(account.id) > 0;
   describe_status(core, account, v);
   v.dimmed = (v.kind == StatusKind::Stopped || v.kind == StatusKind::Resting) && !v.mark;
+  // A resting account opened for a while to look for messages is still resting.
+  if (core.check_in && core.check_in->id == account.id && !v.mark && v.kind != StatusKind::NotResponding) {
+    v.label = "Đang nghỉ · đang kiểm tra tin mới…";
+    v.dot = theme::kAccent;
+    v.dimmed = true;
+  }
   if (running) {
     v.badge = session->second.unread_count;
     v.meter = meter_text(session->second.meter);

@@ -99,6 +99,13 @@ struct AppCore {
   // Accounts that rest, their Zalo ended to free what it held: when their
   // messages were last known (when they went to rest).
   std::map<std::string, WallTime> resting;
+  // The resting account whose Zalo is open for a while to look for new messages,
+  // and since when: one at a time.
+  struct CheckIn {
+    std::string id;
+    MonotonicTime since;
+  };
+  std::optional<CheckIn> check_in;
   // When each account was last in view: selected while the user could see it.
   std::map<std::string, MonotonicTime> last_in_view;
   // How long a minute of the rest rules lasts: a minute, shortened only by the

@@ -31,7 +31,7 @@ class WindowsCommandDesk : public CommandDesk {
   void select(std::size_t index, bool focus_zalo) override { select_account(state_, index, focus_zalo); }
   void launch(const std::string& id) override { open_session(state_, id); }
   void stop(const std::string& id) override { stop_session(state_, id); }
-  void rest(const std::string& id) override { rest_session(state_, id, true); }
+  void rest(const std::string& id) override { rest_session(state_, id, RestReason::ByUser); }
   void reattach(const std::string& id) override { reattach_session(state_, id); }
   void set_display_mode(bool embedded) override { brivan::set_display_mode(state_, embedded); }
   void show_main_window() override { brivan::show_main_window(state_); }

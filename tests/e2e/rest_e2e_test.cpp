@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/file_win.h"
 #include "harness/harness_win.h"
 
 namespace brivan {
@@ -63,6 +64,36 @@ TEST(RestE2e, OnlyAnAccountNothingKeepsAwakeRestsByItself) {
   const std::string log = brivan.log();
   for (const char* awake : {"a0", "a1", "a2"}) EXPECT_THAT(log, Not(HasSubstr(std::string(awake) + ": cho nghỉ")));
   EXPECT_TRUE(brivan.wait_for_log("Đã tắt phiên a3: Zalo đã tự đóng")) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+// A resting account checks in by itself (every one of the tests' two-second
+// minutes): with nothing new it rests again; once a message waits in its
+// mailbox, Zalo fetches it on the next check-in and the account stays awake.
+TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1"});
+  config.selected = "a0";
+  config.accounts[1].check_every_minutes = 1;
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "a1", "window Zalo\nmailbox 300\n");
+  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"2000"}});
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  std::vector<WPARAM> keys{VK_HOME};
+  keys.insert(keys.end(), 12, VK_DOWN);  // "Cho nghỉ ngay"
+  keys.push_back(VK_RETURN);
+  ASSERT_TRUE(test::choose_from_menu(
+      brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, row_point(1)); }, keys));
+  ASSERT_TRUE(brivan.wait_for_log("a1: cho nghỉ")) << brivan.log();
+
+  ASSERT_TRUE(brivan.wait_for_log("a1: kiểm tra xong, không có tin mới, nghỉ tiếp")) << brivan.log();
+  EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 1u);
+  ASSERT_TRUE(write_file(test::profile_of(local.path(), "a1") / L"standin-mailbox.txt", "3", false));
+  ASSERT_TRUE(brivan.wait_for_log("a1: kiểm tra thấy tin mới, thức dậy")) << brivan.log();
+  EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 2u);
+  EXPECT_EQ(test::count(brivan.log(), "a1: kiểm tra xong"), 1u);
   EXPECT_EQ(brivan.close(), 0u);
 }
 

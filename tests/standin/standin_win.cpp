@@ -10,6 +10,10 @@
 //   splash / closesplash  a small window of another class
 //   call                  a second window of Zalo's own beside the main one, as a
 //                         call, an image viewer or a file being sent opens
+//   mailbox ms            ms later, what a real Zalo syncs of what came while it
+//                         was closed: the number in standin-mailbox.txt of the
+//                         profile (left there by a test) becomes the title's
+//                         unread number "(N) Zalo", and the file is emptied
 //   sleep ms              wait before the next command
 //   exit [code]           end the process
 //   child                 run the rest of the script in a new process, then exit
@@ -49,6 +53,7 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -296,6 +301,13 @@ bool run(const std::string& line) {
     g_splash = create_window(kSplashClass, "Zalo", 400, 300, true);
   } else if (verb == "call") {
     create_window(kMainClass, "Cuộc gọi", 420, 600, true);
+  } else if (verb == "mailbox") {
+    SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg)), [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      const std::string waiting = brivan::read_file(g_profile + L"\\standin-mailbox.txt").value_or("");
+      if (std::atoi(waiting.c_str()) > 0) set_title("(" + std::to_string(std::atoi(waiting.c_str())) + ") Zalo");
+      write_profile_file(L"standin-mailbox.txt", "");
+    });
   } else if (verb == "closesplash") {
     DestroyWindow(g_splash);
     g_splash = nullptr;

@@ -120,5 +120,55 @@ TEST_F(RestRules, InViewIsTheSelectedAccountAndRestingIsAStopThatSaysSo) {
   EXPECT_FALSE(core.open_errors.count("b"));
 }
 
+// Resting accounts check in by the calendar clock, so the hours the PC slept
+// count: each after its own minutes, the one that has waited longest first, one
+// at a time.
+TEST_F(RestRules, TheMostOverdueRestingAccountChecksInOneAtATime) {
+  const std::int64_t minute = 60'000, at = 1766000000000;
+  core.config.accounts.push_back({"c", "Chi"});
+  core.config.accounts[2].check_every_minutes = 5;
+  core.sessions.clear();
+  core.resting["b"] = {at, 420};  // every 15 minutes, the default
+  core.resting["c"] = {at + 3 * minute, 420};
+  EXPECT_EQ(account_to_check_in(core, {at + 7 * minute, 420}), std::nullopt);
+  EXPECT_EQ(account_to_check_in(core, {at + 8 * minute, 420}), "c");
+  EXPECT_EQ(account_to_check_in(core, {at + 15 * minute, 420}), "b");  // both due: b waited 15, c 12
+  // Back from a night's sleep, both are overdue: b has waited longer.
+  EXPECT_EQ(account_to_check_in(core, {at + 9 * 60 * minute, 420}), "b");
+  core.check_in = AppCore::CheckIn{"b", t0};
+  EXPECT_EQ(account_to_check_in(core, {at + 9 * 60 * minute, 420}), std::nullopt);
+}
+
+// A check-in ends awake when messages came or the user chose the account, and
+// rests again when its time is up with nothing new, or when its Zalo did not open.
+TEST_F(RestRules, ACheckInEndsAwakeOnNewsAndRestsAgainWithoutThem) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    MonotonicTime now;
+    CheckInEnd end;
+  };
+  const Case cases[] = {
+      {"opened, nothing yet", [] {}, t0 + 89s, CheckInEnd::Going},
+      {"nothing within 90 s", [] {}, t0 + 90s, CheckInEnd::RestAgain},
+      {"Zalo's unread number rose", [&] { core.sessions.at("b").unread_count = 3; }, t0 + 10s, CheckInEnd::Awake},
+      {"the user chose it", [&] { core.config.selected = "b"; }, t0 + 10s, CheckInEnd::Awake},
+      {"its folders still being made ready",
+       [&] {
+         core.sessions.erase("b");
+         core.preparing.insert("b");
+       },
+       t0 + 10s, CheckInEnd::Going},
+      {"its Zalo failed to open", [&] { core.sessions.erase("b"); }, t0 + 10s, CheckInEnd::RestAgain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    arrange();
+    core.check_in = AppCore::CheckIn{"b", t0};
+    c.arrange();
+    EXPECT_EQ(check_in_end(core, c.now), c.end);
+  }
+}
+
 }  // namespace
 }  // namespace brivan

@@ -307,6 +307,24 @@ TEST_F(Tick, AttachedWindowsThatShowThemselvesAreHiddenWhileOpeningAndSwitchedTo
   EXPECT_THAT(notifications.logs, ::testing::Contains("b: Zalo tự hiện cửa sổ, chuyển tab"));
 }
 
+// A resting account's Zalo opened to check for messages stays out of view
+// however long after its start it shows itself.
+TEST_F(Tick, ACheckingInWindowThatShowsItselfLateIsHiddenAgain) {
+  core.config.embed = false;
+  add_session("b", 2, t0);
+  zalo.windows[200] = {2};
+  tick_to_adopt(t0);
+  core.check_in = AppCore::CheckIn{"b", t0};
+  zalo.windows[200].visible = true;
+  tick(t0 + 14s);
+  tick(t0 + 14500ms);  // seen hidden
+  zalo.calls.clear();
+  zalo.windows[200].visible = true;
+  tick(t0 + 20s);
+  EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
+  EXPECT_THAT(wanted, IsEmpty());
+}
+
 // A busy Zalo carries Brivan's hide out late: the window of the account just
 // left, still shown after it has opened, is hidden again and not switched back
 // to; only once a tick has seen it hidden is showing itself its own doing.
