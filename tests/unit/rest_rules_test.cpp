@@ -123,7 +123,7 @@ TEST_F(RestRules, InViewIsTheSelectedAccountAndRestingIsAStopThatSaysSo) {
 // Resting accounts check in by the calendar clock, so the hours the PC slept
 // count: each after its own minutes, the one that has waited longest first, one
 // at a time.
-TEST_F(RestRules, TheMostOverdueRestingAccountChecksInOneAtATime) {
+TEST_F(RestRules, TheRestingAccountThatWaitedLongestChecksInOneAtATime) {
   const std::int64_t minute = 60'000, at = 1766000000000;
   core.config.accounts.push_back({"c", "Chi"});
   core.config.accounts[2].check_every_minutes = 5;
