@@ -21,7 +21,7 @@ bool open_waits(AppCore& core, const std::string& account_id);
 std::optional<std::string> launch_refusal(const AppCore& core, const std::string& account_id, bool profiles_missing);
 
 // Stopping, its Zalo told to end: nothing opens it by itself any more (not
-// even after an update of Zalo), and its
+// even after an update of Zalo, nor a check-in: it no longer rests), and its
 // last failure, its mark and its held balloon go.
 void note_stop(AppCore& core, const std::string& account_id);
 

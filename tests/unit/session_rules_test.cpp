@@ -92,7 +92,11 @@ TEST_F(SessionRules, AStoppedAccountOpensNoMoreByItselfAndLosesItsMarks) {
   core.unread_accounts = {"a", "b"};
   core.held_notifications["b"].count = 2;
   core.preparing = {"b"};  // its folders being made ready: its Zalo then does not start
+  core.resting["b"] = {};
+  core.check_in = AppCore::CheckIn{"b", t0};  // a resting account checking in
   note_stop(core, "b");
+  EXPECT_FALSE(core.check_in);
+  EXPECT_FALSE(core.resting.count("b"));
   EXPECT_TRUE(core.preparing.empty());
   EXPECT_EQ(core.autostart_queue, std::deque<std::string>{"a"});
   EXPECT_TRUE(core.open_errors.empty());
@@ -105,7 +109,11 @@ TEST_F(SessionRules, AStoppedAccountOpensNoMoreByItselfAndLosesItsMarks) {
 TEST_F(SessionRules, ADeletedAccountsFolderGoesOnceNothingHoldsIt) {
   core.cleaning["a"] = false;
   core.disk_use["a"] = {};
+  core.resting["a"] = {};
+  core.check_in = AppCore::CheckIn{"a", t0};
   auto deleted = note_deletion(core, "a");
+  EXPECT_TRUE(core.resting.empty());
+  EXPECT_FALSE(core.check_in);
   ASSERT_TRUE(deleted);
   EXPECT_EQ(deleted->name, "An");
   EXPECT_TRUE(deleted->remove_folder_now);
