@@ -71,10 +71,8 @@ std::optional<std::string> account_to_check_in(const AppCore& core, WallTime now
   for (const auto& [id, checked] : core.resting) {
     const auto index = account_index(core.config.accounts, id);
     if (!index) continue;
-    const std::int64_t every = core.config.accounts[*index].check_every_minutes.value_or(kDefaultCheckMinutes) *
-                               std::chrono::duration_cast<std::chrono::milliseconds>(core.minute).count();
     const std::int64_t waited = now.utc_ms - checked.utc_ms;
-    if (waited >= every && (!chosen || waited > longest_wait)) {
+    if (waited >= check_period(core, core.config.accounts[*index]).count() && (!chosen || waited > longest_wait)) {
       chosen = id;
       longest_wait = waited;
     }

@@ -19,8 +19,6 @@ namespace brivan {
 // An account the user looked at this lately is in use: it never rests by itself.
 inline constexpr int kInUseMinutes = 10;
 
-// How often a resting account wakes to look for messages, unless it says.
-inline constexpr std::uint32_t kDefaultCheckMinutes = 15;
 // How long a check-in gives Zalo to sign in and fetch what came meanwhile.
 inline constexpr int kCheckInSeconds = 90;
 

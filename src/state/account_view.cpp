@@ -42,11 +42,21 @@ StatusKind stopped_kind(const AppCore& core, const std::string& id) {
   return StatusKind::Stopped;
 }
 
-// "Đang nghỉ · kiểm tra lúc 10:42": when its messages were last known, on the
-// calendar clock's local time.
+// "10:42" of a moment, on the calendar clock's local time.
+std::string clock_text(std::int64_t utc_ms, std::int32_t offset_minutes) {
+  const LocalTime at = local_time(utc_ms, offset_minutes);
+  return two_digits(at.hour) + ":" + two_digits(at.minute);
+}
+
+// "Đang nghỉ · kiểm tra lúc 10:42": when its messages were last known.
 std::string resting_label(const WallTime& checked) {
-  const LocalTime at = local_time(checked.utc_ms, checked.offset_minutes);
-  return "Đang nghỉ · kiểm tra lúc " + two_digits(at.hour) + ":" + two_digits(at.minute);
+  return "Đang nghỉ · kiểm tra lúc " + clock_text(checked.utc_ms, checked.offset_minutes);
+}
+
+// When a resting account checks in next, for its tooltip: "lần tới lúc 10:57".
+std::string next_check_text(const AppCore& core, const Account& account) {
+  const WallTime& checked = core.resting.at(account.id);
+  return "lần tới lúc " + clock_text(checked.utc_ms + check_period(core, account).count(), checked.offset_minutes);
 }
 
 // The status line and its colours; a new-message mark outranks everything.
@@ -117,6 +127,7 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
   }
   v.usage = v.meter.empty() || v.disk.empty() ? v.meter + v.disk : v.meter + " · " + v.disk;
   v.tooltip = v.name + " — " + v.label + (v.usage.empty() ? "" : " · " + v.usage);
+  if (v.kind == StatusKind::Resting && !v.mark) v.tooltip += " · " + next_check_text(core, account);
   return v;
 }
 

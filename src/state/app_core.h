@@ -203,4 +203,9 @@ std::optional<std::uint64_t> metered_memory(const AppCore& core);
 // `selected`, when it names an account.
 std::optional<std::string> selected_account_id(const AppCore& core);
 
+// How long a resting account waits between check-ins, in the rules' minutes.
+inline std::chrono::milliseconds check_period(const AppCore& core, const Account& account) {
+  return account.check_every_minutes.value_or(kDefaultCheckMinutes) * core.minute;
+}
+
 }  // namespace brivan

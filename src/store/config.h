@@ -93,6 +93,8 @@ struct FileStamp {
 inline constexpr std::size_t kMaxConfigBytes = 8u << 20;
 // The longest rest or check-in period an account may set: a week.
 inline constexpr std::uint32_t kMaxRestMinutes = 7 * 24 * 60;
+// How often a resting account wakes to look for messages, unless it says.
+inline constexpr std::uint32_t kDefaultCheckMinutes = 15;
 
 // Reads config.json text. The text must be valid UTF-8 (the caller checks, and
 // treats a file that is not as broken). Never

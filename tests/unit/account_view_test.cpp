@@ -100,6 +100,9 @@ TEST(AccountView, EveryStateHasOneLabelColoursDimmingAndPane) {
     EXPECT_EQ(v.dimmed, c.dimmed) << c.label;
     EXPECT_EQ(view.pane.title, c.pane) << c.label;
   }
+  // A resting row's tooltip also says when it checks next.
+  EXPECT_EQ(derive_view(core, kNow).accounts[17].tooltip,
+            "Zalo 17 — Đang nghỉ · kiểm tra lúc 10:42 · lần tới lúc 10:57");
   core.config.selected = "..";
   EXPECT_EQ(derive_view(core, kNow).pane.body, "Mã tài khoản không dùng được làm tên thư mục: ..");
 }
