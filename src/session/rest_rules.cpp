@@ -113,9 +113,10 @@ void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool i
   }
 }
 
-void note_rest(AppCore& core, const std::string& id, WallTime now) {
+void note_rest(AppCore& core, const std::string& id, WallTime now, std::optional<std::uint64_t> held) {
   note_stop(core, id);
   core.resting[id] = now;
+  if (held) core.rest_held[id] = *held;
 }
 
 }  // namespace brivan

@@ -68,7 +68,8 @@ CheckInEnd check_in_end(const AppCore& core, MonotonicTime now);
 void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool in_front, TickOutcome& out);
 
 // The account rests from now: nothing opens it by itself, and its row says so.
-// Its Zalo has been told to end (the gentle way) by the caller.
-void note_rest(AppCore& core, const std::string& account_id, WallTime now);
+// Its Zalo has been told to end (the gentle way) by the caller; `held` is what
+// that Zalo held when last measured, if it was.
+void note_rest(AppCore& core, const std::string& account_id, WallTime now, std::optional<std::uint64_t> held);
 
 }  // namespace brivan

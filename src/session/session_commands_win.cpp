@@ -232,8 +232,12 @@ void rest_session(AppState& state, const std::string& id, RestReason reason) {
       break;
     case RestReason::NothingNew: log_line(id + ": kiểm tra xong, không có tin mới, nghỉ tiếp"); break;
   }
+  std::optional<std::uint64_t> held;
+  if (const auto it = state.sessions.find(id); it != state.sessions.end() && it->second.meter.last) {
+    held = it->second.meter.last->memory_bytes;
+  }
   end_session(state, id);
-  note_rest(state, id, wall_now());
+  note_rest(state, id, wall_now(), held);
   WindowsNotifications desk(state);
   update_tray_tooltip(state, desk);
   repaint(state);

@@ -37,6 +37,7 @@ void note_stop(AppCore& core, const std::string& id) {
   core.held_notifications.erase(id);
   // Stopped, it no longer rests: it does not check in again.
   core.resting.erase(id);
+  core.rest_held.erase(id);
   if (core.check_in && core.check_in->id == id) core.check_in.reset();
 }
 
@@ -50,6 +51,7 @@ std::optional<Deletion> note_deletion(AppCore& core, const std::string& id) {
   core.cleaning.erase(id);
   core.disk_use.erase(id);
   core.resting.erase(id);
+  core.rest_held.erase(id);
   core.last_in_view.erase(id);
   if (core.check_in && core.check_in->id == id) core.check_in.reset();
   remove_account_at(core.config, *index);

@@ -229,6 +229,14 @@ AppView derive_view(const AppCore& core, MonotonicTime now) {
   if (const auto id = selected_account_id(core)) view.selected = account_index(core.config.accounts, *id);
   view.pane = pane_screen(core, view, now);
   view.running = core.sessions.size();
+  if (!core.resting.empty()) {
+    std::uint64_t held = 0;
+    for (const auto& [id, at] : core.resting) {
+      if (const auto it = core.rest_held.find(id); it != core.rest_held.end()) held += it->second;
+    }
+    view.resting = std::to_string(core.resting.size()) + " tài khoản đang nghỉ" +
+                   (held ? " · tiết kiệm ~" + memory_text(held) : std::string());
+  }
   if (const auto total = metered_memory(core)) view.memory_total = memory_text(*total);
   if (const auto total = disk_total(core)) view.disk_total = disk_use_text(*total) + " dữ liệu";
   if (core.free_space && core.space_level != SpaceLevel::Enough) view.space_warning = space_warning(*core.free_space);

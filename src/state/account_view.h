@@ -94,6 +94,9 @@ struct AppView {
   std::string disk_total;
   // "Ổ C: còn 1,2 GB trống" while the drive of the folders is low on space.
   std::string space_warning;
+  // "3 tài khoản đang nghỉ · tiết kiệm ~1,2 GB": what the resting accounts'
+  // Zalos held when last measured; empty while none rests.
+  std::string resting;
   // "Đang xóa dữ liệu của tài khoản đã xóa…" while a deleted account's folder goes.
   std::string deleting;
   bool operator==(const AppView&) const = default;

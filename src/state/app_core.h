@@ -99,6 +99,9 @@ struct AppCore {
   // Accounts that rest, their Zalo ended to free what it held: when their
   // messages were last known (when they went to rest).
   std::map<std::string, WallTime> resting;
+  // What each resting account's Zalo held (its private commit) when last
+  // measured, which resting gives back.
+  std::map<std::string, std::uint64_t> rest_held;
   // The resting account whose Zalo is open for a while to look for new messages,
   // and since when: one at a time.
   struct CheckIn {

@@ -61,7 +61,13 @@ std::string footer_text(Painter& p, const AppView& view, int width) {
     if (!view.memory_total.empty()) running += " · " + view.memory_total;
   }
   const std::string with_disk = view.disk_total.empty() ? running : running + " · " + view.disk_total;
-  for (const std::string& line : {std::string(kProductName) + " " + kVersion + " · " + with_disk, with_disk}) {
+  std::vector<std::string> lines = {std::string(kProductName) + " " + kVersion + " · " + with_disk, with_disk};
+  // What resting gives back comes before the folders' size, and takes the line
+  // alone when the two do not fit together.
+  if (!view.resting.empty()) {
+    lines = {with_disk + " · " + view.resting, running + " · " + view.resting, view.resting};
+  }
+  for (const std::string& line : lines) {
     if (p.canvas.text_width(line, Font::Small) <= width) return line;
   }
   return running;

@@ -114,8 +114,9 @@ TEST_F(RestRules, InViewIsTheSelectedAccountAndRestingIsAStopThatSaysSo) {
   core.autostart_queue = {"b"};
   core.open_errors["b"] = "lỗi";
   const WallTime at{1766000000000, 420};
-  note_rest(core, "b", at);
+  note_rest(core, "b", at, 300u << 20);
   EXPECT_EQ(core.resting.at("b"), at);
+  EXPECT_EQ(core.rest_held.at("b"), 300u << 20);
   EXPECT_THAT(core.autostart_queue, IsEmpty());
   EXPECT_FALSE(core.open_errors.count("b"));
 }

@@ -200,7 +200,9 @@ class ScaledCanvas : public RecordingCanvas {
 // At every DPI, with letters narrow enough for the whole line or not, with
 // nothing running or a count and a total, with the folders measured or not: the
 // line is whole when it fits, else without the product, else without the
-// folders' size, and it always fits between the sidebar's margins. A deleted
+// folders' size, and it always fits between the sidebar's margins; with
+// accounts resting it says what they give back instead of the product, before
+// the folders' size, or alone when it does not fit beside the rest. A deleted
 // account's folder being deleted takes the line, and a drive low on space
 // takes it from that, in amber.
 TEST_F(Sidebar, FooterFitsAtEveryDpi) {
@@ -208,37 +210,51 @@ TEST_F(Sidebar, FooterFitsAtEveryDpi) {
   const std::string product = std::string(kProductName) + " " + kVersion + " · ";
   for (const bool any_running : {false, true}) {
     for (const bool measured : {false, true}) {
-      if (any_running) {
-        running("a0").meter.last = JobSample{800ull << 20, 0};
-        running("a1").meter.last = JobSample{430ull << 20, 0};
-      }
-      core.disk_use.clear();
-      if (measured) {
-        core.disk_use["a0"] = {12ull << 30, 0, true};
-        core.disk_use["a2"] = {2ull << 30, 0, false};
-        core.disk_use["gone"] = {1ull << 40, 0, true};  // a deleted account's
-      }
-      const std::string state = any_running ? "2 tài khoản đang chạy · 1,2 GB" : "chưa có tài khoản nào chạy";
-      const std::string disk = measured ? " · ≥ 14,0 GB dữ liệu" : "";
-      for (const unsigned dpi : {96u, 120u, 144u, 168u}) {
-        for (const double letter : {4.0, 4.5, 6.0, 7.0}) {
-          SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(letter) + " px a letter, " + state + disk);
-          ScaledCanvas c(letter, dpi);
-          Painter p{c, dpi};
-          core.view = derive_view(core, MonotonicTime{});
-          lay_out_main_window(p, core, 1280, 800);
-          const int room = sidebar_width(core, dpi) - px(16, dpi);
-          const auto fits = [&](const std::string& line) { return c.text_width(line, Font::Small) <= room; };
-          const std::string expected = fits(product + state + disk) ? product + state + disk
-                                       : fits(state + disk)         ? state + disk
-                                                                    : state;
-          EXPECT_EQ(core.sidebar.footer, expected);
-          EXPECT_LE(c.text_width(core.sidebar.footer, Font::Small), room);
-          EXPECT_FALSE(core.sidebar.footer_warning);
+      for (const bool resting : {false, true}) {
+        core.resting.clear();
+        if (resting) {
+          core.resting["a2"] = {};
+          core.rest_held["a2"] = 1536ull << 20;
+        }
+        const std::string rest = resting ? " · 1 tài khoản đang nghỉ · tiết kiệm ~1,5 GB" : "";
+        if (any_running) {
+          running("a0").meter.last = JobSample{800ull << 20, 0};
+          running("a1").meter.last = JobSample{430ull << 20, 0};
+        }
+        core.disk_use.clear();
+        if (measured) {
+          core.disk_use["a0"] = {12ull << 30, 0, true};
+          core.disk_use["a2"] = {2ull << 30, 0, false};
+          core.disk_use["gone"] = {1ull << 40, 0, true};  // a deleted account's
+        }
+        const std::string state = any_running ? "2 tài khoản đang chạy · 1,2 GB" : "chưa có tài khoản nào chạy";
+        const std::string disk = measured ? " · ≥ 14,0 GB dữ liệu" : "";
+        for (const unsigned dpi : {96u, 120u, 144u, 168u}) {
+          for (const double letter : {4.0, 4.5, 6.0, 7.0}) {
+            SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(letter) + " px a letter, " + state + disk);
+            ScaledCanvas c(letter, dpi);
+            Painter p{c, dpi};
+            core.view = derive_view(core, MonotonicTime{});
+            lay_out_main_window(p, core, 1280, 800);
+            const int room = sidebar_width(core, dpi) - px(16, dpi);
+            const auto fits = [&](const std::string& line) { return c.text_width(line, Font::Small) <= room; };
+            const std::string alone = resting ? rest.substr(std::string(" · ").size()) : "";
+            const std::string expected = resting ? (fits(state + disk + rest) ? state + disk + rest
+                                                    : fits(state + rest)      ? state + rest
+                                                    : fits(alone)             ? alone
+                                                                              : state)
+                                         : fits(product + state + disk) ? product + state + disk
+                                         : fits(state + disk)           ? state + disk
+                                                                        : state;
+            EXPECT_EQ(core.sidebar.footer, expected);
+            EXPECT_LE(c.text_width(core.sidebar.footer, Font::Small), room);
+            EXPECT_FALSE(core.sidebar.footer_warning);
+          }
         }
       }
     }
   }
+  core.resting.clear();
   // A deleted account's folder going takes the line; two say how many.
   core.deleting_folders = {"gone"};
   EXPECT_TRUE(paint(800).has_text("Đang xóa dữ liệu của tài khoản đã xóa…"));
