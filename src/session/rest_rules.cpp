@@ -64,6 +64,23 @@ std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime
   return due;
 }
 
+std::optional<std::string> account_to_rest_for_memory(const AppCore& core, MonotonicTime now,
+                                                      const OtherWindowsCheck& other_windows) {
+  if (!core.ending.empty()) return std::nullopt;
+  std::optional<std::string> chosen;
+  MonotonicTime longest{};
+  for (const Account& a : core.config.accounts) {
+    const auto session = core.sessions.find(a.id);
+    if (!a.rest_after_minutes || session == core.sessions.end()) continue;
+    const MonotonicTime since = unseen_since(core, a.id, session->second);
+    if ((!chosen || since < longest) && !rest_refusal(core, a.id, now, false, other_windows)) {
+      chosen = a.id;
+      longest = since;
+    }
+  }
+  return chosen;
+}
+
 std::optional<std::string> account_to_check_in(const AppCore& core, WallTime now) {
   if (core.check_in || core.quitting) return std::nullopt;
   std::optional<std::string> chosen;
@@ -93,8 +110,13 @@ CheckInEnd check_in_end(const AppCore& core, MonotonicTime now) {
 
 void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool in_front, TickOutcome& out) {
   if (in_front) note_in_view(core, now);
-  for (std::string& id : accounts_due_to_rest(core, now, other_zalo_windows(core, windows))) {
+  const OtherWindowsCheck other_windows = other_zalo_windows(core, windows);
+  for (std::string& id : accounts_due_to_rest(core, now, other_windows)) {
     out.rest.push_back({std::move(id), RestReason::OutOfUse});
+  }
+  if (out.rest.empty() && windows.memory_low()) {
+    if (auto id = account_to_rest_for_memory(core, now, other_windows))
+      out.rest.push_back({*id, RestReason::LowMemory});
   }
   switch (check_in_end(core, now)) {
     case CheckInEnd::Going: break;

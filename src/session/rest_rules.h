@@ -50,6 +50,12 @@ void note_in_view(AppCore& core, MonotonicTime now);
 std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime now,
                                               const OtherWindowsCheck& other_windows);
 
+// Windows is low on memory: the account to rest for it, one at a time (none
+// while a Zalo is still ending). Only an account the user lets rest by itself,
+// and that may rest now: of those, the one out of view longest.
+std::optional<std::string> account_to_rest_for_memory(const AppCore& core, MonotonicTime now,
+                                                      const OtherWindowsCheck& other_windows);
+
 // The resting account to check in now: none while one is checking in; else, of
 // those due, the one that has waited longest since its last check. Due is
 // counted on the calendar clock, so the time the PC slept counts, and after a

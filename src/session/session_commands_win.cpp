@@ -231,6 +231,7 @@ void rest_session(AppState& state, const std::string& id, RestReason reason) {
       log_line(id + ": cho nghỉ sau " + std::to_string(after.value_or(0)) + " phút không dùng");
       break;
     case RestReason::NothingNew: log_line(id + ": kiểm tra xong, không có tin mới, nghỉ tiếp"); break;
+    case RestReason::LowMemory: log_line(id + ": cho nghỉ vì máy sắp hết bộ nhớ"); break;
   }
   std::optional<std::uint64_t> held;
   if (const auto it = state.sessions.find(id); it != state.sessions.end() && it->second.meter.last) {

@@ -13,8 +13,8 @@
 namespace brivan {
 
 // Why an account rests: the user's "Cho nghỉ ngay", out of use for its own
-// minutes, or a check-in that found nothing new.
-enum class RestReason { ByUser, OutOfUse, NothingNew };
+// minutes, a check-in that found nothing new, or Windows low on memory.
+enum class RestReason { ByUser, OutOfUse, NothingNew, LowMemory };
 struct RestOrder {
   std::string id;
   RestReason reason;

@@ -66,6 +66,8 @@ class ZaloWindows {
   virtual bool window_off_pane(WindowId window) = 0;
   virtual bool main_window_visible() = 0;
   virtual bool main_window_minimised() = 0;
+  // Windows says the machine is low on memory.
+  virtual bool memory_low() = 0;
   virtual bool left_button_down() = 0;
   // Zalo's own unread number from the window's title; 0 when it cannot be read.
   virtual std::uint32_t title_unread_count(WindowId window) = 0;

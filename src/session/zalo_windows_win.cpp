@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/file_win.h"
+#include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "state/app_state_win.h"
 #include "state/placement_win.h"
@@ -57,6 +59,14 @@ bool WindowsZaloWindows::window_off_pane(WindowId w) {
 
 bool WindowsZaloWindows::main_window_visible() { return IsWindowVisible(state_.main_window); }
 bool WindowsZaloWindows::main_window_minimised() { return IsIconic(state_.main_window); }
+
+bool WindowsZaloWindows::memory_low() {
+  // BRIVAN_TEST_LOW_MEMORY=1 stands for it in the tests: Wine never signals it.
+  static const bool pretend = environment_variable(L"BRIVAN_TEST_LOW_MEMORY") == L"1";
+  static const unique_handle low(CreateMemoryResourceNotification(LowMemoryResourceNotification));
+  BOOL state = FALSE;
+  return pretend || (low && QueryMemoryResourceNotification(low.get(), &state) && state);
+}
 bool WindowsZaloWindows::left_button_down() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
 
 std::uint32_t WindowsZaloWindows::title_unread_count(WindowId w) {

@@ -25,6 +25,7 @@ class WindowsZaloWindows : public ZaloWindows {
   bool window_off_pane(WindowId w) override;
   bool main_window_visible() override;
   bool main_window_minimised() override;
+  bool memory_low() override;
   bool left_button_down() override;
   std::uint32_t title_unread_count(WindowId w) override;
 

@@ -97,5 +97,26 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// While Windows says memory is low (the tests' BRIVAN_TEST_LOW_MEMORY stands
+// for it), the accounts allowed to rest by themselves rest one at a time, the
+// one out of view longest first, long before their own minutes; the selected
+// one, running first, stays.
+TEST(RestE2e, LowOnMemoryTheAccountsAllowedToRestRestOneAtATime) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1", "a2"});
+  config.selected = "a0";
+  for (Account& a : config.accounts) a.rest_after_minutes = 60;
+  test::write_config(local.path(), config);
+  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_LOW_MEMORY", L"1"}});
+  ASSERT_NE(brivan.wait_for_shown_main_window(), nullptr);
+  ASSERT_TRUE(brivan.wait_for_log("a2: cho nghỉ vì máy sắp hết bộ nhớ")) << brivan.log();
+  const std::string log = brivan.log();
+  const auto first = log.find("a1: cho nghỉ vì máy sắp hết bộ nhớ");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_LT(log.find("Đã tắt phiên a1"), log.find("a2: cho nghỉ vì máy sắp hết bộ nhớ")) << log;
+  EXPECT_THAT(log, Not(HasSubstr("a0: cho nghỉ")));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 }  // namespace
 }  // namespace brivan

@@ -121,6 +121,30 @@ TEST_F(RestRules, InViewIsTheSelectedAccountAndRestingIsAStopThatSaysSo) {
   EXPECT_FALSE(core.open_errors.count("b"));
 }
 
+// Low on memory, the account the user lets rest that has been out of view
+// longest rests first, one at a time; one without the setting never does.
+TEST_F(RestRules, LowOnMemoryTheLeastRecentlySeenAccountAllowedToRestGoesFirst) {
+  const auto chosen = [&](MonotonicTime now) {
+    return account_to_rest_for_memory(core, now, [&](const std::string& which) { return other_windows == which; });
+  };
+  core.config.accounts.push_back({"c", "Chi"});
+  core.config.accounts[2].rest_after_minutes = 60;
+  Session s{t0, JobHandle(nullptr, [](void*) {})};
+  s.window = 9;
+  core.sessions.emplace("c", std::move(s));
+  core.last_in_view["b"] = t0 + 30min;
+  core.last_in_view["c"] = t0 + 20min;
+  const MonotonicTime now = t0 + 45min;  // before either is due by its own minutes
+  EXPECT_EQ(chosen(now), "c");
+  core.sessions.at("c").unread_count = 1;
+  EXPECT_EQ(chosen(now), "b");
+  core.config.accounts[1].rest_after_minutes.reset();  // b may not rest by itself
+  EXPECT_EQ(chosen(now), std::nullopt);
+  core.config.accounts[1].rest_after_minutes = 30;
+  core.ending.emplace("x", EndingSession{Session{t0, JobHandle(nullptr, [](void*) {})}, t0});
+  EXPECT_EQ(chosen(now), std::nullopt);  // the last one still ending
+}
+
 // Resting accounts check in by the calendar clock, so the hours the PC slept
 // count: each after its own minutes, the one that has waited longest first, one
 // at a time.
