@@ -15,4 +15,7 @@ struct Memory {
 
 Memory memory_of(const std::string& exe_name, HANDLE process);
 
+// The private megabytes of every process that runs `exe_name`, together.
+double private_mb_of_all(const std::string& exe_name);
+
 }  // namespace brivan::test

@@ -253,19 +253,25 @@ std::string read_to_end(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<std::string> linux_proc_file(const std::string& exe_name, const std::string& file) {
+std::vector<std::string> linux_proc_files(const std::string& exe_name, const std::string& file, std::size_t most) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<std::string> text;
+  if (search == INVALID_HANDLE_VALUE) return {};
+  std::vector<std::string> texts;
   do {
     if (!iswdigit(found.cFileName[0])) continue;
     const std::wstring dir = std::wstring(L"Z:\\proc\\") + found.cFileName;
     if (read_to_end(dir + L"\\cmdline").find(exe_name) == std::string::npos) continue;
-    text = read_to_end(dir + L"\\" + to_wide(file));
-  } while (!text && FindNextFileW(search, &found));
+    texts.push_back(read_to_end(dir + L"\\" + to_wide(file)));
+  } while (texts.size() < most && FindNextFileW(search, &found));
   FindClose(search);
-  return text;
+  return texts;
+}
+
+std::optional<std::string> linux_proc_file(const std::string& exe_name, const std::string& file) {
+  std::vector<std::string> texts = linux_proc_files(exe_name, file, 1);
+  if (texts.empty()) return std::nullopt;
+  return std::move(texts[0]);
 }
 
 bool choose_from_menu(DWORD pid, const std::function<void()>& open, const std::vector<WPARAM>& keys) {

@@ -160,6 +160,9 @@ class LinuxLink {
 // "status" or "stat"): Wine reports little of other processes' times and memory.
 // Nothing on Windows, or when no such process runs.
 std::optional<std::string> linux_proc_file(const std::string& exe_name, const std::string& file);
+// The same file of every such process (up to `most`).
+std::vector<std::string> linux_proc_files(const std::string& exe_name, const std::string& file,
+                                          std::size_t most = SIZE_MAX);
 
 // A config.json for Brivan under local_app_data\Brivan, with accounts that use
 // the stand-in messenger as their Zalo.exe.
