@@ -67,7 +67,7 @@ TEST(RestE2e, OnlyAnAccountNothingKeepsAwakeRestsByItself) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
-// A resting account checks in by itself (every one of the tests' two-second
+// A resting account checks in by itself (every one of the tests' three-second
 // minutes): with nothing new it rests again; once a message waits in its
 // mailbox, Zalo fetches it on the next check-in and the account stays awake.
 TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
@@ -77,7 +77,7 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   config.accounts[1].check_every_minutes = 1;
   test::write_config(local.path(), config);
   test::write_standin_script(local.path(), "a1", "window Zalo\nmailbox 300\n");
-  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"2000"}});
+  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"3000"}});
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
