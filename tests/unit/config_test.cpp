@@ -59,7 +59,45 @@ TEST(ConfigFile, ReadsEveryFieldAndWritesTheSameBytesBack) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n') + 1, 19);
 }
 
-TEST(ConfigFile, TheNewerSettingsAreWrittenBackByteForByteWhileSet) {
+TEST(ConfigFile, SnoozeQuietHoursAndTheProfilesFolderAreWrittenBackByteForByteWhileSet) {
+  const std::string text =
+      "{\n"
+      "  \"accounts\": [\n"
+      "    {\n"
+      "      \"id\": \"a\",\n"
+      "      \"name\": \"Bán hàng\",\n"
+      "      \"color\": 0,\n"
+      "      \"autostart\": true,\n"
+      "      \"muted\": false,\n"
+      "      \"snooze_until\": 1766000000000\n"
+      "    }\n"
+      "  ],\n"
+      "  \"zalo_path\": null,\n"
+      "  \"embed\": true,\n"
+      "  \"selected\": null,\n"
+      "  \"notify\": true,\n"
+      "  \"hide_content\": false,\n"
+      "  \"close_to_tray\": true,\n"
+      "  \"tray_hint_shown\": false,\n"
+      "  \"sidebar_collapsed\": false,\n"
+      "  \"quiet_hours\": {\n"
+      "    \"enabled\": true,\n"
+      "    \"from\": \"23:30\",\n"
+      "    \"to\": \"6:00\"\n"
+      "  },\n"
+      "  \"profiles_dir\": \"D:\\\\Zalo\\\\Tài khoản\"\n"
+      "}";
+  const ConfigParse p = parse_config(text);
+  ASSERT_TRUE(p.config) << p.error;
+  EXPECT_TRUE(p.notes.empty());
+  EXPECT_EQ(p.config->accounts[0].snooze_until, 1766000000000u);
+  EXPECT_EQ(p.config->quiet_hours, (QuietHours{true, "23:30", "6:00"}));
+  EXPECT_EQ(p.config->profiles_dir, "D:\\Zalo\\Tài khoản");
+  EXPECT_EQ(serialize_config(*p.config), text);
+}
+
+// The settings of resting, written after the snooze and only while set.
+TEST(ConfigFile, RestSettingsAreWrittenBackByteForByteWhileSet) {
   const std::string text =
       "{\n"
       "  \"accounts\": [\n"
@@ -82,23 +120,14 @@ TEST(ConfigFile, TheNewerSettingsAreWrittenBackByteForByteWhileSet) {
       "  \"hide_content\": false,\n"
       "  \"close_to_tray\": true,\n"
       "  \"tray_hint_shown\": false,\n"
-      "  \"sidebar_collapsed\": false,\n"
-      "  \"quiet_hours\": {\n"
-      "    \"enabled\": true,\n"
-      "    \"from\": \"23:30\",\n"
-      "    \"to\": \"6:00\"\n"
-      "  },\n"
-      "  \"profiles_dir\": \"D:\\\\Zalo\\\\Tài khoản\"\n"
+      "  \"sidebar_collapsed\": false\n"
       "}";
   const ConfigParse p = parse_config(text);
   ASSERT_TRUE(p.config) << p.error;
   EXPECT_TRUE(p.notes.empty());
-  EXPECT_EQ(p.config->accounts[0].snooze_until, 1766000000000u);
   EXPECT_EQ(p.config->accounts[0].rest_after_minutes, 30u);
   EXPECT_EQ(p.config->accounts[0].check_every_minutes, 15u);
   EXPECT_TRUE(p.config->accounts[0].never_rest);
-  EXPECT_EQ(p.config->quiet_hours, (QuietHours{true, "23:30", "6:00"}));
-  EXPECT_EQ(p.config->profiles_dir, "D:\\Zalo\\Tài khoản");
   EXPECT_EQ(serialize_config(*p.config), text);
 }
 
