@@ -19,7 +19,6 @@ using namespace brivan::test;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr COLORREF kSelectedRow = RGB(0xEE, 0xF0, 0xFF);
 constexpr int kRuns = 3;
 
 struct Run {
@@ -51,11 +50,9 @@ Run run(bool embedded, bool busy) {
     SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top + grow,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     const int row = std::array{1, 2, 0}[result.clicks++ % 3];
-    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
     const auto clicked = Clock::now();
-    PostMessageW(main, WM_MOUSEMOVE, 0, at);
-    PostMessageW(main, WM_LBUTTONUP, 0, at);
-    wait_until([&] { return screen_pixel(main, 15, 90 + 56 * row + 28) == kSelectedRow; }, 10s);
+    click_sidebar_row(main, row);
+    wait_until([&] { return sidebar_row_selected(main, row); }, 10s);
     waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clicked).count());
     std::this_thread::sleep_for(100ms);
   }

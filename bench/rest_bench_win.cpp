@@ -58,10 +58,8 @@ int main() {
   std::vector<double> opens;
   for (int row : {4, 5, 6}) {
     const std::size_t adopted = count(brivan.log(), "Gắn cửa sổ");
-    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
     const auto clicked = Clock::now();
-    PostMessageW(main, WM_MOUSEMOVE, 0, at);
-    PostMessageW(main, WM_LBUTTONUP, 0, at);
+    click_sidebar_row(main, row);
     if (!wait_until([&] { return count(brivan.log(), "Gắn cửa sổ") > adopted; }, 20s, 5ms)) {
       std::printf("a resting account did not open\n");
       return 1;

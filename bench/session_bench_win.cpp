@@ -3,9 +3,9 @@
 // apart from its tick, so its CPU time over a stretch divided by the ticks in it
 // is the cost of one tick.
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <sstream>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -48,7 +48,8 @@ struct Figures {
 Figures measure(int sessions) {
   TempDir local;
   Config config;
-  for (int i = 0; i < sessions; ++i) config.accounts.push_back({"acc" + std::to_string(i), "Zalo " + std::to_string(i)});
+  for (int i = 0; i < sessions; ++i)
+    config.accounts.push_back({"acc" + std::to_string(i), "Zalo " + std::to_string(i)});
   config.zalo_path = from_wide(standin_exe().wstring());
   write_config(local.path(), config);
   Brivan brivan(local.path());

@@ -90,9 +90,10 @@ int main() {
       (read == 0 ? from_window : from_list) = fake.elements_fetched - before;
     }
   }
-  std::printf("one read of a window of 2000 texts: %d elements fetched from the window, %d from the found list "
-              "(ratio %.2f)\n",
-              from_window, from_list, static_cast<double>(from_list) / from_window);
+  std::printf(
+      "one read of a window of 2000 texts: %d elements fetched from the window, %d from the found list "
+      "(ratio %.2f)\n",
+      from_window, from_list, static_cast<double>(from_list) / from_window);
   std::printf("its time, median of 21: from the window %.0f us, from the list %.0f us (ratio %.2f)\n",
               median(from_window_us), median(from_list_us), median(from_list_us) / median(from_window_us));
 
@@ -126,9 +127,10 @@ int main() {
       longest_gap = std::max(longest_gap, std::chrono::duration<double>(times[i] - times[i - 1]).count());
     }
   }
-  std::printf("ten accounts for 12 s, one timing out after 2 s: it was read %zu times, the nine others %zu times "
-              "each at least, at most %.2f s apart\n",
-              ten.read_at["acc4"].size(), fewest_reads, longest_gap);
+  std::printf(
+      "ten accounts for 12 s, one timing out after 2 s: it was read %zu times, the nine others %zu times "
+      "each at least, at most %.2f s apart\n",
+      ten.read_at["acc4"].size(), fewest_reads, longest_gap);
   DestroyWindow(window);
   return 0;
 }

@@ -17,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr COLORREF kSelectedRow = RGB(0xEE, 0xF0, 0xFF);
-
 class BusyZalos : public ::testing::TestWithParam<bool> {};
 
 TEST_P(BusyZalos, NeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
@@ -53,11 +51,9 @@ TEST_P(BusyZalos, NeverHoldBrivanUpAndOnlyAHungOneIsNotResponding) {
     SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top + grow,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     const int row = ++clicks % 2;  // a and b, the busy ones, in turn
-    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
     const auto clicked = std::chrono::steady_clock::now();
-    PostMessageW(main, WM_MOUSEMOVE, 0, at);
-    PostMessageW(main, WM_LBUTTONUP, 0, at);
-    ASSERT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 * row + 28) == kSelectedRow; }, 2s))
+    test::click_sidebar_row(main, row);
+    ASSERT_TRUE(test::wait_until([&] { return test::sidebar_row_selected(main, row); }, 2s))
         << "click " << clicks << " was not handled within 2 s";
     slowest_click = std::max(slowest_click, std::chrono::steady_clock::now() - clicked);
     std::this_thread::sleep_for(100ms);
@@ -97,10 +93,8 @@ TEST(BusyE2e, AnAccountOpeningBesideAHungZaloLeavesBrivanAnswering) {
   ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; }, 10s)) << brivan.log();
   for (int click = 1; click <= 4; ++click) {
     const int row = click % 2;
-    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
-    PostMessageW(main, WM_MOUSEMOVE, 0, at);
-    PostMessageW(main, WM_LBUTTONUP, 0, at);
-    ASSERT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 * row + 28) == kSelectedRow; }, 2s))
+    test::click_sidebar_row(main, row);
+    ASSERT_TRUE(test::wait_until([&] { return test::sidebar_row_selected(main, row); }, 2s))
         << "click " << click << " was not handled within 2 s\n"
         << brivan.log();
   }
@@ -143,11 +137,9 @@ TEST(BusyE2e, ReattachingAHiddenHungZaloLeavesBrivanAnswering) {
   std::chrono::steady_clock::duration slowest{};
   for (int click = 1; click <= 8; ++click) {
     const int row = click % 2;
-    const LPARAM at = MAKELPARAM(120, 90 + 56 * row + 26);
     const auto clicked = std::chrono::steady_clock::now();
-    PostMessageW(main, WM_MOUSEMOVE, 0, at);
-    PostMessageW(main, WM_LBUTTONUP, 0, at);
-    ASSERT_TRUE(test::wait_until([&] { return test::screen_pixel(main, 15, 90 + 56 * row + 28) == kSelectedRow; }, 2s))
+    test::click_sidebar_row(main, row);
+    ASSERT_TRUE(test::wait_until([&] { return test::sidebar_row_selected(main, row); }, 2s))
         << "click " << click << " was not handled within 2 s\n"
         << brivan.log();
     slowest = std::max(slowest, std::chrono::steady_clock::now() - clicked);

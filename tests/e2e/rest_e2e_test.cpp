@@ -13,7 +13,14 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-LPARAM row_point(int row) { return MAKELPARAM(120, 90 + 56 * row + 26); }
+// "Cho nghỉ ngay", the thirteenth entry of the menu of the row at `position`.
+bool rest_from_menu(test::Brivan& brivan, HWND main, int position) {
+  std::vector<WPARAM> keys{VK_HOME};
+  keys.insert(keys.end(), 12, VK_DOWN);
+  keys.push_back(VK_RETURN);
+  return test::choose_from_menu(
+      brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, test::sidebar_row_point(position)); }, keys);
+}
 
 TEST(RestE2e, ARestingAccountsZaloEndsTheGentleWayAndChoosingTheAccountOpensIt) {
   test::TempDir local;
@@ -25,12 +32,7 @@ TEST(RestE2e, ARestingAccountsZaloEndsTheGentleWayAndChoosingTheAccountOpensIt) 
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
 
-  // "Cho nghỉ ngay", the thirteenth entry of the second account's menu.
-  std::vector<WPARAM> keys{VK_HOME};
-  keys.insert(keys.end(), 12, VK_DOWN);
-  keys.push_back(VK_RETURN);
-  ASSERT_TRUE(test::choose_from_menu(
-      brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, row_point(1)); }, keys));
+  ASSERT_TRUE(rest_from_menu(brivan, main, 1));
   ASSERT_TRUE(brivan.wait_for_log("a1: cho nghỉ")) << brivan.log();
   // Told the session ends, it saved and ended by itself.
   EXPECT_TRUE(test::wait_until([&] {
@@ -39,8 +41,7 @@ TEST(RestE2e, ARestingAccountsZaloEndsTheGentleWayAndChoosingTheAccountOpensIt) 
   EXPECT_TRUE(brivan.wait_for_log("Đã tắt phiên a1: Zalo đã tự đóng")) << brivan.log();
 
   // A click on its row opens it at once.
-  PostMessageW(main, WM_MOUSEMOVE, 0, row_point(1));
-  PostMessageW(main, WM_LBUTTONUP, 0, row_point(1));
+  test::click_sidebar_row(main, 1);
   EXPECT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 3; })) << brivan.log();
   EXPECT_EQ(brivan.close(), 0u);
 }
@@ -81,11 +82,7 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
-  std::vector<WPARAM> keys{VK_HOME};
-  keys.insert(keys.end(), 12, VK_DOWN);  // "Cho nghỉ ngay"
-  keys.push_back(VK_RETURN);
-  ASSERT_TRUE(test::choose_from_menu(
-      brivan.process().pid(), [&] { PostMessageW(main, WM_RBUTTONUP, 0, row_point(1)); }, keys));
+  ASSERT_TRUE(rest_from_menu(brivan, main, 1));
   ASSERT_TRUE(brivan.wait_for_log("a1: cho nghỉ")) << brivan.log();
 
   ASSERT_TRUE(brivan.wait_for_log("a1: kiểm tra xong, không có tin mới, nghỉ tiếp")) << brivan.log();

@@ -360,12 +360,21 @@ std::optional<std::string> saved_selection(const std::filesystem::path& local_ap
   return config ? config->selected : std::nullopt;
 }
 
+LPARAM sidebar_row_point(int position) { return MAKELPARAM(120, 90 + 56 * position + 26); }
+
+void click_sidebar_row(HWND main, int position) {
+  PostMessageW(main, WM_MOUSEMOVE, 0, sidebar_row_point(position));
+  PostMessageW(main, WM_LBUTTONUP, 0, sidebar_row_point(position));
+}
+
+bool sidebar_row_selected(HWND main, int position) {
+  return screen_pixel(main, 15, 90 + 56 * position + 28) == RGB(0xEE, 0xF0, 0xFF);
+}
+
 bool select_row_until_saved(HWND main, const std::filesystem::path& local_app_data, int position,
                             const std::string& id) {
-  const LPARAM at = MAKELPARAM(120, 90 + 56 * position + 26);
   return wait_until([&] {
-    PostMessageW(main, WM_MOUSEMOVE, 0, at);
-    PostMessageW(main, WM_LBUTTONUP, 0, at);
+    click_sidebar_row(main, position);
     return wait_until([&] { return saved_selection(local_app_data) == id; }, 2s);
   });
 }

@@ -172,8 +172,14 @@ void write_config(const std::filesystem::path& local_app_data, const Config& con
 std::optional<Config> saved_config(const std::filesystem::path& local_app_data);
 // The selected account's id in it, as a wait compares it.
 std::optional<std::string> saved_selection(const std::filesystem::path& local_app_data);
-// Clicks the expanded sidebar's row at `position` (rows 56 px apart from y 90)
-// again until config.json under local_app_data says account `id` is selected.
+// The expanded sidebar's row at `position` (rows 56 px apart from y 90, 96 DPI):
+// the point of a click on it, a click posted there as the mouse sends it, and
+// whether the screen shows the row with the selected row's highlight.
+LPARAM sidebar_row_point(int position);
+void click_sidebar_row(HWND main, int position);
+bool sidebar_row_selected(HWND main, int position);
+// Clicks the expanded sidebar's row at `position` again until config.json
+// under local_app_data says account `id` is selected.
 bool select_row_until_saved(HWND main, const std::filesystem::path& local_app_data, int position,
                             const std::string& id);
 // What the shell sends Brivan when a Zalo window flashes on the taskbar; Wine
