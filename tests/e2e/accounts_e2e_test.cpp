@@ -223,13 +223,17 @@ TEST_F(AccountsE2e, HandEditsWhileRunningAreTakenAndABrokenOneIsKeptAside) {
   const std::string broken = "{\"accounts\": [";
   write_file(dir / L"config.json", broken, false);
   ASSERT_TRUE(brivan->wait_for_log("config.json sửa từ bên ngoài bị lỗi, giữ cài đặt đang chạy: dòng 1"));
-  bool kept = false;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().wstring().starts_with(L"config.broken-")) {
-      kept = kept || test::read_text(entry.path()) == broken;
+  // Brivan may read the file while this test is still writing it (empty, then
+  // whole): the copy of the whole text follows the second read.
+  EXPECT_TRUE(test::wait_until([&] {
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().filename().wstring().starts_with(L"config.broken-")) {
+        kept = kept || test::read_text(entry.path()) == broken;
+      }
     }
-  }
-  EXPECT_TRUE(kept);
+    return kept;
+  }));
   // The running list, three accounts, is what the next save writes.
   ASSERT_TRUE(test::select_row_until_saved(main, local.path(), 0, "a0"));
   EXPECT_EQ(config().accounts, edited.accounts);
