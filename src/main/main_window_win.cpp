@@ -12,6 +12,7 @@
 #include "main/crash_win.h"
 #include "main/shell_events_win.h"
 #include "program/app_messages_win.h"
+#include "session/rest_rules.h"
 #include "session/session_commands_win.h"
 #include "session/storage_commands_win.h"
 #include "state/app_state_win.h"
@@ -202,15 +203,18 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
-// The watcher found new messages. They are taken from the watcher at once and
-// handled when the state is free.
+// The watcher found new messages, or a change in which Zalos show no
+// conversation list. They are taken from the watcher at once and handled when
+// the state is free.
 LRESULT on_watcher_events() {
-  run_with_state([events = watcher_shared().take_events()](AppState& state) {
-    WindowsNotifications desk(state);
-    for (const NewMessageEvent& e : events) {
-      on_new_message(state, desk, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
-    }
-  });
+  run_with_state(
+      [events = watcher_shared().take_events(), missing = watcher_shared().take_lists_missing()](AppState& state) {
+        if (missing) note_lists_missing(state, *missing);
+        WindowsNotifications desk(state);
+        for (const NewMessageEvent& e : events) {
+          on_new_message(state, desk, e.account_id, e.title, e.text, std::chrono::steady_clock::now());
+        }
+      });
   return 0;
 }
 

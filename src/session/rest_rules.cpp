@@ -1,6 +1,7 @@
 #include "session/rest_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "session/session_rules.h"
 #include "store/accounts.h"
@@ -40,6 +41,7 @@ std::optional<RestRefusal> rest_refusal(const AppCore& core, const std::string& 
   if (core.config.accounts[*index].never_rest) return RestRefusal::NeverRest;
   if (has_unread(core, id, session->second)) return RestRefusal::Unread;
   if (!by_user) {
+    if (core.sign_in_needed.count(id)) return RestRefusal::SignInNeeded;
     const auto seen = core.last_in_view.find(id);
     if (seen != core.last_in_view.end() && now - seen->second < kInUseMinutes * core.minute) return RestRefusal::InUse;
   }
@@ -105,7 +107,8 @@ CheckInEnd check_in_end(const AppCore& core, MonotonicTime now) {
   if (session != core.sessions.end() && has_unread(core, id, session->second)) return CheckInEnd::Awake;
   const bool opening = session == core.sessions.end() && (core.preparing.count(id) || core.ending.count(id));
   if (session == core.sessions.end() && !opening) return CheckInEnd::RestAgain;
-  return now - core.check_in->since >= kCheckInSeconds * core.minute / 60 ? CheckInEnd::RestAgain : CheckInEnd::Going;
+  if (now - core.check_in->since < kCheckInSeconds * core.minute / 60) return CheckInEnd::Going;
+  return core.lists_missing.count(id) ? CheckInEnd::SignIn : CheckInEnd::RestAgain;
 }
 
 void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool in_front, TickOutcome& out) {
@@ -120,10 +123,19 @@ void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool i
   }
   switch (check_in_end(core, now)) {
     case CheckInEnd::Going: break;
-    case CheckInEnd::Awake:
-      windows.notifications.log(core.check_in->id + ": kiểm tra thấy tin mới, thức dậy");
-      core.check_in.reset();
+    case CheckInEnd::Awake: {
+      const std::string id = std::exchange(core.check_in, std::nullopt)->id;
+      if (selected_account_id(core) == id) break;  // the user chose it meanwhile
+      windows.notifications.log(id + ": kiểm tra thấy tin mới, thức dậy");
+      note_waiting_messages(core, windows.notifications, id, unread_count(core, id), now);
       break;
+    }
+    case CheckInEnd::SignIn: {
+      const std::string id = std::exchange(core.check_in, std::nullopt)->id;
+      windows.notifications.log(id + ": kiểm tra thấy Zalo chờ đăng nhập, cần đăng nhập lại");
+      core.sign_in_needed.insert(id);
+      break;
+    }
     case CheckInEnd::RestAgain:
       out.rest.push_back({core.check_in->id, RestReason::NothingNew});
       core.check_in.reset();
@@ -133,6 +145,11 @@ void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool i
     core.check_in = AppCore::CheckIn{*id, now};
     out.check_in = *id;
   }
+}
+
+void note_lists_missing(AppCore& core, std::set<std::string> missing) {
+  std::erase_if(core.sign_in_needed, [&](const std::string& id) { return !missing.count(id); });
+  core.lists_missing = std::move(missing);
 }
 
 void note_rest(AppCore& core, const std::string& id, WallTime now, std::optional<std::uint64_t> held) {

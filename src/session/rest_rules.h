@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ enum class RestRefusal {
   OtherWindows,  // a call, an image viewer, a file being sent
   NeverRest,     // "Không bao giờ cho nghỉ"
   InUse,         // in view within the last kInUseMinutes: only for resting by itself
+  SignInNeeded,  // a check-in found it signed out: it stays in sight until signed in
 };
 
 // Whether the account has a Zalo window of its own other than its main one.
@@ -63,15 +65,21 @@ std::optional<std::string> account_to_rest_for_memory(const AppCore& core, Monot
 std::optional<std::string> account_to_check_in(const AppCore& core, WallTime now);
 
 // What the check-in under way comes to: it goes on; the account stays awake
-// (new messages came, or the user chose it); or it rests again (nothing new
-// within kCheckInSeconds, or its Zalo did not stay open).
-enum class CheckInEnd { Going, Awake, RestAgain };
+// (new messages came, or the user chose it); it stays awake to be signed in
+// again (its time is up and Zalo shows no conversation list); or it rests
+// again (nothing new within kCheckInSeconds, or its Zalo did not stay open).
+enum class CheckInEnd { Going, Awake, SignIn, RestAgain };
 CheckInEnd check_in_end(const AppCore& core, MonotonicTime now);
 
 // The tick's part: notes the account in view (while Brivan is `in_front`), and
 // asks for the rests that are due, for the end of the check-in under way or for
 // the next one.
 void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool in_front, TickOutcome& out);
+
+// The watcher's latest word on which accounts' Zalo shows no conversation
+// list; an account it finds a list for again is signed in (the tick's look at
+// the rows then repaints them).
+void note_lists_missing(AppCore& core, std::set<std::string> missing);
 
 // The account rests from now: nothing opens it by itself, and its row says so.
 // Its Zalo has been told to end (the gentle way) by the caller; `held` is what

@@ -38,6 +38,7 @@ void note_stop(AppCore& core, const std::string& id) {
   // Stopped, it no longer rests: it does not check in again.
   core.resting.erase(id);
   core.rest_held.erase(id);
+  core.sign_in_needed.erase(id);
   if (core.check_in && core.check_in->id == id) core.check_in.reset();
 }
 

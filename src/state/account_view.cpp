@@ -17,8 +17,9 @@ bool waiting_for_window(const Session& s, MonotonicTime now) {
   return !s.window && session_seconds(s, now) >= kNoWindowSeconds;
 }
 
-StatusKind session_kind(const Session& s, MonotonicTime now) {
+StatusKind session_kind(const AppCore& core, const std::string& id, const Session& s, MonotonicTime now) {
   if (s.not_responding) return StatusKind::NotResponding;
+  if (core.sign_in_needed.count(id)) return StatusKind::SignInNeeded;
   if (s.meter.heavy) return StatusKind::Heavy;
   if (s.window && s.status == SessionStatus::Running) return StatusKind::Running;
   return waiting_for_window(s, now) ? StatusKind::NoWindow : StatusKind::Opening;
@@ -79,6 +80,7 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::Cleaning: v.label = "Đang dọn bộ nhớ đệm…"; break;
     case StatusKind::Updating: v.label = "Zalo đang cập nhật…"; break;
     case StatusKind::Resting: v.label = resting_label(core.resting.at(account.id)); break;
+    case StatusKind::SignInNeeded: v.label = "Cần đăng nhập lại"; break;
   }
   v.text = theme::kMuted;
   switch (v.kind) {
@@ -86,6 +88,7 @@ void describe_status(const AppCore& core, const Account& account, AccountView& v
     case StatusKind::Waiting: v.dot = theme::kHint; return;
     case StatusKind::Resting: v.dot = theme::kAccent; return;
     case StatusKind::Failed: v.dot = theme::kRed; return;
+    case StatusKind::SignInNeeded: v.text = v.dot = theme::kRed; return;
     case StatusKind::NotResponding:
     case StatusKind::Heavy: v.text = theme::kAmber; [[fallthrough]];
     case StatusKind::Opening:
@@ -108,7 +111,7 @@ AccountView account_view(const AppCore& core, const Account& account, MonotonicT
   v.name = shown_name(account.name);
   const auto session = core.sessions.find(account.id);
   const bool running = session != core.sessions.end();
-  v.kind = running ? session_kind(session->second, now) : stopped_kind(core, account.id);
+  v.kind = running ? session_kind(core, account.id, session->second, now) : stopped_kind(core, account.id);
   v.mark = core.unread_accounts.count(account.id) > 0;
   describe_status(core, account, v);
   v.dimmed = (v.kind == StatusKind::Stopped || v.kind == StatusKind::Resting) && !v.mark;

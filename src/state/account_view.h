@@ -30,6 +30,7 @@ enum class StatusKind {
   Cleaning,       // its caches are being cleared, its Zalo ended for it
   Updating,       // an update of Zalo ended its Zalo, which opens again after it
   Resting,        // its Zalo was ended to free what it held; choosing it opens it
+  SignInNeeded,   // a check-in found its Zalo signed out
 };
 
 // Whether the account has a session: started, in whatever state.

@@ -109,6 +109,11 @@ struct AppCore {
     MonotonicTime since;
   };
   std::optional<CheckIn> check_in;
+  // The accounts whose Zalo showed no conversation list at the watcher's last
+  // read, and those a check-in found so: signed out, said in red until the
+  // watcher finds their list.
+  std::set<std::string> lists_missing;
+  std::set<std::string> sign_in_needed;
   // When each account was last in view: selected while the user could see it.
   std::map<std::string, MonotonicTime> last_in_view;
   // How long a minute of the rest rules lasts: a minute, shortened only by the

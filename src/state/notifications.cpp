@@ -1,5 +1,6 @@
 #include "state/notifications.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,16 @@ bool note_flash(AppCore& core, NotificationDesk& desk, const std::string& id, Mo
   if (core.unread_accounts.count(id) || core.flash_pending_since.count(id)) return false;
   core.flash_pending_since[id] = now;
   return true;
+}
+
+void note_waiting_messages(AppCore& core, NotificationDesk& desk, const std::string& id, std::uint32_t count,
+                           MonotonicTime now) {
+  if (looked_at(core, desk, id) || !find_account(core, id)) return;
+  if (!core.unread_accounts.insert(id).second) return;
+  core.flash_pending_since.erase(id);
+  desk.repaint();
+  update_tray_tooltip(core, desk);
+  show_new_message_notification(core, desk, id, std::max(count, 1u), "", "", now);
 }
 
 void show_new_message_notification(AppCore& core, NotificationDesk& desk, const std::string& id, std::uint32_t count,

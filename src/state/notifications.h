@@ -40,6 +40,11 @@ void on_new_message(AppCore& core, NotificationDesk& desk, const std::string& ac
 // it becomes a balloon 3 seconds later unless the watcher names the message
 // first; true when it was noted, and the watcher should read the account now.
 bool note_flash(AppCore& core, NotificationDesk& desk, const std::string& account_id, MonotonicTime now);
+// Zalo opened with messages waiting (a resting account's check-in found them):
+// the account is marked and the usual balloon says how many, unless the user
+// looks at it or the watcher has told of them already.
+void note_waiting_messages(AppCore& core, NotificationDesk& desk, const std::string& account_id, std::uint32_t count,
+                           MonotonicTime now);
 void show_new_message_notification(AppCore& core, NotificationDesk& desk, const std::string& account_id,
                                    std::uint32_t count, const std::string& title, const std::string& text,
                                    MonotonicTime now);

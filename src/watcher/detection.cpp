@@ -55,6 +55,16 @@ std::vector<NewMessageEvent> WatcherShared::take_events() {
   return std::exchange(events_, {});
 }
 
+void WatcherShared::publish_lists_missing(std::set<std::string> accounts) {
+  std::lock_guard lock(mutex_);
+  lists_missing_ = std::move(accounts);
+}
+
+std::optional<std::set<std::string>> WatcherShared::take_lists_missing() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(lists_missing_, std::nullopt);
+}
+
 void WatcherShared::wake(const std::string& account_id) {
   {
     std::lock_guard lock(mutex_);
@@ -91,9 +101,11 @@ bool WatcherShared::wait_finished(std::chrono::milliseconds limit) {
 }
 
 std::vector<NewMessageEvent> Detector::pass(const std::vector<WatchEntry>& list, WindowReader& reader) {
-  std::erase_if(snapshots_, [&](const auto& kv) {
-    return std::none_of(list.begin(), list.end(), [&](const WatchEntry& e) { return e.account_id == kv.first; });
-  });
+  const auto listed = [&](const std::string& id) {
+    return std::any_of(list.begin(), list.end(), [&](const WatchEntry& e) { return e.account_id == id; });
+  };
+  std::erase_if(snapshots_, [&](const auto& kv) { return !listed(kv.first); });
+  std::erase_if(empty_list_accounts_, [&](const std::string& id) { return !listed(id); });
   std::vector<NewMessageEvent> events;
   for (const WatchEntry& entry : list) {
     if (!reader.window_exists(entry.window)) continue;

@@ -44,6 +44,10 @@ class WatcherShared {
   std::vector<WatchEntry> copy_watch_list();
   void append_events(std::vector<NewMessageEvent> events);
   std::vector<NewMessageEvent> take_events();
+  // The accounts whose Zalo showed no conversation list at its last read: a
+  // sign-in screen, or a list still loading. Taken only when it has changed.
+  void publish_lists_missing(std::set<std::string> accounts);
+  std::optional<std::set<std::string>> take_lists_missing();
 
   // The UI thread has a reason to think the account has a new message.
   void wake(const std::string& account_id);
@@ -59,6 +63,7 @@ class WatcherShared {
   std::condition_variable changed_;
   std::vector<WatchEntry> watch_list_;
   std::vector<NewMessageEvent> events_;
+  std::optional<std::set<std::string>> lists_missing_;
   std::set<std::string> woken_;
   bool stop_ = false;
   bool finished_ = false;
@@ -91,6 +96,8 @@ class Detector {
  public:
   // One pass over the watch list; the events found, in watch-list order.
   std::vector<NewMessageEvent> pass(const std::vector<WatchEntry>& list, WindowReader& reader);
+  // The accounts whose last read found the window without a conversation list.
+  const std::set<std::string>& lists_missing() const { return empty_list_accounts_; }
 
  private:
   std::optional<NewMessageEvent> process(const WatchEntry& entry, const RowsRead& read, WindowReader& reader);

@@ -4,6 +4,8 @@
 #include <uiautomationclient.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "base/com_ptr_win.h"
@@ -42,13 +44,16 @@ void watch(IUIAutomation* automation, HWND main_window) {
   WatcherShared& shared = watcher_shared();
   // The first pass comes a period after the start, as each later one does.
   auto next = std::chrono::steady_clock::now() + kReadPeriod;
+  std::set<std::string> lists_missing;
   for (;;) {
     const WatchWork work = shared.wait_for_work(next);
     if (work.stop) return;
     std::vector<NewMessageEvent> events =
         turns.pass(detector, shared.copy_watch_list(), std::chrono::steady_clock::now(), work.woken);
     next = turns.next_turn(std::chrono::steady_clock::now());
-    if (events.empty()) continue;
+    const bool lists_changed = detector.lists_missing() != lists_missing;
+    if (events.empty() && !lists_changed) continue;
+    if (lists_changed) shared.publish_lists_missing(lists_missing = detector.lists_missing());
     shared.append_events(std::move(events));
     PostMessageW(main_window, WM_APP_WATCHER, 0, 0);
   }

@@ -32,10 +32,13 @@ struct FakeWindow {
 class FakeNotifications : public NotificationDesk {
  public:
   std::vector<std::string> logs;
+  std::vector<std::string> balloons;  // "title: text"
   std::vector<std::uint32_t> taskbar_counts;
   int repaints = 0;
   bool app_in_view() override { return false; }
-  void show_balloon(const std::string&, const std::string&) override {}
+  void show_balloon(const std::string& title, const std::string& text) override {
+    balloons.push_back(title + ": " + text);
+  }
   void flash_main_window() override {}
   void set_tray_tooltip(const std::string&) override {}
   void repaint() override { ++repaints; }
@@ -209,6 +212,7 @@ class Tick : public ::testing::Test {
     for (const auto& id : out.launch) wanted.push_back("launch " + id);
     for (const auto& id : out.remove_folder) wanted.push_back("remove folder " + id);
     for (const auto& id : out.clear_cache) wanted.push_back("clear cache " + id);
+    for (const auto& order : out.rest) wanted.push_back("rest " + order.id);
     if (out.select) wanted.push_back("select " + *out.select);
     if (!out.measure.empty()) {
       std::string line = "measure";

@@ -63,6 +63,8 @@ TEST_F(RestRules, WhatKeepsAnAccountAwake) {
       {"a call open", [&] { other_windows = "b"; }, "b", RestRefusal::OtherWindows, RestRefusal::OtherWindows},
       {"never rests", [&] { core.config.accounts[1].never_rest = true; }, "b", RestRefusal::NeverRest,
        RestRefusal::NeverRest},
+      {"found signed out by a check-in", [&] { core.sign_in_needed.insert("b"); }, "b", RestRefusal::SignInNeeded,
+       std::nullopt},
       {"in view 9 minutes ago", [&] { core.last_in_view["b"] = now - 9min; }, "b", RestRefusal::InUse, std::nullopt},
       {"in view 10 minutes ago", [&] { core.last_in_view["b"] = now - 10min; }, "b", std::nullopt, std::nullopt},
   };
@@ -176,6 +178,9 @@ TEST_F(RestRules, ACheckInEndsAwakeOnNewsAndRestsAgainWithoutThem) {
   const Case cases[] = {
       {"opened, nothing yet", [] {}, t0 + 89s, CheckInEnd::Going},
       {"nothing within 90 s", [] {}, t0 + 90s, CheckInEnd::RestAgain},
+      {"no conversation list yet", [&] { core.lists_missing = {"b"}; }, t0 + 89s, CheckInEnd::Going},
+      {"no conversation list within 90 s", [&] { core.lists_missing = {"b"}; }, t0 + 90s, CheckInEnd::SignIn},
+      {"another's list missing", [&] { core.lists_missing = {"a"}; }, t0 + 90s, CheckInEnd::RestAgain},
       {"Zalo's unread number rose", [&] { core.sessions.at("b").unread_count = 3; }, t0 + 10s, CheckInEnd::Awake},
       {"the user chose it", [&] { core.config.selected = "b"; }, t0 + 10s, CheckInEnd::Awake},
       {"its folders still being made ready",

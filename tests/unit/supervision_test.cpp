@@ -1,7 +1,7 @@
 #include "session/supervision.h"
 
 #include "fake_zalo_windows.h"
-
+#include "session/rest_rules.h"
 #include "state/account_view.h"
 #include "state/placement.h"
 #include "zalo/title_count.h"
@@ -323,6 +323,52 @@ TEST_F(Tick, ACheckingInWindowThatShowsItselfLateIsHiddenAgain) {
   tick(t0 + 20s);
   EXPECT_THAT(zalo.actions(), ElementsAre("park 200"));
   EXPECT_THAT(wanted, IsEmpty());
+}
+
+// A check-in that finds Zalo's number risen keeps the account open and tells of
+// the messages as new ones are told, once: not again when the watcher has told
+// of them already.
+TEST_F(Tick, ACheckInThatFindsMessagesTellsOfThemOnce) {
+  for (const bool watcher_told : {false, true}) {
+    SCOPED_TRACE(watcher_told ? "the watcher told first" : "found by the check-in");
+    core.sessions.clear();
+    core.unread_accounts.clear();
+    notifications.balloons.clear();
+    add_session("b", 2, t0);
+    zalo.windows[200] = {2};
+    tick_to_adopt(t0);
+    core.check_in = AppCore::CheckIn{"b", t0};
+    if (watcher_told) core.unread_accounts.insert("b");
+    zalo.windows[200].title = "(3) Zalo";
+    tick(t0 + 5s);
+    tick(t0 + 6s);
+    EXPECT_FALSE(core.check_in);
+    EXPECT_TRUE(core.sessions.count("b"));
+    EXPECT_TRUE(core.unread_accounts.count("b"));
+    EXPECT_EQ(notifications.balloons,
+              watcher_told ? std::vector<std::string>{} : std::vector<std::string>{"B: 3 tin nhắn mới"});
+  }
+}
+
+// A check-in whose time is up with Zalo showing no conversation list (its
+// sign-in screen) leaves the account open and says so in red, until the
+// watcher finds the list: then it is an account like any other.
+TEST_F(Tick, ACheckInThatFindsZaloSignedOutKeepsItOpenInRedUntilItsListShows) {
+  add_session("b", 2, t0);
+  zalo.windows[200] = {2};
+  tick_to_adopt(t0);
+  core.check_in = AppCore::CheckIn{"b", t0};
+  note_lists_missing(core, {"b"});
+  tick(t0 + 90s);
+  EXPECT_FALSE(core.check_in);
+  EXPECT_THAT(wanted, IsEmpty());
+  const AccountView signed_out = derive_view(core, t0 + 90s).accounts[1];
+  EXPECT_EQ(signed_out.label, "Cần đăng nhập lại");
+  EXPECT_EQ(signed_out.text, theme::kRed);
+  EXPECT_THAT(notifications.logs, ::testing::Contains("b: kiểm tra thấy Zalo chờ đăng nhập, cần đăng nhập lại"));
+
+  note_lists_missing(core, {});
+  EXPECT_EQ(derive_view(core, t0 + 91s).accounts[1].label, "Đang chạy");
 }
 
 // A busy Zalo carries Brivan's hide out late: the window of the account just

@@ -248,6 +248,21 @@ TEST_F(Detection, LoginScreenLoggedOnceThenComparedWithTheOldList) {
   EXPECT_EQ(reader.logs.back(), "a: đọc được 4 dòng trong danh sách hội thoại (12 ms)");
 }
 
+// An account whose window shows no list is missing one until a read finds
+// rows, or until it leaves the watch list.
+TEST_F(Detection, AWindowWithoutAListIsMissingOneUntilRowsShowOrItLeaves) {
+  list({});
+  pass();
+  EXPECT_THAT(detector.lists_missing(), ElementsAre("a"));
+  list(base);
+  pass();
+  EXPECT_THAT(detector.lists_missing(), IsEmpty());
+  list({});
+  pass();
+  detector.pass({}, reader);
+  EXPECT_THAT(detector.lists_missing(), IsEmpty());
+}
+
 TEST_F(Detection, LeavingAndReturningStartsAfresh) {
   list(base);
   pass();
