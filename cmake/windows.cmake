@@ -142,7 +142,8 @@ set_target_properties(standin PROPERTIES OUTPUT_NAME Zalo RUNTIME_OUTPUT_DIRECTO
 
 # What the tests share: temporary folders, launching Brivan.exe with its own
 # data folder, waiting for windows and files.
-add_library(test_harness STATIC tests/harness/harness_win.cpp tests/harness/accessible_reader_win.cpp)
+add_library(test_harness STATIC tests/harness/harness_win.cpp tests/harness/accessible_reader_win.cpp
+  tests/harness/window_automation_win.cpp)
 target_include_directories(test_harness PUBLIC tests)
 target_link_libraries(test_harness PUBLIC brivan_win GTest::gmock oleacc)
 
@@ -207,7 +208,12 @@ target_link_libraries(e2e_tests PRIVATE test_harness)
 add_executable(record_open WIN32 tests/e2e/record_open_win.cpp)
 target_link_libraries(record_open PRIVATE brivan_portable shell32)
 target_link_options(record_open PRIVATE -municode)
-add_dependencies(e2e_tests Brivan standin minimal_window record_open)
+# The UI Automation the end-to-end tests register where Wine has none.
+add_library(window_automation SHARED tests/e2e/window_automation_win.cpp tests/win/fake_automation_win.cpp)
+set_target_properties(window_automation PROPERTIES PREFIX "")
+target_include_directories(window_automation PRIVATE tests/win)
+target_link_libraries(window_automation PRIVATE brivan_win ole32 oleaut32)
+add_dependencies(e2e_tests Brivan standin minimal_window record_open window_automation)
 add_test(NAME e2e_tests COMMAND e2e_tests)
 # Brivan is single-instance per Wine prefix, so end-to-end runs never overlap.
 set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)

@@ -12,6 +12,7 @@
 #include "main/crash_win.h"
 #include "main/shell_events_win.h"
 #include "program/app_messages_win.h"
+#include "program/log_win.h"
 #include "session/rest_rules.h"
 #include "session/session_commands_win.h"
 #include "session/storage_commands_win.h"
@@ -209,7 +210,9 @@ LRESULT on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
 LRESULT on_watcher_events() {
   run_with_state(
       [events = watcher_shared().take_events(), missing = watcher_shared().take_lists_missing()](AppState& state) {
-        if (missing) note_lists_missing(state, *missing);
+        if (missing) {
+          for (const std::string& id : note_lists_missing(state, *missing)) log_line(id + ": Zalo đã đăng nhập lại");
+        }
         WindowsNotifications desk(state);
         for (const NewMessageEvent& e : events) {
           on_new_message(state, desk, e.account_id, e.title, e.text, std::chrono::steady_clock::now());

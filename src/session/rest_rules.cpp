@@ -147,9 +147,15 @@ void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool i
   }
 }
 
-void note_lists_missing(AppCore& core, std::set<std::string> missing) {
-  std::erase_if(core.sign_in_needed, [&](const std::string& id) { return !missing.count(id); });
+std::vector<std::string> note_lists_missing(AppCore& core, std::set<std::string> missing) {
+  std::vector<std::string> signed_in;
+  std::erase_if(core.sign_in_needed, [&](const std::string& id) {
+    if (missing.count(id)) return false;
+    signed_in.push_back(id);
+    return true;
+  });
   core.lists_missing = std::move(missing);
+  return signed_in;
 }
 
 void note_rest(AppCore& core, const std::string& id, WallTime now, std::optional<std::uint64_t> held) {

@@ -78,8 +78,8 @@ void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool i
 
 // The watcher's latest word on which accounts' Zalo shows no conversation
 // list; an account it finds a list for again is signed in (the tick's look at
-// the rows then repaints them).
-void note_lists_missing(AppCore& core, std::set<std::string> missing);
+// the rows then repaints them). The accounts signed in again.
+std::vector<std::string> note_lists_missing(AppCore& core, std::set<std::string> missing);
 
 // The account rests from now: nothing opens it by itself, and its row says so.
 // Its Zalo has been told to end (the gentle way) by the caller; `held` is what

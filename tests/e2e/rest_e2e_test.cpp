@@ -6,12 +6,14 @@
 
 #include "base/file_win.h"
 #include "harness/harness_win.h"
+#include "harness/window_automation_win.h"
 
 namespace brivan {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using namespace std::chrono_literals;
 
 // "Cho nghỉ ngay", the thirteenth entry of the menu of the row at `position`.
 bool rest_from_menu(test::Brivan& brivan, HWND main, int position) {
@@ -91,6 +93,36 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   ASSERT_TRUE(brivan.wait_for_log("a1: kiểm tra thấy tin mới, thức dậy")) << brivan.log();
   EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 2u);
   EXPECT_EQ(test::count(brivan.log(), "a1: kiểm tra xong"), 1u);
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
+// A check-in whose Zalo shows no conversation list when its time is up (its
+// sign-in screen: the stand-in's rows come only after 14 s) keeps the account
+// open and says "Cần đăng nhập lại" in red, until the watcher reads the list.
+TEST(RestE2e, ACheckInThatFindsZaloSignedOutKeepsItOpenInRed) {
+  test::WindowAutomation automation;
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1"});
+  config.selected = "a0";
+  config.accounts[1].check_every_minutes = 1;
+  test::write_config(local.path(), config);
+  test::write_standin_script(local.path(), "a1", "window Zalo\nsleep 14000\nrow Chị Lan|Còn hàng không em?\n");
+  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"4000"}});
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  ASSERT_TRUE(rest_from_menu(brivan, main, 1));
+  ASSERT_TRUE(brivan.wait_for_log("a1: mở Zalo để kiểm tra tin mới")) << brivan.log();
+
+  ASSERT_TRUE(brivan.wait_for_log("a1: kiểm tra thấy Zalo chờ đăng nhập, cần đăng nhập lại")) << brivan.log();
+  constexpr COLORREF red = RGB(0xE5, 0x48, 0x4D);
+  EXPECT_TRUE(test::wait_until([&] { return test::sidebar_status_dot(main, 1) == red; }))
+      << std::hex << test::sidebar_status_dot(main, 1);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "a1: Zalo đã đăng nhập lại") == 1; }, 30s))
+      << brivan.log();
+  EXPECT_TRUE(test::wait_until([&] { return test::sidebar_status_dot(main, 1) != red; }));
+  EXPECT_EQ(test::count(brivan.log(), "a1: cho nghỉ"), 1u);
+  EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 1u);
   EXPECT_EQ(brivan.close(), 0u);
 }
 

@@ -371,6 +371,8 @@ bool sidebar_row_selected(HWND main, int position) {
   return screen_pixel(main, 15, 90 + 56 * position + 28) == RGB(0xEE, 0xF0, 0xFF);
 }
 
+COLORREF sidebar_status_dot(HWND main, int position) { return screen_pixel(main, 52, 90 + 56 * position + 40); }
+
 bool select_row_until_saved(HWND main, const std::filesystem::path& local_app_data, int position,
                             const std::string& id) {
   return wait_until([&] {

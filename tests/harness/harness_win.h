@@ -174,10 +174,12 @@ std::optional<Config> saved_config(const std::filesystem::path& local_app_data);
 std::optional<std::string> saved_selection(const std::filesystem::path& local_app_data);
 // The expanded sidebar's row at `position` (rows 56 px apart from y 90, 96 DPI):
 // the point of a click on it, a click posted there as the mouse sends it, and
-// whether the screen shows the row with the selected row's highlight.
+// whether the screen shows the row with the selected row's highlight, and the
+// colour of the dot on its avatar's corner.
 LPARAM sidebar_row_point(int position);
 void click_sidebar_row(HWND main, int position);
 bool sidebar_row_selected(HWND main, int position);
+COLORREF sidebar_status_dot(HWND main, int position);
 // Clicks the expanded sidebar's row at `position` again until config.json
 // under local_app_data says account `id` is selected.
 bool select_row_until_saved(HWND main, const std::filesystem::path& local_app_data, int position,

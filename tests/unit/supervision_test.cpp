@@ -367,7 +367,8 @@ TEST_F(Tick, ACheckInThatFindsZaloSignedOutKeepsItOpenInRedUntilItsListShows) {
   EXPECT_EQ(signed_out.text, theme::kRed);
   EXPECT_THAT(notifications.logs, ::testing::Contains("b: kiểm tra thấy Zalo chờ đăng nhập, cần đăng nhập lại"));
 
-  note_lists_missing(core, {});
+  EXPECT_THAT(note_lists_missing(core, {"a", "b"}), IsEmpty());
+  EXPECT_THAT(note_lists_missing(core, {"a"}), ElementsAre("b"));
   EXPECT_EQ(derive_view(core, t0 + 91s).accounts[1].label, "Đang chạy");
 }
 

@@ -9,6 +9,8 @@
 #include <uiautomationclient.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace brivan::test {
 
@@ -33,11 +35,16 @@ struct Object {
   void (*destroy)(Object*);
 };
 
+// Elements and arrays hold the tree their nodes are in: the owner's root, or
+// one drawn from a window for one ask.
+using Tree = std::shared_ptr<const FakeNode>;
 struct Element : Object {
+  Tree tree;
   const FakeNode* node;
   bool cached;  // came out of a search that built a cache
 };
 struct Array : Object {
+  Tree tree;
   std::vector<const FakeNode*> nodes;
   bool cached;
 };
@@ -143,8 +150,9 @@ void collect_text(const FakeNode& node, std::vector<const FakeNode*>& out) {
 // Elements.
 const IUIAutomationElementVtbl& element_table();
 
-IUIAutomationElement* new_element(FakeAutomationState* state, const FakeNode* node, bool cached) {
+IUIAutomationElement* new_element(FakeAutomationState* state, Tree tree, const FakeNode* node, bool cached) {
   Element* e = make<Element>(state, &element_table());
+  e->tree = std::move(tree);
   e->node = node;
   e->cached = cached;
   return interface_of<IUIAutomationElement>(e);
@@ -167,6 +175,7 @@ HRESULT search(IUIAutomationElement* self, IUIAutomationCondition* condition, bo
   }
   if (owner.searches_give_nothing) return S_OK;
   Array* a = make<Array>(e->state, &array_table());
+  a->tree = e->tree;
   a->cached = cached;
   if (condition && as<Condition>(condition)->text_elements) collect_text(*e->node, a->nodes);
   *found = interface_of<IUIAutomationElementArray>(a);
@@ -177,9 +186,8 @@ HRESULT STDMETHODCALLTYPE find_all(IUIAutomationElement* self, TreeScope, IUIAut
                                    IUIAutomationElementArray** found) {
   return search(self, condition, false, found);
 }
-HRESULT STDMETHODCALLTYPE find_all_build_cache(IUIAutomationElement* self, TreeScope,
-                                               IUIAutomationCondition* condition, IUIAutomationCacheRequest*,
-                                               IUIAutomationElementArray** found) {
+HRESULT STDMETHODCALLTYPE find_all_build_cache(IUIAutomationElement* self, TreeScope, IUIAutomationCondition* condition,
+                                               IUIAutomationCacheRequest*, IUIAutomationElementArray** found) {
   return search(self, condition, true, found);
 }
 
@@ -208,10 +216,8 @@ const IUIAutomationElementVtbl& element_table() {
     v.FindAllBuildCache = &find_all_build_cache;
     v.get_CurrentName = [](IUIAutomationElement* self, BSTR* out) { return name(self, out, false); };
     v.get_CachedName = [](IUIAutomationElement* self, BSTR* out) { return name(self, out, true); };
-    v.get_CurrentBoundingRectangle = [](IUIAutomationElement* self, RECT* out)
-                                         { return rect(self, out, false); };
-    v.get_CachedBoundingRectangle = [](IUIAutomationElement* self, RECT* out)
-                                        { return rect(self, out, true); };
+    v.get_CurrentBoundingRectangle = [](IUIAutomationElement* self, RECT* out) { return rect(self, out, false); };
+    v.get_CachedBoundingRectangle = [](IUIAutomationElement* self, RECT* out) { return rect(self, out, true); };
     return v;
   }();
   return table;
@@ -230,7 +236,7 @@ const IUIAutomationElementArrayVtbl& array_table() {
       Array* a = as<Array>(self);
       if (index < 0 || index >= static_cast<int>(a->nodes.size())) return E_INVALIDARG;
       ++a->state->owner->elements_fetched;
-      *element = new_element(a->state, a->nodes[static_cast<std::size_t>(index)], a->cached);
+      *element = new_element(a->state, a->tree, a->nodes[static_cast<std::size_t>(index)], a->cached);
       return S_OK;
     };
     return v;
@@ -247,8 +253,7 @@ const IUIAutomationCacheRequestVtbl& cache_table() {
   static const IUIAutomationCacheRequestVtbl table = [] {
     auto v = base_table<IUIAutomationCacheRequestVtbl, IUIAutomationCacheRequest>();
     v.AddProperty = [](IUIAutomationCacheRequest*, PROPERTYID) { return S_OK; };
-    v.put_AutomationElementMode = [](IUIAutomationCacheRequest*, AutomationElementMode)
-                                      { return S_OK; };
+    v.put_AutomationElementMode = [](IUIAutomationCacheRequest*, AutomationElementMode) { return S_OK; };
     return v;
   }();
   return table;
@@ -258,15 +263,14 @@ const IUIAutomationCacheRequestVtbl& cache_table() {
 const IUIAutomationTreeWalkerVtbl& walker_table() {
   static const IUIAutomationTreeWalkerVtbl table = [] {
     auto v = base_table<IUIAutomationTreeWalkerVtbl, IUIAutomationTreeWalker>();
-    v.GetParentElement = [](IUIAutomationTreeWalker* self, IUIAutomationElement* child,
-                            IUIAutomationElement** parent) {
+    v.GetParentElement = [](IUIAutomationTreeWalker* self, IUIAutomationElement* child, IUIAutomationElement** parent) {
       *parent = nullptr;
       const Element* e = as<Element>(child);
       if (e->node->gone) return kElementNotAvailable;
       FakeAutomationState* state = object_of(self)->state;
-      const FakeNode* p = parent_of(state->owner->root, e->node);
+      const FakeNode* p = parent_of(*e->tree, e->node);
       if (!p) return S_OK;
-      *parent = new_element(state, p, false);
+      *parent = new_element(state, e->tree, p, false);
       return S_OK;
     };
     return v;
@@ -277,9 +281,13 @@ const IUIAutomationTreeWalkerVtbl& walker_table() {
 const IUIAutomationVtbl& automation_table() {
   static const IUIAutomationVtbl table = [] {
     auto v = base_table<IUIAutomationVtbl, IUIAutomation>();
-    v.ElementFromHandle = [](IUIAutomation* self, UIA_HWND, IUIAutomationElement** element) {
+    v.ElementFromHandle = [](IUIAutomation* self, UIA_HWND window, IUIAutomationElement** element) {
       FakeAutomationState* state = object_of(self)->state;
-      *element = new_element(state, &state->owner->root, false);
+      FakeAutomation& owner = *state->owner;
+      // The owner's root is the owner's to change: held, never freed.
+      Tree tree = owner.window_tree ? std::make_shared<const FakeNode>(owner.window_tree(static_cast<HWND>(window)))
+                                    : Tree(Tree(), &owner.root);
+      *element = new_element(state, tree, tree.get(), false);
       return S_OK;
     };
     v.CreatePropertyCondition = [](IUIAutomation* self, PROPERTYID id, VARIANT value,

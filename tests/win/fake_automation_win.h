@@ -6,6 +6,7 @@
 // the glue keeps or drops too many shows.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ class FakeAutomation {
   // The automation object; the fake holds one reference to it until it is destroyed.
   IUIAutomation* get();
 
-  // The window's element, whatever window is asked for.
+  // The window's element, whatever window is asked for; or, when `window_tree`
+  // is set, the tree it draws from the window asked for, at each ask.
   FakeNode root;
+  std::function<FakeNode(HWND)> window_tree;
   // What the searches return instead of their results (S_OK: the results). A
   // failure leaves an error object with its description when that is not empty.
   HRESULT build_cache_result = S_OK;
