@@ -88,6 +88,7 @@ void note_waiting_messages(AppCore& core, NotificationDesk& desk, const std::str
   if (looked_at(core, desk, id) || !find_account(core, id)) return;
   if (!core.unread_accounts.insert(id).second) return;
   core.flash_pending_since.erase(id);
+  desk.log("Tin mới ở " + find_account(core, id)->name + " (" + std::to_string(count) + " tin chờ khi Zalo mở)");
   desk.repaint();
   update_tray_tooltip(core, desk);
   show_new_message_notification(core, desk, id, std::max(count, 1u), "", "", now);

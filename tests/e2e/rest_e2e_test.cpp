@@ -72,7 +72,8 @@ TEST(RestE2e, OnlyAnAccountNothingKeepsAwakeRestsByItself) {
 
 // A resting account checks in by itself (every one of the tests' three-second
 // minutes): with nothing new it rests again; once a message waits in its
-// mailbox, Zalo fetches it on the next check-in and the account stays awake.
+// mailbox, Zalo fetches it on the next check-in, the account stays awake and
+// the messages are told of.
 TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   test::TempDir local;
   Config config = test::standin_config({"a0", "a1"});
@@ -91,6 +92,8 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 1u);
   ASSERT_TRUE(write_file(test::profile_of(local.path(), "a1") / L"standin-mailbox.txt", "3", false));
   ASSERT_TRUE(brivan.wait_for_log("a1: kiểm tra thấy tin mới, thức dậy")) << brivan.log();
+  // Told of as new messages are, with a balloon.
+  EXPECT_TRUE(brivan.wait_for_log("Tin mới ở Tài khoản a1 (3 tin chờ khi Zalo mở)")) << brivan.log();
   EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 2u);
   EXPECT_EQ(test::count(brivan.log(), "a1: kiểm tra xong"), 1u);
   EXPECT_EQ(brivan.close(), 0u);
