@@ -36,6 +36,7 @@ set_source_files_properties(res/brivan.rc PROPERTIES OBJECT_DEPENDS "${RES_DIR}/
 add_library(brivan_win STATIC
   src/base/file_win.cpp
   src/base/long_path_win.cpp
+  src/base/network_win.cpp
   src/base/crash_stack_win.cpp
   src/base/system_error_win.cpp
   src/base/ui_tasks_win.cpp
@@ -102,7 +103,7 @@ add_library(brivan_win STATIC
   src/main/shell_events_win.cpp
   src/main/startup_trace_win.cpp
 )
-target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt version)
+target_link_libraries(brivan_win PUBLIC brivan_portable gdiplus comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 user32 gdi32 psapi bcrypt version iphlpapi)
 
 # MinGW-w64 10 lacks the UI Automation client interfaces: generate the headers
 # from Wine's IDL files with widl. A toolchain that has them uses its own.

@@ -141,10 +141,19 @@ void follow_rests(AppCore& core, ZaloWindows& windows, MonotonicTime now, bool i
       core.check_in.reset();
       break;
   }
-  if (const auto id = account_to_check_in(core, core.wall)) {
-    core.check_in = AppCore::CheckIn{*id, now};
-    out.check_in = *id;
+  const auto id = account_to_check_in(core, core.wall);
+  if (!id) return;
+  // Without a network Zalo would find nothing new, and the account would
+  // rest on believing so.
+  const bool network = windows.network_up();
+  if (network == core.check_ins_wait_for_network) {  // it came or went since
+    core.check_ins_wait_for_network = !network;
+    windows.notifications.log(network ? "Có mạng lại: các tài khoản đang nghỉ lần lượt kiểm tra tin mới"
+                                      : "Máy chưa có mạng: tài khoản đang nghỉ chờ có mạng mới kiểm tra tin mới");
   }
+  if (!network) return;
+  core.check_in = AppCore::CheckIn{*id, now};
+  out.check_in = *id;
 }
 
 std::vector<std::string> note_lists_missing(AppCore& core, std::set<std::string> missing) {

@@ -68,6 +68,8 @@ class ZaloWindows {
   virtual bool main_window_minimised() = 0;
   // Windows says the machine is low on memory.
   virtual bool memory_low() = 0;
+  // The PC is on a network, for Zalo to fetch messages over.
+  virtual bool network_up() = 0;
   virtual bool left_button_down() = 0;
   // Zalo's own unread number from the window's title; 0 when it cannot be read.
   virtual std::uint32_t title_unread_count(WindowId window) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/file_win.h"
+#include "base/network_win.h"
 #include "base/unique_handle_win.h"
 #include "base/wide_win.h"
 #include "state/app_state_win.h"
@@ -66,6 +67,13 @@ bool WindowsZaloWindows::memory_low() {
   static const unique_handle low(CreateMemoryResourceNotification(LowMemoryResourceNotification));
   BOOL state = FALSE;
   return pretend || (low && QueryMemoryResourceNotification(low.get(), &state) && state);
+}
+bool WindowsZaloWindows::network_up() {
+  // While the file BRIVAN_TEST_NETWORK_DOWN_FILE names exists, the tests'
+  // network is down: Wine's always follows the machine's.
+  static const std::wstring down = environment_variable(L"BRIVAN_TEST_NETWORK_DOWN_FILE").value_or(L"");
+  if (!down.empty() && GetFileAttributesW(down.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  return brivan::network_up();
 }
 bool WindowsZaloWindows::left_button_down() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
 

@@ -26,6 +26,7 @@ class WindowsZaloWindows : public ZaloWindows {
   bool main_window_visible() override;
   bool main_window_minimised() override;
   bool memory_low() override;
+  bool network_up() override;
   bool left_button_down() override;
   std::uint32_t title_unread_count(WindowId w) override;
 

@@ -109,6 +109,9 @@ struct AppCore {
     MonotonicTime since;
   };
   std::optional<CheckIn> check_in;
+  // A check-in was due while the PC had no network: they wait for it, and the
+  // overdue ones then come one after another.
+  bool check_ins_wait_for_network = false;
   // The accounts whose Zalo showed no conversation list at the watcher's last
   // read, and those a check-in found so: signed out, said in red until the
   // watcher finds their list.

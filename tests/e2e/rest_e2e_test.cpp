@@ -129,6 +129,33 @@ TEST(RestE2e, ACheckInThatFindsZaloSignedOutKeepsItOpenInRed) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// Without a network (the tests' BRIVAN_TEST_NETWORK_DOWN_FILE stands for it)
+// a resting account's check-in waits, and comes once the network is back.
+TEST(RestE2e, ACheckInWaitsForTheNetwork) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1"});
+  config.selected = "a0";
+  config.accounts[1].check_every_minutes = 1;
+  test::write_config(local.path(), config);
+  const std::filesystem::path down = local.path() / L"network-down";
+  ASSERT_TRUE(write_file(down, "", false));
+  test::Brivan brivan(local.path(), L"",
+                      {{L"BRIVAN_TEST_MINUTE_MS", L"1000"}, {L"BRIVAN_TEST_NETWORK_DOWN_FILE", down.wstring()}});
+  HWND main = brivan.wait_for_shown_main_window();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  ASSERT_TRUE(rest_from_menu(brivan, main, 1));
+  ASSERT_TRUE(brivan.wait_for_log("Máy chưa có mạng: tài khoản đang nghỉ chờ có mạng mới kiểm tra tin mới"))
+      << brivan.log();
+  Sleep(2000);  // two of the tests' minutes overdue: a check-in let through would have come by now
+  EXPECT_EQ(test::count(brivan.log(), "a1: mở Zalo để kiểm tra tin mới"), 0u) << brivan.log();
+
+  DeleteFileW(down.c_str());
+  ASSERT_TRUE(brivan.wait_for_log("Có mạng lại: các tài khoản đang nghỉ lần lượt kiểm tra tin mới")) << brivan.log();
+  EXPECT_TRUE(brivan.wait_for_log("a1: mở Zalo để kiểm tra tin mới")) << brivan.log();
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 // While Windows says memory is low (the tests' BRIVAN_TEST_LOW_MEMORY stands
 // for it), the accounts allowed to rest by themselves rest one at a time, the
 // one out of view longest first, long before their own minutes; the selected

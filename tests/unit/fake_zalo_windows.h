@@ -53,7 +53,8 @@ class FakeZaloWindows : public ZaloWindows {
   explicit FakeZaloWindows(NotificationDesk& notifications) : ZaloWindows(notifications) {}
   std::map<std::uint32_t, std::vector<std::uint32_t>> jobs;  // session pid → processes in its job
   std::map<WindowId, FakeWindow> windows;
-  bool main_visible = true, main_minimised = false, button_down = false, embed = true, low_memory = false;
+  bool main_visible = true, main_minimised = false, button_down = false, embed = true, low_memory = false,
+       network = true;
   std::vector<std::string> calls;
 
   std::vector<std::uint32_t> job_process_ids(Session& s) override {
@@ -139,6 +140,7 @@ class FakeZaloWindows : public ZaloWindows {
   bool main_window_visible() override { return main_visible; }
   bool main_window_minimised() override { return main_minimised; }
   bool memory_low() override { return low_memory; }
+  bool network_up() override { return network; }
   bool left_button_down() override { return button_down; }
   std::uint32_t title_unread_count(WindowId w) override { return brivan::title_unread_count(windows.at(w).title); }
   void adopt_window(Session& s, const WindowCandidate& c, bool selected) override {

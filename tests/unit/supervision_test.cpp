@@ -372,6 +372,28 @@ TEST_F(Tick, ACheckInThatFindsZaloSignedOutKeepsItOpenInRedUntilItsListShows) {
   EXPECT_EQ(derive_view(core, t0 + 91s).accounts[1].label, "Đang chạy");
 }
 
+// Check-ins that fall due while the PC has no network wait for it (Zalo would
+// find nothing new and the account would rest on it); once it is back, the
+// overdue ones come one after another.
+TEST_F(Tick, CheckInsWaitForTheNetworkThenTheOverdueOnesComeOneAfterAnother) {
+  const std::int64_t minute = 60'000;
+  core.resting["b"] = {-20 * minute, 0};
+  core.resting["c"] = {-30 * minute, 0};
+  zalo.network = false;
+  tick(t0);
+  tick(t0 + 1s);
+  EXPECT_FALSE(core.check_in);
+  EXPECT_EQ(std::count(notifications.logs.begin(), notifications.logs.end(),
+                       "Máy chưa có mạng: tài khoản đang nghỉ chờ có mạng mới kiểm tra tin mới"),
+            1);
+  zalo.network = true;
+  tick(t0 + 2s);
+  ASSERT_TRUE(core.check_in);
+  EXPECT_EQ(core.check_in->id, "c");  // it has waited longest
+  EXPECT_THAT(notifications.logs,
+              ::testing::Contains("Có mạng lại: các tài khoản đang nghỉ lần lượt kiểm tra tin mới"));
+}
+
 // A busy Zalo carries Brivan's hide out late: the window of the account just
 // left, still shown after it has opened, is hidden again and not switched back
 // to; only once a tick has seen it hidden is showing itself its own doing.
