@@ -2,15 +2,20 @@
 // allowed to rest after 60 of the bench's short minutes out of view. It prints
 // the stand-ins' private memory together before and after the seven rest, and
 // their ratio; then the time from a click on a resting account's row to its
-// Zalo window taken in again, for three of them, and their median.
+// Zalo window taken in again, for three of them, and their median. Last, the
+// processor time ten background stand-ins take (each busy 5 ms every 50 ms, as
+// a Chromium page's timers keep it), without and with the background pace
+// Brivan gives accounts out of sight, in alternating rounds: medians and ratio.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
+#include "base/file_win.h"
 #include "harness/harness_win.h"
 #include "process_memory_win.h"
+#include "zalo/process_pace_win.h"
 
 namespace {
 
@@ -20,6 +25,39 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAccounts = 10, kFirstResting = 3;
+
+// The processor time ten busy-every-so-often stand-ins take in 3 s, paced as
+// accounts out of sight (`background`) or not, in rounds that alternate.
+int background_processor_time() {
+  TempDir profiles;
+  std::vector<Process> processes;
+  std::vector<std::uint32_t> pids;
+  for (int i = 0; i < kAccounts; ++i) {
+    const std::filesystem::path profile = profiles.path() / std::to_wstring(i);
+    std::filesystem::create_directories(profile);
+    if (!write_file(profile / L"standin.txt", "window Zalo\nwork 5 50\n", false)) return 1;
+    processes.emplace_back(standin_exe(), L"", EnvChanges{{L"USERPROFILE", profile.wstring()}});
+    pids.push_back(processes.back().pid());
+  }
+  std::this_thread::sleep_for(2s);
+  std::vector<double> rounds[2];
+  bool refused = false;
+  for (int round = 0; round < 6; ++round) {
+    const bool background = round % 2 == 1;
+    refused = !pace_processes(pids, background) || refused;
+    const double start = cpu_ms_of_all("Zalo.exe");
+    std::this_thread::sleep_for(3s);
+    rounds[background].push_back(cpu_ms_of_all("Zalo.exe") - start);
+  }
+  for (auto& r : rounds) std::sort(r.begin(), r.end());
+  const double normal = rounds[0][1], background = rounds[1][1];
+  std::printf(
+      "Ten background stand-ins, processor time in 3 s: %.0f ms at the usual pace, %.0f ms in the background pace "
+      "(medians of three), ratio %.2f%s\n",
+      normal, background, normal > 0 ? background / normal : 0.0,
+      refused ? "; Windows refused the background pace (Wine has no efficiency mode)" : "");
+  return 0;
+}
 
 }  // namespace
 
@@ -70,5 +108,5 @@ int main() {
   std::printf("A click on a resting account's row to its Zalo window taken in: median %.0f ms (%.0f, %.0f, %.0f)\n",
               opens[1], opens[0], opens[1], opens[2]);
   brivan.close();
-  return 0;
+  return background_processor_time();
 }

@@ -28,6 +28,8 @@
 //   busyloop ms every     stop pumping for ms again and again, every so many ms
 //   hold mb               commit and touch mb megabytes of private memory
 //   burn                  keep one processor busy on a thread of its own
+//   work ms every         keep the processor busy for ms, every so many ms (a
+//                         page's scripts and timers)
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
 //   ignore-endsession     WM_ENDSESSION neither saves nor ends it (a Zalo that does not end)
 //   save-takes ms         saving at WM_ENDSESSION takes so long
@@ -74,6 +76,7 @@ std::size_t g_next_line = 0;
 DWORD g_resume_at = 0;
 HWND g_main = nullptr;
 DWORD g_busy_ms = 0;
+DWORD g_work_ms = 0;
 HWND g_splash = nullptr;
 int g_rows = 0;
 bool g_ignore_endsession = false;
@@ -374,6 +377,14 @@ bool run(const std::string& line) {
     g_busy_ms = static_cast<DWORD>(std::stoul(arg.substr(0, space2)));
     SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg.substr(space2 + 1))),
              [](HWND, UINT, UINT_PTR, DWORD) { Sleep(g_busy_ms); });
+  } else if (verb == "work") {
+    // A page's scripts and timers: the processor kept busy ms every so often.
+    const auto space2 = arg.find(' ');
+    g_work_ms = static_cast<DWORD>(std::stoul(arg.substr(0, space2)));
+    SetTimer(nullptr, 0, static_cast<UINT>(std::stoul(arg.substr(space2 + 1))), [](HWND, UINT, UINT_PTR, DWORD) {
+      for (const DWORD start = GetTickCount(); GetTickCount() - start < g_work_ms;) {
+      }
+    });
   } else if (verb == "hold") {
     const SIZE_T bytes = static_cast<SIZE_T>(std::stoul(arg)) << 20;
     auto* memory = static_cast<volatile char*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
