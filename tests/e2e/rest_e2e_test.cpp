@@ -100,7 +100,7 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
 }
 
 // A check-in whose Zalo shows no conversation list when its time is up (its
-// sign-in screen: the stand-in's rows come only after 14 s) keeps the account
+// sign-in screen, until the stand-in's rows come after 14 s) keeps the account
 // open and says "Cần đăng nhập lại" in red, until the watcher reads the list.
 TEST(RestE2e, ACheckInThatFindsZaloSignedOutKeepsItOpenInRed) {
   test::WindowAutomation automation;
@@ -109,7 +109,7 @@ TEST(RestE2e, ACheckInThatFindsZaloSignedOutKeepsItOpenInRed) {
   config.selected = "a0";
   config.accounts[1].check_every_minutes = 1;
   test::write_config(local.path(), config);
-  test::write_standin_script(local.path(), "a1", "window Zalo\nsleep 14000\nrow Chị Lan|Còn hàng không em?\n");
+  test::write_standin_script(local.path(), "a1", "window Zalo\nsigned-out\nsleep 14000\nrow Chị Lan|Còn hàng không em?\n");
   test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"4000"}});
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);

@@ -31,6 +31,8 @@
 //   work ms every         keep the processor busy for ms, every so many ms (a
 //                         page's scripts and timers)
 //   row name|preview      a conversation: two text lines 20 px apart in the list column
+//                         (the first row ends a sign-in screen: Zalo is signed in)
+//   signed-out            a sign-in screen: a line in the middle of the window and no rows
 //   ignore-endsession     WM_ENDSESSION neither saves nor ends it (a Zalo that does not end)
 //   save-takes ms         saving at WM_ENDSESSION takes so long
 //   late-show ms          ms later, what Electron's show() and focus() do: restore
@@ -78,6 +80,7 @@ HWND g_main = nullptr;
 DWORD g_busy_ms = 0;
 DWORD g_work_ms = 0;
 HWND g_splash = nullptr;
+HWND g_sign_in = nullptr;
 int g_rows = 0;
 bool g_ignore_endsession = false;
 DWORD g_save_ms = 0;
@@ -357,7 +360,11 @@ bool run(const std::string& line) {
     g_ignore_endsession = true;
   } else if (verb == "save-takes") {
     g_save_ms = static_cast<DWORD>(std::stoul(arg));
+  } else if (verb == "signed-out" && g_main) {
+    g_sign_in = CreateWindowExW(0, L"STATIC", L"Quét mã QR bằng Zalo trên điện thoại để đăng nhập",
+                                WS_CHILD | WS_VISIBLE | SS_CENTER, 300, 420, 400, 18, g_main, nullptr, nullptr, nullptr);
   } else if (verb == "row" && g_main) {
+    DestroyWindow(std::exchange(g_sign_in, nullptr));
     // Static controls are Text elements to UI Automation, as Zalo's list texts are.
     const auto bar = arg.find('|');
     const int y = 90 + 48 * g_rows++;
