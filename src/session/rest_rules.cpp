@@ -60,6 +60,7 @@ std::vector<std::string> accounts_due_to_rest(const AppCore& core, MonotonicTime
   for (const Account& a : core.config.accounts) {
     const auto session = core.sessions.find(a.id);
     if (!a.rest_after_minutes || session == core.sessions.end()) continue;
+    if (core.check_in && core.check_in->id == a.id) continue;  // the check-in ends it
     if (now - unseen_since(core, a.id, session->second) < *a.rest_after_minutes * core.minute) continue;
     if (!rest_refusal(core, a.id, now, false, other_windows)) due.push_back(a.id);
   }

@@ -99,6 +99,33 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   EXPECT_EQ(brivan.close(), 0u);
 }
 
+// Two accounts that rest by themselves at once are due to check in together
+// (every two of the tests' two-second minutes): they check in one after the
+// other, the second only once the first has ended.
+TEST(RestE2e, TwoAccountsDueTogetherCheckInOneAfterAnother) {
+  test::TempDir local;
+  Config config = test::standin_config({"a0", "a1", "a2"});
+  config.selected = "a0";
+  for (Account& a : config.accounts) {
+    a.rest_after_minutes = 1;
+    a.check_every_minutes = 2;
+  }
+  test::write_config(local.path(), config);
+  test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"2000"}});
+  ASSERT_NE(brivan.wait_for_shown_main_window(), nullptr);
+  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "kiểm tra xong") == 2; }, 40s)) << brivan.log();
+  const std::string log = brivan.log();
+  const auto opened = [&](const char* id) { return log.find(std::string(id) + ": mở Zalo để kiểm tra tin mới"); };
+  const auto ended = [&](const char* id) { return log.find(std::string(id) + ": kiểm tra xong"); };
+  const bool a1_first = opened("a1") < opened("a2");
+  const char* first = a1_first ? "a1" : "a2";
+  const char* second = a1_first ? "a2" : "a1";
+  ASSERT_NE(opened(second), std::string::npos) << log;
+  EXPECT_LT(ended(first), opened(second)) << log;
+  EXPECT_THAT(log, Not(HasSubstr("a0: cho nghỉ")));
+  EXPECT_EQ(brivan.close(), 0u);
+}
+
 // A check-in whose Zalo shows no conversation list when its time is up (its
 // sign-in screen, until the stand-in's rows come after 14 s) keeps the account
 // open and says "Cần đăng nhập lại" in red, until the watcher reads the list.
@@ -109,7 +136,8 @@ TEST(RestE2e, ACheckInThatFindsZaloSignedOutKeepsItOpenInRed) {
   config.selected = "a0";
   config.accounts[1].check_every_minutes = 1;
   test::write_config(local.path(), config);
-  test::write_standin_script(local.path(), "a1", "window Zalo\nsigned-out\nsleep 14000\nrow Chị Lan|Còn hàng không em?\n");
+  test::write_standin_script(local.path(), "a1",
+                             "window Zalo\nsigned-out\nsleep 14000\nrow Chị Lan|Còn hàng không em?\n");
   test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"4000"}});
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);

@@ -79,7 +79,8 @@ TEST_F(RestRules, WhatKeepsAnAccountAwake) {
 
 // An account rests by itself once it has been out of view for its own minutes,
 // counted from its last moment in view, or from its Zalo's start when the user
-// has not looked at it since; an account without the setting never does.
+// has not looked at it since, unless it is checking in; an account without the
+// setting never does.
 TEST_F(RestRules, AnAccountRestsByItselfAfterItsOwnMinutesOutOfView) {
   EXPECT_THAT(due(t0 + 29min), IsEmpty());
   EXPECT_THAT(due(t0 + 30min), ElementsAre("b"));
@@ -87,6 +88,10 @@ TEST_F(RestRules, AnAccountRestsByItselfAfterItsOwnMinutesOutOfView) {
   core.last_in_view["b"] = t0 + 20min;
   EXPECT_THAT(due(t0 + 49min), IsEmpty());
   EXPECT_THAT(due(t0 + 50min), ElementsAre("b"));
+  // Checking in, it is the check-in's to end.
+  core.check_in = AppCore::CheckIn{"b", t0 + 49min};
+  EXPECT_THAT(due(t0 + 50min), IsEmpty());
+  core.check_in.reset();
 
   core.config.accounts[1].rest_after_minutes.reset();
   EXPECT_THAT(due(t0 + 5h), IsEmpty());
