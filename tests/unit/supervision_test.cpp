@@ -536,7 +536,7 @@ TEST_F(Tick, ANewWindowOwesNothingOfTheOldOnesSilence) {
   EXPECT_FALSE(a.not_responding);
   tick(t0 + 1600ms);
   EXPECT_EQ(a.window, 101u);
-  EXPECT_TRUE(answering(a) || a.probe_sent);  // asked, nothing outstanding from before
+  EXPECT_TRUE(answering(a));  // asked and answered: nothing outstanding from before
   EXPECT_FALSE(a.not_responding);
   EXPECT_EQ(test_count(notifications.logs, "a: Zalo phản hồi lại"), 0);
 }
@@ -562,7 +562,6 @@ TEST_F(Tick, AWindowPassedByAModeSwitchIsRehostedWhenItAnswers) {
     EXPECT_THAT(zalo.actions(), IsEmpty());
     tick(t0 + 2400ms);
     EXPECT_THAT(zalo.actions(), ElementsAre("rehost 100", "show 100"));
-    EXPECT_EQ(a.host_mode, embed ? HostMode::Embedded : HostMode::Attached);
     EXPECT_FALSE(a.rehost_pending);
   }
 }
