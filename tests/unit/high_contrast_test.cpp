@@ -23,42 +23,15 @@ constexpr SystemColours kBlack{.window = 0x000000,
                                .button_text = 0xFEFEFE,
                                .hot_light = 0xFFFF00,
                                .gray_text = 0x3FF23F};
-
-TEST(HighContrast, EachPaletteColourTakesThePartsSystemColour) {
-  using namespace theme;
-  struct Case {
-    Colour palette, fill, text;
-  };
-  const Case cases[] = {
-      {kWhite, kBlack.window, kBlack.highlight_text},  // a background; white text lies on a coloured fill
-      {kPaneBackground, kBlack.window, kBlack.window_text},
-      {kText, kBlack.window, kBlack.window_text},
-      {kSelected, kBlack.highlight, kBlack.window_text},
-      {kSelectedName, kBlack.window, kBlack.highlight_text},
-      {kAccent, kBlack.highlight, kBlack.hot_light},  // a first button; a link
-      {kAccentHover, kBlack.highlight, kBlack.hot_light},
-      {kRed, kBlack.highlight, kBlack.window_text},  // a badge; a status line
-      {kGreen, kBlack.window_text, kBlack.window_text},
-      {kAmber, kBlack.window_text, kBlack.window_text},
-      {kMuted, kBlack.window_text, kBlack.window_text},
-      {kHint, kBlack.window_text, kBlack.gray_text},
-      {kOutline, kBlack.window_text, kBlack.window_text},
-      {kSeparator, kBlack.window_text, kBlack.window_text},
-      {kHover, kBlack.button_face, kBlack.window_text},
-      {kButtonText, kBlack.window, kBlack.button_text},
-      {kCoffee, kBlack.button_face, kBlack.window_text},
-      {kCoffeeText, kBlack.window_text, kBlack.button_text},  // the cup; its label
-      {kBubble, kBlack.window_text, kBlack.window_text},      // behind the logo's front bubble (kWhite: window)
-      {kPill, kBlack.highlight, kBlack.window_text},
-      {kPillText, kBlack.window, kBlack.highlight_text},
-      {account_palette(2).background, kBlack.window, kBlack.window_text},  // an avatar's own colours
-      {account_palette(2).foreground, kBlack.window, kBlack.window_text},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(high_contrast_fill(c.palette, kBlack), c.fill) << std::hex << c.palette;
-    EXPECT_EQ(high_contrast_text(c.palette, kBlack), c.text) << std::hex << c.palette;
-  }
-}
+// "High Contrast White", whose selection text has the background's colour.
+constexpr SystemColours kWhiteScheme{.window = 0xFFFFFF,
+                                     .window_text = 0x000000,
+                                     .highlight = 0x37006E,
+                                     .highlight_text = 0xFFFFFF,
+                                     .button_face = 0xFFFFFF,
+                                     .button_text = 0x000000,
+                                     .hot_light = 0x00009F,
+                                     .gray_text = 0x600000};
 
 class HighContrastPaint : public ::testing::Test {
  protected:
@@ -101,6 +74,38 @@ TEST_F(HighContrastPaint, OnlyTheSchemesColoursArePainted) {
   EXPECT_EQ(rings, 3);
 }
 
+// Every text can be read in either scheme: its colour differs from that of the
+// last fill drawn beneath it, on the selected row, a hovered one, a badge, the
+// top bar and its buttons.
+TEST_F(HighContrastPaint, EveryTextDiffersFromTheFillBeneathIt) {
+  core.hover = HitTarget::row_of(2);
+  core.view = derive_view(core, MonotonicTime{});
+  using Surface = void (*)(Painter&, AppCore&);
+  const Surface surfaces[] = {[](Painter& p, AppCore& core) { paint_sidebar(p, core); },
+                              [](Painter& p, AppCore& core) { paint_top_bar(p, core); },
+                              [](Painter& p, AppCore& core) { paint_pane(p, core); }};
+  for (const SystemColours& scheme : {kBlack, kWhiteScheme}) {
+    SCOPED_TRACE(scheme.window == kBlack.window ? "black" : "white");
+    paint(scheme);  // lays the surfaces out
+    // Each surface is a window of its own, with its own origin.
+    for (const Surface surface : surfaces) {
+      RecordingCanvas c;
+      HighContrastCanvas canvas(c, scheme);
+      Painter p{canvas, 96};
+      surface(p, core);
+      for (const Text& t : c.texts) {
+        const int x = (t.rect.left + t.rect.right) / 2, y = (t.rect.top + t.rect.bottom) / 2;
+        const Shape* beneath = nullptr;
+        for (const Shape& f : c.shapes) {
+          if (f.kind != "outline" && x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) beneath = &f;
+        }
+        ASSERT_NE(beneath, nullptr) << t.text;
+        EXPECT_NE(t.colour, beneath->colour) << t.text << " on a " << beneath->kind << " " << std::hex << t.colour;
+      }
+    }
+  }
+}
+
 // Without high contrast the canvas passes every colour on as the palette has it.
 TEST_F(HighContrastPaint, OffItPaintsThePalette) {
   RecordingCanvas direct;
@@ -113,16 +118,8 @@ TEST_F(HighContrastPaint, OffItPaintsThePalette) {
 }
 
 // The logo's two bubbles and its square stay three colours, also in a scheme
-// like "High Contrast White", whose selection text has the background's colour.
+// like "High Contrast White".
 TEST(HighContrastLogo, ItsSquareAndBubblesStayApart) {
-  constexpr SystemColours kWhiteScheme{.window = 0xFFFFFF,
-                                       .window_text = 0x000000,
-                                       .highlight = 0x37006E,
-                                       .highlight_text = 0xFFFFFF,
-                                       .button_face = 0xFFFFFF,
-                                       .button_text = 0x000000,
-                                       .hot_light = 0x00009F,
-                                       .gray_text = 0x600000};
   for (const SystemColours& scheme : {kBlack, kWhiteScheme}) {
     RecordingCanvas recorded;
     HighContrastCanvas canvas(recorded, scheme);
