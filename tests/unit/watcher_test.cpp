@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "base/unicode.h"
@@ -169,23 +170,35 @@ TEST_F(Detection, FirstReadIsSilentAndLogged) {
   EXPECT_THAT(reader.logs, ElementsAre("a: đọc được 4 dòng trong danh sách hội thoại (12 ms)"));
 }
 
-TEST_F(Detection, NewPreviewUnderAnUnchangedName) {
-  list(base);
-  pass();
-  auto next = base;
-  next[1] = row("Ship giúp chị nhé · 2 phút", 120);
-  list(next);
-  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Chị Lan", "Ship giúp chị nhé · 2 phút"}));
-}
-
-TEST_F(Detection, NewConversationAtTheTop) {
-  list(base);
-  pass();
-  auto next = base;
-  for (auto& r : next) r.top += 60;
-  next.insert(next.begin(), {row("Cô Ba", 100), row("Chào shop", 120)});
-  list(next);
-  EXPECT_THAT(pass(), ElementsAre(NewMessageEvent{"a", "Cô Ba", "Chào shop"}));
+// A list that changed after its first read gives the event of its new row,
+// named by the row above it: a new preview under a name, a new conversation on top.
+TEST_F(Detection, ANewRowGivesItsEventNamedByTheRowAboveIt) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<ConversationRow>&)> change;
+    NewMessageEvent event;
+  };
+  const Case cases[] = {
+      {"a new preview under an unchanged name",
+       [](auto& rows) { rows[1] = row("Ship giúp chị nhé · 2 phút", 120); },
+       {"a", "Chị Lan", "Ship giúp chị nhé · 2 phút"}},
+      {"a new conversation at the top",
+       [](auto& rows) {
+         for (auto& r : rows) r.top += 60;
+         rows.insert(rows.begin(), {row("Cô Ba", 100), row("Chào shop", 120)});
+       },
+       {"a", "Cô Ba", "Chào shop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    detector = Detector{};
+    list(base);
+    pass();
+    auto next = base;
+    c.change(next);
+    list(next);
+    EXPECT_THAT(pass(), ElementsAre(c.event));
+  }
 }
 
 TEST_F(Detection, OwnMessagesAreNotReportedButLowerCaseBanCounts) {

@@ -314,14 +314,7 @@ TEST_F(SessionCommands, SwitchingModesGivesTheWindowItsFrameBackAndTakesItAgain)
   EXPECT_TRUE(EqualRect(&attached, &pane));
   EXPECT_FALSE(state.config.embed);
 
-  const auto switches = [&] {
-    const std::string text = log();
-    std::size_t n = 0;
-    for (auto at = text.find("Đổi chế độ hiển thị"); at != std::string::npos;
-         at = text.find("Đổi chế độ hiển thị", at + 1))
-      ++n;
-    return n;
-  };
+  const auto switches = [&] { return test::count(log(), "Đổi chế độ hiển thị"); };
   const std::size_t logged = switches();
   set_display_mode(state, false);  // already in force: nothing, not even a log line
   EXPECT_EQ(switches(), logged);
