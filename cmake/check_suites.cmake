@@ -1,0 +1,16 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when the unit-test program holds a suite that is not among SUITES, the
+# suites the build runs one process each for.
+execute_process(COMMAND ${TESTS} --gtest_list_tests OUTPUT_VARIABLE listed RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${TESTS} --gtest_list_tests failed")
+endif()
+string(REPLACE "\n" ";" lines "${listed}")
+foreach(line ${lines})
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
+    string(REGEX REPLACE "^.*/" "" suite "${CMAKE_MATCH_1}")
+    if(NOT suite IN_LIST SUITES)
+      message(FATAL_ERROR "suite ${suite} is not run: its TEST line is not at the start of a line")
+    endif()
+  endif()
+endforeach()
