@@ -182,7 +182,6 @@ set_source_files_properties(tests/win/icon.rc PROPERTIES OBJECT_DEPENDS "${RES_D
 target_include_directories(win_tests PRIVATE ${RES_DIR})
 target_link_libraries(win_tests PRIVATE test_harness)
 add_dependencies(win_tests Brivan standin)
-add_test(NAME win_tests COMMAND win_tests)
 
 add_executable(e2e_tests
   tests/win/main_win.cpp
@@ -215,10 +214,19 @@ set_target_properties(window_automation PROPERTIES PREFIX "")
 target_include_directories(window_automation PRIVATE tests/win)
 target_link_libraries(window_automation PRIVATE brivan_win ole32 oleaut32)
 add_dependencies(e2e_tests Brivan standin minimal_window record_open window_automation)
-add_test(NAME e2e_tests COMMAND e2e_tests)
-# Brivan is single-instance per Wine prefix, so end-to-end runs never overlap.
-set_tests_properties(e2e_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
-set_tests_properties(win_tests PROPERTIES TIMEOUT 300)
+# The Windows-side tests and the end-to-end tests in two shards run side by
+# side, each in a Wine prefix and on an Xvfb display of its own (Brivan.exe is
+# one copy per prefix, and keys and focus are per display). The suites that
+# time clicks and keys share the first shard and its display.
+set(E2E_TIMING_SUITES "BothModes/BusyZalos.*:BusyE2e.*:KeyboardE2e.*:KeyboardInZaloE2e.*:KeyboardAttachedE2e.*:\
+BothModes/TypingE2e.*:SidebarE2e.*:Modes/LifecycleHang.*:Crash.*:Startup.*")
+add_test(NAME win_tests COMMAND win_tests)
+add_test(NAME e2e_tests_1 COMMAND e2e_tests --gtest_filter=${E2E_TIMING_SUITES})
+add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=-${E2E_TIMING_SUITES})
+foreach(test win_tests e2e_tests_1 e2e_tests_2)
+  set_tests_properties(${test} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "BRIVAN_WINE_PREFIX=${CMAKE_SOURCE_DIR}/build/wine/${test};DISPLAY=")
+endforeach()
 
 # Renders the main screens into PNG files (scripts/screenshots.sh).
 add_executable(screenshots tests/screens/screenshots_win.cpp)
@@ -264,3 +272,11 @@ add_dependencies(soak_bench Brivan standin)
 add_executable(meter_bench bench/meter_bench_win.cpp)
 target_link_libraries(meter_bench PRIVATE test_harness)
 add_dependencies(meter_bench standin)
+
+# The test programs and the tools beside them build quicker at -O1; what they
+# time and check is Brivan.exe's, which keeps the release build's optimisation.
+foreach(program test_harness win_tests e2e_tests standin window_automation record_open wait_window screenshots
+    startup_bench paint_bench session_bench ending_bench busy_bench rest_bench resize_bench
+    memory_bench soak_bench meter_bench gtest gmock)
+  target_compile_options(${program} PRIVATE -O1)
+endforeach()

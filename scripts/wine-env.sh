@@ -8,44 +8,58 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
 
-# ensure_prefix DIR: create the prefix once, with "Segoe UI" (which Wine lacks)
+# ensure_prefix DIR: make the prefix once, with "Segoe UI" (which Wine lacks)
 # mapped to a font that has the Vietnamese glyphs, and with Wine drawing window
-# frames itself, since Xvfb has no window manager to draw them.
+# frames itself, since Xvfb has no window manager to draw them. Only the
+# template beside it (booted) is ever booted: every other prefix is a copy of
+# it, which takes a second where booting takes many.
 ensure_prefix() {
   local prefix=$1
+  local template
+  template=$(dirname "$prefix")/booted
   mkdir -p "$(dirname "$prefix")"
   (
     flock 9
     if [ ! -f "$prefix/.brivan-ready-2" ]; then
-      WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1
-      WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
-        /v 'Segoe UI' /t REG_SZ /d 'DejaVu Sans' /f >/dev/null 2>&1
-      WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' \
-        /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-      WINEPREFIX=$prefix wineserver -w
-      touch "$prefix/.brivan-ready-2"
+      if [ "$prefix" != "$template" ]; then
+        ensure_prefix "$template"
+        rm -rf "$prefix"
+        cp -a "$template" "$prefix"
+      else
+        WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1
+        WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+          /v 'Segoe UI' /t REG_SZ /d 'DejaVu Sans' /f >/dev/null 2>&1
+        WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' \
+          /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        WINEPREFIX=$prefix wineserver -w
+        touch "$prefix/.brivan-ready-2"
+      fi
     fi
   ) 9>"$prefix.lock"
   export WINEPREFIX=$prefix
 }
 
-# ensure_display: when DISPLAY is unset, start Xvfb on a free display number and
-# export DISPLAY; the caller stops it with stop_display.
+# ensure_display: when DISPLAY is unset or empty, start Xvfb on a display number
+# it finds free itself (so runs side by side never share one) and export
+# DISPLAY; the caller stops it with stop_display.
 BRIVAN_XVFB_PID=
 ensure_display() {
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    BRIVAN_XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$BRIVAN_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  BRIVAN_XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    if [ -s "$number" ]; then
+      export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+      rm -f "$number"
+      return 0
+    fi
+    kill -0 "$BRIVAN_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number"
   echo "could not start Xvfb" >&2
   return 1
 }
