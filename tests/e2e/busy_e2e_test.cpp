@@ -148,6 +148,10 @@ TEST(BusyE2e, ReattachingAHiddenHungZaloLeavesBrivanAnswering) {
   std::printf("reattaching a hidden hung Zalo: slowest click to its highlight %lld ms\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
   EXPECT_EQ(test::count(brivan.log(), "title='Zalo đang ẩn'"), 0u) << brivan.log();
+  // Never taken: still a top-level window of its own, owned by nobody.
+  HWND hung = FindWindowExW(nullptr, nullptr, L"Chrome_WidgetWin_1", L"Zalo đang ẩn");
+  ASSERT_NE(hung, nullptr) << "the hung window is no longer a top-level window";
+  EXPECT_EQ(GetWindow(hung, GW_OWNER), nullptr);
   EXPECT_EQ(brivan.close(), 0u);
 }
 
