@@ -8,6 +8,8 @@
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
 
+#include <tlhelp32.h>
+
 namespace brivan {
 namespace {
 
@@ -28,6 +30,18 @@ DWORD other_brivan(DWORD not_pid) {
     if (w.window_class == L"BrivanMain" && w.pid != not_pid) return w.pid;
   }
   return 0;
+}
+
+// Whether any Brivan.exe runs, with a window or without (as the helper that
+// writes a crashed one's dump).
+bool any_brivan_process() {
+  const unique_handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    if (_wcsicmp(entry.szExeFile, L"Brivan.exe") == 0) return true;
+  }
+  return false;
 }
 
 std::vector<fs::path> dumps(const fs::path& dir) {
@@ -57,7 +71,8 @@ TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
   }));
   test::press_keys({VK_RETURN});  // "Mở Zalo" for the selected account
   ASSERT_TRUE(brivan.wait_for_log("Gắn cửa sổ pid=")) << brivan.log();
-  std::this_thread::sleep_for(600ms);  // a tick notes the running account
+  // The tick notes the running accounts after it has adopted the window.
+  std::this_thread::sleep_for(600ms);
 
   const DWORD first = brivan.process().pid();
   inject_fault(brivan.process().handle());
@@ -78,7 +93,9 @@ TEST(Crash, AFaultLeavesADumpAndBrivanComesBackOnceWithTheRunningAccount) {
   inject_fault(again.get());
   EXPECT_EQ(WaitForSingleObject(again.get(), 30'000), static_cast<DWORD>(WAIT_OBJECT_0)) << brivan.log();
   EXPECT_TRUE(brivan.wait_for_log("Không tự khởi động lại")) << brivan.log();
-  EXPECT_FALSE(test::wait_until([&] { return other_brivan(0) != 0; }, 3s));  // no Brivan any more
+  // No Brivan any more: a restart would be started before the crashed one's
+  // helper ends, so there would always be one running.
+  EXPECT_TRUE(test::wait_until([&] { return !any_brivan_process(); })) << brivan.log();
   EXPECT_EQ(dumps(crashes).size(), 2u);
 }
 
