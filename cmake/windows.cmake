@@ -214,16 +214,19 @@ set_target_properties(window_automation PROPERTIES PREFIX "")
 target_include_directories(window_automation PRIVATE tests/win)
 target_link_libraries(window_automation PRIVATE brivan_win ole32 oleaut32)
 add_dependencies(e2e_tests Brivan standin minimal_window record_open window_automation)
-# The Windows-side tests and the end-to-end tests in two shards run side by
+# The Windows-side tests and the end-to-end tests in three shards run side by
 # side, each in a Wine prefix and on an Xvfb display of its own (Brivan.exe is
 # one copy per prefix, and keys and focus are per display). The suites that
-# time clicks and keys share the first shard and its display.
+# time clicks and keys share the first shard and its display; a new suite
+# lands in the third.
 set(E2E_TIMING_SUITES "BothModes/BusyZalos.*:BusyE2e.*:KeyboardE2e.*:KeyboardInZaloE2e.*:KeyboardAttachedE2e.*:\
-BothModes/TypingE2e.*:SidebarE2e.*:Modes/LifecycleHang.*:Crash.*:Startup.*")
+BothModes/TypingE2e.*:SidebarE2e.*:Modes/LifecycleHang.*")
+set(E2E_SECOND_SUITES "RestE2e.*:Crash.*:Tray.*:LifecycleAttached.*:Storage.*")
 add_test(NAME win_tests COMMAND win_tests)
 add_test(NAME e2e_tests_1 COMMAND e2e_tests --gtest_filter=${E2E_TIMING_SUITES})
-add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=-${E2E_TIMING_SUITES})
-foreach(test win_tests e2e_tests_1 e2e_tests_2)
+add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=${E2E_SECOND_SUITES})
+add_test(NAME e2e_tests_3 COMMAND e2e_tests --gtest_filter=-${E2E_TIMING_SUITES}:${E2E_SECOND_SUITES})
+foreach(test win_tests e2e_tests_1 e2e_tests_2 e2e_tests_3)
   set_tests_properties(${test} PROPERTIES TIMEOUT 900
     ENVIRONMENT "BRIVAN_WINE_PREFIX=${CMAKE_SOURCE_DIR}/build/wine/${test};DISPLAY=")
 endforeach()
@@ -272,11 +275,3 @@ add_dependencies(soak_bench Brivan standin)
 add_executable(meter_bench bench/meter_bench_win.cpp)
 target_link_libraries(meter_bench PRIVATE test_harness)
 add_dependencies(meter_bench standin)
-
-# The test programs and the tools beside them build quicker at -O1; what they
-# time and check is Brivan.exe's, which keeps the release build's optimisation.
-foreach(program test_harness win_tests e2e_tests standin window_automation record_open wait_window screenshots
-    startup_bench paint_bench session_bench ending_bench busy_bench rest_bench resize_bench
-    memory_bench soak_bench meter_bench gtest gmock)
-  target_compile_options(${program} PRIVATE -O1)
-endforeach()
