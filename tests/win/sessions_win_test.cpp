@@ -276,13 +276,17 @@ TEST_F(SessionCommands, ResumingFromSleepLooksAtTheSessionsAtOnce) {
 TEST_F(SessionCommands, ReattachFindsAHiddenWindowWithATitle) {
   script(id + "1", "hiddenwindow Zalo đang ẩn\n");
   launch(id + "1");
-  // The tick takes only visible windows: several ticks once the hidden one exists.
+  // The tick takes only visible windows: once the hidden one answers, two ticks
+  // (a window is asked in one and taken in the next) take nothing.
   const DWORD pid = state.sessions.at(id + "1").pid;
-  ASSERT_TRUE(test::wait_until([&] { return test::find_process_window(pid, L"Chrome_WidgetWin_1") != nullptr; }));
-  for (int i = 0; i < 5; ++i) {
+  HWND hidden = nullptr;
+  ASSERT_TRUE(test::wait_until([&] { return (hidden = test::find_process_window(pid, L"Chrome_WidgetWin_1")); }));
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+  for (int i = 0; i < 2; ++i) {
     pump();
     run_session_tick(state);
-    std::this_thread::sleep_for(400ms);
+    pump();
   }
   EXPECT_EQ(window_of(id + "1"), nullptr);
   // The window found is asked first, and the tick adopts it once it has answered.
