@@ -17,8 +17,16 @@ using namespace std::chrono_literals;
 
 constexpr UINT kBeBusy = WM_APP + 5;  // wParam: milliseconds
 
+// Set when a window has begun to be busy: a probe sent before that would
+// overtake the posted message that makes it busy, and be answered at once.
+HANDLE busy_begun() {
+  static const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  return event;
+}
+
 LRESULT CALLBACK busy_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kBeBusy) {
+    SetEvent(busy_begun());
     Sleep(static_cast<DWORD>(wparam));
     return 0;
   }
@@ -84,7 +92,7 @@ TEST(WindowProbes, EachAnswerComesToTheProbingThreadAndABusyWindowHoldsUpNothing
   answers.clear();
   ThreadWindow free_window, busy_window;
   busy_window.busy(1500ms);
-  Sleep(50);  // it is asleep in its handler now
+  ASSERT_EQ(WaitForSingleObject(busy_begun(), 5000), WAIT_OBJECT_0);  // it is asleep in its handler now
 
   const auto probed = std::chrono::steady_clock::now();
   queue_probe(free_window.get(), note_answer);
