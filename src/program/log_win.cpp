@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <utility>
 
 #include "base/unique_handle_win.h"
 #include "program/data_dir_win.h"
@@ -10,6 +11,11 @@
 
 namespace brivan {
 namespace {
+
+std::function<void()>& before_rotation() {
+  static auto* const hook = new std::function<void()>;
+  return *hook;
+}
 
 LocalTime local_now() {
   SYSTEMTIME t;
@@ -34,6 +40,7 @@ void append_log_line(const std::filesystem::path& dir, std::string_view text) {
   if (GetFileAttributesExW(log.c_str(), GetFileExInfoStandard, &info)) {
     const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (log_needs_rotation(size)) {
+      if (const std::function<void()> hook = before_rotation()) hook();  // a copy: the hook may unset itself
       MoveFileExW(log.c_str(), (dir / L"log.old.txt").c_str(), MOVEFILE_REPLACE_EXISTING);
     }
   }
@@ -47,5 +54,7 @@ void append_log_line(const std::filesystem::path& dir, std::string_view text) {
 }
 
 void log_line(std::string_view text) { append_log_line(data_dir(), text); }
+
+void set_before_log_rotation(std::function<void()> hook) { before_rotation() = std::move(hook); }
 
 }  // namespace brivan

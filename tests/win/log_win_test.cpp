@@ -1,8 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+using namespace std::chrono_literals;
 
 void fill(const fs::path& file, std::size_t bytes) { std::ofstream(file, std::ios::binary) << std::string(bytes, 'x'); }
 
@@ -48,30 +50,29 @@ TEST(Log, RotatesOnlyPastOneMillionBytes) {
 
 // Both threads of Brivan log. When they meet a full log at the same moment, one
 // rotation must happen, not two: a second would move the fresh log over the
-// megabyte the first one kept.
+// megabyte the first one kept. Here the second thread logs just as the first
+// has found the log full: it waits for the first (up to 300 ms), or it rotates
+// too and the megabyte is lost.
 TEST(Log, ThreadsMeetingAFullLogKeepThePreviousMegabyte) {
-  // The threads must meet between the size check and the rotation. Run with the
-  // lock removed under Wine, 1 to 6 rounds in 100 lost the megabyte (three runs):
-  // 300 rounds leave a missing lock unseen about once in twenty runs at worst.
-  int lost = 0;
-  for (int round = 0; round < 300; ++round) {
-    TempDir dir;
-    fill(dir.path() / L"log.txt", 1'000'001);
-    std::atomic<int> ready = 0;
-    const auto writer = [&] {
-      ++ready;
-      while (ready < 4) std::this_thread::yield();
-      for (int i = 0; i < 5; ++i) append_log_line(dir.path(), "x");
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back(writer);
-    for (std::thread& t : threads) t.join();
-    if (fs::file_size(dir.path() / L"log.old.txt") != 1'000'001u) ++lost;
-    EXPECT_EQ(test::count(test::read_text(dir.path() / L"log.txt"), "\r\n") +
-                  test::count(test::read_text(dir.path() / L"log.old.txt"), "\r\n"),
-              20u);
-  }
-  EXPECT_EQ(lost, 0) << "rounds in which a second rotation moved the fresh log over the kept megabyte";
+  TempDir dir;
+  fill(dir.path() / L"log.txt", 1'000'001);
+  std::thread second;
+  set_before_log_rotation([&] {
+    set_before_log_rotation({});
+    std::promise<void> done;
+    auto finished = done.get_future();
+    second = std::thread([&dir, done = std::move(done)]() mutable {
+      append_log_line(dir.path(), "second");
+      done.set_value();
+    });
+    finished.wait_for(300ms);
+  });
+  append_log_line(dir.path(), "first");
+  second.join();
+  EXPECT_EQ(fs::file_size(dir.path() / L"log.old.txt"), 1'000'001u)
+      << "a second rotation moved the fresh log over the kept megabyte";
+  const std::string fresh = test::read_text(dir.path() / L"log.txt");
+  EXPECT_EQ(test::count(fresh, "\r\n"), 2u) << fresh;
 }
 
 TEST(Log, AMissingFolderLosesTheLineQuietly) {
