@@ -214,19 +214,16 @@ set_target_properties(window_automation PROPERTIES PREFIX "")
 target_include_directories(window_automation PRIVATE tests/win)
 target_link_libraries(window_automation PRIVATE brivan_win ole32 oleaut32)
 add_dependencies(e2e_tests Brivan standin minimal_window record_open window_automation)
-# The Windows-side tests and the end-to-end tests in three shards run side by
+# The Windows-side tests and the end-to-end tests in two shards run side by
 # side, each in a Wine prefix and on an Xvfb display of its own (Brivan.exe is
 # one copy per prefix, and keys and focus are per display). The suites that
-# time clicks and keys share the first shard and its display; a new suite
-# lands in the third.
-set(E2E_TIMING_SUITES "BothModes/BusyZalos.*:BusyE2e.*:KeyboardE2e.*:KeyboardInZaloE2e.*:KeyboardAttachedE2e.*:\
-BothModes/TypingE2e.*:SidebarE2e.*:Modes/LifecycleHang.*")
-set(E2E_SECOND_SUITES "RestE2e.*:Crash.*:Tray.*:LifecycleAttached.*:Storage.*")
+# time clicks and keys are in the first; a new suite lands in the second.
+set(E2E_FIRST_SUITES "BothModes/BusyZalos.*:BusyE2e.*:KeyboardE2e.*:KeyboardInZaloE2e.*:KeyboardAttachedE2e.*:\
+BothModes/TypingE2e.*:SidebarE2e.*:Modes/LifecycleHang.*:Tray.*:Storage.*:ZaloUpdate.*:QuietE2e.*:AccessibleE2e.*")
 add_test(NAME win_tests COMMAND win_tests)
-add_test(NAME e2e_tests_1 COMMAND e2e_tests --gtest_filter=${E2E_TIMING_SUITES})
-add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=${E2E_SECOND_SUITES})
-add_test(NAME e2e_tests_3 COMMAND e2e_tests --gtest_filter=-${E2E_TIMING_SUITES}:${E2E_SECOND_SUITES})
-foreach(test win_tests e2e_tests_1 e2e_tests_2 e2e_tests_3)
+add_test(NAME e2e_tests_1 COMMAND e2e_tests --gtest_filter=${E2E_FIRST_SUITES})
+add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=-${E2E_FIRST_SUITES})
+foreach(test win_tests e2e_tests_1 e2e_tests_2)
   set_tests_properties(${test} PROPERTIES TIMEOUT 900
     ENVIRONMENT "BRIVAN_WINE_PREFIX=${CMAKE_SOURCE_DIR}/build/wine/${test};DISPLAY=")
 endforeach()

@@ -46,7 +46,7 @@ run() {
     exit $rc
   ) &
 }
-run e2e bash -c "cd build/win && ctest --output-on-failure -j3 -R e2e_tests"
+run e2e bash -c "cd build/win && ctest --output-on-failure -j2 -R e2e_tests"
 e2e=$!
 run unit nice -n 19 bash -c "scripts/build.sh asan && cd build/asan && ctest --output-on-failure -j2"
 unit=$!
