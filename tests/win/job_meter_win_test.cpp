@@ -81,16 +81,18 @@ TEST_F(JobMeter, ProcessorShareOfAStandInThatBurnsOneProcessor) {
     return (ULONGLONG(user.dwHighDateTime) << 32 | user.dwLowDateTime) +
            (ULONGLONG(kernel.dwHighDateTime) << 32 | kernel.dwLowDateTime);
   };
+  // A system that reports no processor time for other processes (Wine 8 does
+  // not) shows it within a fifth of a second of burning: the test ends there.
+  const auto probed = process_time();
+  std::this_thread::sleep_for(200ms);
+  if (process_time() - probed < 500'000) {
+    GTEST_SKIP() << "this system reports no processor time for other processes";
+  }
   Meter meter;
   const unsigned processors = processor_count();
-  const auto before = process_time();
   record_sample(meter, *read(job), std::chrono::steady_clock::now(), processors);
   std::this_thread::sleep_for(2s);
   record_sample(meter, *read(job), std::chrono::steady_clock::now(), processors);
-  if (process_time() - before < 5'000'000) {
-    GTEST_SKIP() << "this system reports no processor time for other processes (Wine 8 does not): "
-                 << "the share is " << *meter.cpu_percent << " %";
-  }
   EXPECT_NEAR(*meter.cpu_percent, 100.0 / processors, 10.0) << processors << " processors";
 }
 
