@@ -12,11 +12,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The windows whose client object told of a new selection.
-std::vector<HWND> selections;
+// The client objects' new selections told of: the window and the child chosen.
+std::vector<std::pair<HWND, LONG>> selections;
 
-void CALLBACK on_selection(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-  if (object == OBJID_CLIENT) selections.push_back(window);
+void CALLBACK on_selection(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (object == OBJID_CLIENT) selections.emplace_back(window, child);
 }
 
 TEST(AccessibleE2e, AReaderReadsTheAccountsAndChoosesOneAndHearsTheSelectionMove) {
@@ -58,7 +58,8 @@ TEST(AccessibleE2e, AReaderReadsTheAccountsAndChoosesOneAndHearsTheSelectionMove
         [&] {
           MSG m;
           while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-          return std::find(selections.begin(), selections.end(), main) != selections.end();
+          // The row chosen, by its child id in the window's object.
+          return std::find(selections.begin(), selections.end(), std::pair{main, rows[2]}) != selections.end();
         },
         5s));
     UnhookWinEvent(hook);
