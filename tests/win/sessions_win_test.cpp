@@ -346,9 +346,12 @@ TEST_F(SessionCommands, PlacingWindowsOfTheHiddenMainWindowKeepsOurCapture) {
   EXPECT_EQ(GetCapture(), state.main_window);
   ReleaseCapture();
 
-  // Shown again, the window is in the pane.
+  // Shown again, the window is in the pane: hosted there, and covering it.
   ShowWindow(state.main_window, SW_SHOW);
   EXPECT_TRUE(IsWindowVisible(shown));
+  EXPECT_TRUE(test::embedded_in(shown, state.pane_window));
+  const RECT placed = test::window_rect(shown), pane = test::window_rect(state.pane_window);
+  EXPECT_TRUE(EqualRect(&placed, &pane)) << placed.left << "," << placed.top << " " << pane.left << "," << pane.top;
 }
 
 TEST_F(SessionCommands, ParkedWindowsAreAtLeast400By300AndLeftOfThePane) {
