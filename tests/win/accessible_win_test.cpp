@@ -169,13 +169,14 @@ TEST_F(AccessibleWin, ADeletedAccountsNumberAnswersAnError) {
 }
 
 // Readers hear of a selection that moves: the event names the window's client
-// object and the new row, and the row's name can be asked for at once, as a
-// reader does on hearing of a new selection.
+// object and the new row, whose name a reader asks for on hearing it. (The
+// reader here hears out of context, after the event; one asking inside
+// NotifyWinEvent is AnEventWaitsUntilTheStateIsFree's.)
 TEST_F(AccessibleWin, AMovedSelectionIsAnnounced) {
   struct Heard {
     DWORD event;
     LONG id;
-    std::string name;  // asked for inside the hook
+    std::string name;  // asked for on hearing the event
   };
   static std::vector<Heard> heard;
   static IAccessible* asked = nullptr;
@@ -224,8 +225,26 @@ TEST_F(AccessibleWin, TheFocusIsTheSelectedRowOrTheButtonTabReached) {
 // A reader whose hook runs inside NotifyWinEvent (an in-process hook, which Wine
 // does not run that way) asks the object at once, and the object needs the
 // state: an event of a handler that holds the state waits for the message loop.
+// No event is raised while the state is held; it comes once the loop's task runs.
 TEST_F(AccessibleWin, AnEventWaitsUntilTheStateIsFree) {
+  static std::vector<LONG> heard;
+  heard.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_SELECTION, EVENT_OBJECT_SELECTION, nullptr,
+      [](HWINEVENTHOOK, DWORD, HWND, LONG object, LONG id, DWORD, DWORD) {
+        if (object == OBJID_CLIENT) heard.push_back(id);
+      },
+      0, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  // The events raised so far reach the hook; the loop's tasks stay queued.
+  const auto hear = [] {
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+  };
   run_ui_tasks();
+  hear();
+  heard.clear();
+  const std::vector<long> rows = row_ids();
   {
     auto state = borrow_state();
     ASSERT_TRUE(state);
@@ -234,8 +253,13 @@ TEST_F(AccessibleWin, AnEventWaitsUntilTheStateIsFree) {
     EXPECT_FALSE(state->untold_events.empty());
   }
   EXPECT_FALSE(borrow_state()->untold_events.empty());  // not raised as the state was let go
+  hear();
+  EXPECT_THAT(heard, ::testing::IsEmpty()) << "raised while the state was held";
   run_ui_tasks();
   EXPECT_TRUE(borrow_state()->untold_events.empty());
+  EXPECT_TRUE(test::wait_until([&] { return hear(), !heard.empty(); }, 2s));
+  EXPECT_THAT(heard, ::testing::Contains(rows.at(0)));
+  UnhookWinEvent(hook);
 }
 
 // The quick switcher as a reader finds it through its own WM_GETOBJECT: the
