@@ -74,6 +74,8 @@ class BackBuffer {
     BackBuffer* owner_;
   };
 
+  bool held() const { return static_cast<bool>(bitmap_); }
+
   void release() {
     if (in_use_) return;
     dc_.reset();
@@ -227,5 +229,7 @@ bool paint_double_buffered(HWND window, const std::function<bool(HDC, int, int)>
 }
 
 void release_paint_buffer() { back_buffer().release(); }
+
+bool paint_buffer_held() { return back_buffer().held(); }
 
 }  // namespace brivan

@@ -74,6 +74,9 @@ bool paint_double_buffered(HWND window, const std::function<bool(HDC dc, int wid
 // Gives back the off-screen bitmap that paints keep from one to the next, while
 // nothing is painted for a long time; the next paint makes a new one.
 void release_paint_buffer();
+// Whether paints hold an off-screen bitmap now (none once it is given back,
+// until the next paint); Wine does not count a process's GDI objects.
+bool paint_buffer_held();
 
 inline COLORREF to_colorref(Colour c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 

@@ -121,9 +121,12 @@ TEST(PaintDoubleBuffered, WhatAPaintLeavesInTheDeviceContextDoesNotReachTheNext)
 
 TEST(PaintDoubleBuffered, AfterTheBitmapIsGivenBackTheNextPaintMakesItsOwn) {
   PaintedWindow window(0, 300, 200, fill(kRed));
+  EXPECT_TRUE(paint_buffer_held());
   release_paint_buffer();
+  EXPECT_FALSE(paint_buffer_held());
   window.set_draw(fill(kGreen));
   window.repaint();
+  EXPECT_TRUE(paint_buffer_held());
   EXPECT_EQ(window.corners(), all(kGreen));
 }
 
