@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "actions/settings_menu.h"
 #include "base/file_win.h"
 #include "base/wide_win.h"
 #include "harness/harness_win.h"
@@ -120,9 +121,9 @@ HWND ask_to_move(DWORD pid, HWND main, const fs::path& target) {
   RECT client{};
   GetClientRect(main, &client);
   const LPARAM settings = MAKELPARAM(client.right - 40, 28);
-  if (!test::choose_from_menu(pid, [&] { PostMessageW(main, WM_LBUTTONUP, 0, settings); },
-                              {VK_HOME, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
-                               VK_DOWN, VK_DOWN, VK_RETURN})) {
+  if (!test::choose_from_menu(
+          pid, [&] { PostMessageW(main, WM_LBUTTONUP, 0, settings); },
+          test::menu_keys(settings_menu_items({}), Command::MoveAccountFolders))) {
     return nullptr;
   }
   HWND dialog = shown_box(pid, "Chọn thư mục mới cho dữ liệu các tài khoản");

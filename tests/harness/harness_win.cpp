@@ -360,6 +360,16 @@ std::optional<std::string> saved_selection(const std::filesystem::path& local_ap
   return config ? config->selected : std::nullopt;
 }
 
+std::vector<WPARAM> menu_keys(const std::vector<MenuItem>& items, Command command) {
+  std::vector<WPARAM> keys{VK_HOME};
+  for (const MenuItem& item : items) {
+    if (item.command == command) break;
+    if (item.command != Command::None) keys.push_back(VK_DOWN);
+  }
+  keys.push_back(VK_RETURN);
+  return keys;
+}
+
 LPARAM sidebar_row_point(int position) { return MAKELPARAM(120, 90 + 56 * position + 26); }
 
 void click_sidebar_row(HWND main, int position) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/menu_item.h"
 #include "base/unique_handle_win.h"
 #include "store/config.h"
 
@@ -93,6 +94,9 @@ bool wait_for_menu_tracking(HWND menu, std::chrono::milliseconds limit = 2s);
 // after a Right into a submenu the next key waits for the submenu. False when no
 // menu came or the submenu did not open.
 bool choose_from_menu(DWORD pid, const std::function<void()>& open, const std::vector<WPARAM>& keys);
+// The keys that choose `command` in a menu of `items`: Home, a Down for each
+// entry before it (the menu passes separators over), Enter.
+std::vector<WPARAM> menu_keys(const std::vector<MenuItem>& items, Command command);
 
 // Quits a running Brivan.exe as a user would: closes the main window, and when
 // that only hides it in the tray, chooses "Thoát Brivan" from the tray menu;
