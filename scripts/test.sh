@@ -3,13 +3,14 @@
 # portable code under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # Windows-side and end-to-end tests under Wine (each run in a prefix and on a
 # private Xvfb display of its own), and the installer packages in a prefix of
-# their own. The end-to-end tests start as soon as Brivan.exe and they are
-# built: their time is mostly Brivan's and Wine's timers, so the rest is built
-# and run beside them, at the lowest priority so that the tests that time
-# clicks keep the processor. The benchmarks and the screenshot tool are built
-# too, so that they cannot rot. Each part says how long it took. The plain
-# native tree compiles the same unit tests without the sanitizers; it is for
-# working on them (a faster build), not a second run here.
+# their own. The end-to-end tests' time is mostly Brivan's and Wine's timers, so
+# their second shard starts as soon as Brivan.exe and the test program are
+# built, beside the other builds (at the lowest priority); the first shard,
+# whose suites time clicks or wait for the foreground, starts once nothing but
+# the benchmarks and the screenshot tool is left to build (built too, so that
+# they cannot rot). Each part says how long it took. The plain native tree
+# compiles the same unit tests without the sanitizers; it is for working on
+# them (a faster build), not a second run here.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -46,16 +47,23 @@ run() {
     exit $rc
   ) &
 }
-run e2e bash -c "cd build/win && ctest --output-on-failure -j2 -R e2e_tests"
-e2e=$!
-run unit nice -n 19 bash -c "scripts/build.sh asan && cd build/asan && ctest --output-on-failure -j2"
+# The end-to-end suites that a loaded machine cannot hold up start at once,
+# beside the builds of the rest, which run at the lowest priority.
+run e2e_2 bash -c "cd build/win && ctest --output-on-failure -R e2e_tests_2"
+e2e_2=$!
+nice -n 19 bash -c "scripts/build.sh asan && scripts/build.sh win -- win_tests wait_window" >"$logs/builds.txt" 2>&1
+built=$?
+step "the other builds, beside the end-to-end tests"
+# Nothing is built any more but the benchmarks and the screenshot tool: the
+# suites that time clicks or wait for the foreground start now.
+run e2e_1 bash -c "cd build/win && ctest --output-on-failure -R e2e_tests_1"
+e2e_1=$!
+run unit bash -c "[ $built -eq 0 ] && cd build/asan && ctest --output-on-failure -j2"
 unit=$!
-run windows nice -n 19 bash -c "scripts/build.sh win -- win_tests wait_window &&
-  (cd build/win && ctest --output-on-failure -R win_tests) &&
+run windows bash -c "[ $built -eq 0 ] && (cd build/win && ctest --output-on-failure -R win_tests) &&
   env -u DISPLAY tests/package/package_test.sh"
 windows=$!
-# Last, whatever is left of the tree: the benchmarks and the screenshot tool.
-run tools nice -n 19 bash -c "while kill -0 $windows 2>/dev/null; do sleep 2; done; cmake --build build/win"
+run tools nice -n 19 cmake --build build/win
 tools=$!
 
 status=0
@@ -63,10 +71,13 @@ report() {
   if wait "$2"; then echo "-- $1: passed"; else echo "-- $1: FAILED"; status=1; fi
   cat "$logs/$3.txt"
 }
-report "end-to-end tests" $e2e e2e
+[ $built -eq 0 ] || cat "$logs/builds.txt"
+report "end-to-end tests, second shard" $e2e_2 e2e_2
+report "end-to-end tests, first shard" $e2e_1 e2e_1
 report "unit tests" $unit unit
 report "Windows-side and package tests" $windows windows
 report "benchmarks and screenshot tool built" $tools tools
 step "tests"
 echo "== all: $((SECONDS - started)) s"
+[ $built -eq 0 ] || status=1
 exit $status

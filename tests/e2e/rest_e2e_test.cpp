@@ -32,7 +32,7 @@ TEST(RestE2e, ARestingAccountsZaloEndsTheGentleWayAndChoosingTheAccountOpensIt) 
   test::Brivan brivan(local.path());
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  ASSERT_TRUE(test::wait_for_hosted(main, 2)) << brivan.log();
 
   ASSERT_TRUE(rest_from_menu(brivan, main, 1));
   ASSERT_TRUE(brivan.wait_for_log("a1: cho nghỉ")) << brivan.log();
@@ -84,7 +84,7 @@ TEST(RestE2e, ACheckInRestsAgainWithNothingNewAndWakesForAMessage) {
   test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"3000"}});
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  ASSERT_TRUE(test::wait_for_hosted(main, 2)) << brivan.log();
   ASSERT_TRUE(rest_from_menu(brivan, main, 1));
   ASSERT_TRUE(brivan.wait_for_log("a1: cho nghỉ")) << brivan.log();
 
@@ -141,7 +141,7 @@ TEST(RestE2e, ACheckInThatFindsZaloSignedOutKeepsItOpenInRed) {
   test::Brivan brivan(local.path(), L"", {{L"BRIVAN_TEST_MINUTE_MS", L"4000"}});
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  ASSERT_TRUE(test::wait_for_hosted(main, 2)) << brivan.log();
   ASSERT_TRUE(rest_from_menu(brivan, main, 1));
   ASSERT_TRUE(brivan.wait_for_log("a1: mở Zalo để kiểm tra tin mới")) << brivan.log();
 
@@ -171,7 +171,7 @@ TEST(RestE2e, ACheckInWaitsForTheNetwork) {
                       {{L"BRIVAN_TEST_MINUTE_MS", L"1000"}, {L"BRIVAN_TEST_NETWORK_DOWN_FILE", down.wstring()}});
   HWND main = brivan.wait_for_shown_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; })) << brivan.log();
+  ASSERT_TRUE(test::wait_for_hosted(main, 2)) << brivan.log();
   ASSERT_TRUE(rest_from_menu(brivan, main, 1));
   ASSERT_TRUE(brivan.wait_for_log("Máy chưa có mạng: tài khoản đang nghỉ chờ có mạng mới kiểm tra tin mới"))
       << brivan.log();

@@ -105,7 +105,7 @@ TEST(Startup, TraySwitchStartsHiddenAndASecondStartShowsTheWindowAsTheTrayWould)
   Brivan first(local.path(), L"--tray");
   HWND main = first.wait_for_main_window();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(test::wait_until([&] { return test::count(first.log(), "Gắn cửa sổ") == 2; }));
+  ASSERT_TRUE(test::wait_for_hosted(main, 2)) << first.log();
   EXPECT_FALSE(IsWindowVisible(main));
 
   test::Process second(test::brivan_exe(), L"", {{L"LOCALAPPDATA", local.path().wstring()}});

@@ -157,7 +157,7 @@ TEST(Tray, ClickingTheBalloonOpensTheWindowOnItsAccount) {
   test::write_config(local.path(), config);
   Brivan brivan(local.path());
   HWND main = brivan.wait_for_main_window();
-  ASSERT_TRUE(test::wait_until([&] { return test::count(brivan.log(), "Gắn cửa sổ") == 2; }));
+  ASSERT_TRUE(test::wait_for_hosted(main, 2)) << brivan.log();
   HWND zalo_b = nullptr;
   ASSERT_TRUE(test::wait_until([&] { return (zalo_b = test::zalo_window(test::launched_pids(brivan.log()).at(1))); }));
   PostMessageW(main, WM_CLOSE, 0, 0);  // hidden in the tray

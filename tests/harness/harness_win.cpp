@@ -528,6 +528,33 @@ bool embedded_in(HWND zalo, HWND pane) {
   return host && GetParent(host) == pane && GetClassNameW(host, name, 32) && wcscmp(name, L"BrivanHost") == 0;
 }
 
+std::size_t hosted_zalo_windows(HWND main) {
+  struct Count {
+    HWND main;
+    std::size_t n = 0;
+  } c{main};
+  EnumChildWindows(
+      main,
+      [](HWND w, LPARAM p) {
+        auto* count = reinterpret_cast<Count*>(p);
+        wchar_t name[32] = {}, host[32] = {};
+        if (GetClassNameW(w, name, 32) && wcscmp(name, L"Chrome_WidgetWin_1") == 0 &&
+            GetClassNameW(GetParent(w), host, 32) && wcscmp(host, L"BrivanHost") == 0) {
+          ++count->n;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&c));
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"Chrome_WidgetWin_1", nullptr));) {
+    if (GetWindow(w, GW_OWNER) == main) ++c.n;
+  }
+  return c.n;
+}
+
+bool wait_for_hosted(HWND main, std::size_t count, std::chrono::milliseconds limit) {
+  return wait_until([&] { return hosted_zalo_windows(main) == count; }, limit);
+}
+
 HWND zalo_window(DWORD pid) {
   struct Search {
     DWORD pid;

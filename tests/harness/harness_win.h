@@ -233,6 +233,11 @@ HWND zalo_window(DWORD pid);
 // Whether the Zalo window is embedded in the pane: a child of Brivan's host
 // window there.
 bool embedded_in(HWND zalo, HWND pane);
+// The Zalo windows the main window hosts now: embedded in a host of Brivan's
+// inside it, or attached (owned by it). Waits until there are `count`: Brivan
+// is ready for a test's clicks, whatever its log says.
+std::size_t hosted_zalo_windows(HWND main);
+bool wait_for_hosted(HWND main, std::size_t count, std::chrono::milliseconds limit = 20s);
 
 // The process ids of the "Đã mở Zalo pid=" lines of a log, in order.
 std::vector<DWORD> launched_pids(const std::string& log);
