@@ -214,18 +214,21 @@ set_target_properties(window_automation PROPERTIES PREFIX "")
 target_include_directories(window_automation PRIVATE tests/win)
 target_link_libraries(window_automation PRIVATE brivan_win ole32 oleaut32)
 add_dependencies(e2e_tests Brivan standin minimal_window record_open window_automation)
-# The Windows-side tests and the end-to-end tests in two shards run side by
-# side, each in a Wine prefix and on an Xvfb display of its own (Brivan.exe is
-# one copy per prefix, and keys and focus are per display). The first holds the
+# The Windows-side tests and the end-to-end tests in shards run side by side,
+# each in a Wine prefix and on an Xvfb display of its own (Brivan.exe is one copy
+# per prefix, and keys and focus are per display). The first shard holds the
 # suites that time clicks or wait for keys, focus and the foreground, which a
 # loaded machine can hold up (the test command runs it once nothing is being
-# built); a new suite lands in the second.
+# built); the third, the typing suite, which then still missed keys with other
+# runs beside it, and runs alone; a new suite lands in the second.
+set(E2E_TYPING_SUITES "BothModes/TypingE2e.*")
 set(E2E_FIRST_SUITES "BothModes/BusyZalos.*:BusyE2e.*:KeyboardE2e.*:KeyboardInZaloE2e.*:KeyboardAttachedE2e.*:\
-BothModes/TypingE2e.*:SidebarE2e.*:Sessions.*")
+SidebarE2e.*:Sessions.*")
 add_test(NAME win_tests COMMAND win_tests)
 add_test(NAME e2e_tests_1 COMMAND e2e_tests --gtest_filter=${E2E_FIRST_SUITES})
-add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=-${E2E_FIRST_SUITES})
-foreach(test win_tests e2e_tests_1 e2e_tests_2)
+add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=-${E2E_FIRST_SUITES}:${E2E_TYPING_SUITES})
+add_test(NAME e2e_tests_3 COMMAND e2e_tests --gtest_filter=${E2E_TYPING_SUITES})
+foreach(test win_tests e2e_tests_1 e2e_tests_2 e2e_tests_3)
   set_tests_properties(${test} PROPERTIES TIMEOUT 900
     ENVIRONMENT "BRIVAN_WINE_PREFIX=${CMAKE_SOURCE_DIR}/build/wine/${test};DISPLAY=")
 endforeach()

@@ -8,7 +8,7 @@
 # built, beside the other builds (at the lowest priority); the first shard,
 # whose suites time clicks or wait for the foreground, starts once nothing but
 # the benchmarks and the screenshot tool is left to build (built too, so that
-# they cannot rot). Each part says how long it took. The plain native tree
+# they cannot rot); the typing suite runs alone, last. Each part says how long it took. The plain native tree
 # compiles the same unit tests without the sanitizers; it is for working on
 # them (a faster build), not a second run here.
 set -uo pipefail
@@ -77,7 +77,11 @@ report "end-to-end tests, first shard" $e2e_1 e2e_1
 report "unit tests" $unit unit
 report "Windows-side and package tests" $windows windows
 report "benchmarks and screenshot tool built" $tools tools
-step "tests"
+step "tests side by side"
+# Alone: with other runs beside it, the typing suite missed keys.
+run e2e_3 bash -c "cd build/win && ctest --output-on-failure -R e2e_tests_3"
+report "end-to-end tests, typing" $! e2e_3
+step "typing tests"
 echo "== all: $((SECONDS - started)) s"
 [ $built -eq 0 ] || status=1
 exit $status
