@@ -219,16 +219,20 @@ add_dependencies(e2e_tests Brivan standin minimal_window record_open window_auto
 # per prefix, and keys and focus are per display). The first shard holds the
 # suites that time clicks or wait for keys, focus and the foreground, which a
 # loaded machine can hold up (the test command runs it once nothing is being
-# built); the third, the typing suite, which then still missed keys with other
-# runs beside it, and runs alone; a new suite lands in the second.
+# built); the typing suite, which then still missed keys with other runs beside
+# it, runs alone; the others are split in two by their measured times, and a
+# new suite lands in the last.
 set(E2E_TYPING_SUITES "BothModes/TypingE2e.*")
 set(E2E_FIRST_SUITES "BothModes/BusyZalos.*:BusyE2e.*:KeyboardE2e.*:KeyboardInZaloE2e.*:KeyboardAttachedE2e.*:\
 SidebarE2e.*:Sessions.*")
+set(E2E_SECOND_SUITES "RestE2e.*:Modes/LifecycleHang.*:Tray.*:ZaloUpdate.*")
 add_test(NAME win_tests COMMAND win_tests)
 add_test(NAME e2e_tests_1 COMMAND e2e_tests --gtest_filter=${E2E_FIRST_SUITES})
-add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=-${E2E_FIRST_SUITES}:${E2E_TYPING_SUITES})
+add_test(NAME e2e_tests_2 COMMAND e2e_tests --gtest_filter=${E2E_SECOND_SUITES})
 add_test(NAME e2e_tests_3 COMMAND e2e_tests --gtest_filter=${E2E_TYPING_SUITES})
-foreach(test win_tests e2e_tests_1 e2e_tests_2 e2e_tests_3)
+add_test(NAME e2e_tests_4 COMMAND e2e_tests
+  --gtest_filter=-${E2E_FIRST_SUITES}:${E2E_SECOND_SUITES}:${E2E_TYPING_SUITES})
+foreach(test win_tests e2e_tests_1 e2e_tests_2 e2e_tests_3 e2e_tests_4)
   set_tests_properties(${test} PROPERTIES TIMEOUT 900
     ENVIRONMENT "BRIVAN_WINE_PREFIX=${CMAKE_SOURCE_DIR}/build/wine/${test};DISPLAY=")
 endforeach()

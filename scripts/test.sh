@@ -47,9 +47,9 @@ run() {
     exit $rc
   ) &
 }
-# The end-to-end suites that a loaded machine cannot hold up start at once,
-# beside the builds of the rest, which run at the lowest priority.
-run e2e_2 bash -c "cd build/win && ctest --output-on-failure -R e2e_tests_2"
+# The end-to-end suites that a loaded machine cannot hold up start at once, in
+# two shards, beside the builds of the rest, which run at the lowest priority.
+run e2e_2 bash -c "cd build/win && ctest --output-on-failure -j2 -R 'e2e_tests_[24]'"
 e2e_2=$!
 nice -n 19 bash -c "scripts/build.sh asan && scripts/build.sh win -- win_tests wait_window" >"$logs/builds.txt" 2>&1
 built=$?
@@ -72,7 +72,7 @@ report() {
   cat "$logs/$3.txt"
 }
 [ $built -eq 0 ] || cat "$logs/builds.txt"
-report "end-to-end tests, second shard" $e2e_2 e2e_2
+report "end-to-end tests, second and fourth shards" $e2e_2 e2e_2
 report "end-to-end tests, first shard" $e2e_1 e2e_1
 report "unit tests" $unit unit
 report "Windows-side and package tests" $windows windows
