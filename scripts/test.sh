@@ -3,14 +3,14 @@
 # portable code under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # Windows-side and end-to-end tests under Wine (each run in a prefix and on a
 # private Xvfb display of its own), and the installer packages in a prefix of
-# their own. The end-to-end tests' time is mostly Brivan's and Wine's timers, so
-# their second shard starts as soon as Brivan.exe and the test program are
-# built, beside the other builds (at the lowest priority); the first shard,
-# whose suites time clicks or wait for the foreground, starts once nothing but
-# the benchmarks and the screenshot tool is left to build (built too, so that
-# they cannot rot); the typing suite runs alone, last. Each part says how long it took. The plain native tree
-# compiles the same unit tests without the sanitizers; it is for working on
-# them (a faster build), not a second run here.
+# their own. The end-to-end tests' time is mostly Brivan's and Wine's timers:
+# two of their shards start as soon as Brivan.exe and the test program are
+# built, beside the other builds (at the lowest priority); the shard whose
+# suites time clicks or wait for the foreground starts once nothing but the
+# benchmarks and the screenshot tool is left to build (built too, so that they
+# cannot rot); the typing suite runs alone, last. Each part says how long it
+# took. The plain native tree compiles the same unit tests without the
+# sanitizers; it is for working on them (a faster build), not a second run here.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
