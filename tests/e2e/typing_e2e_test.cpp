@@ -30,7 +30,7 @@ class TypingE2e : public ::testing::TestWithParam<bool> {
     main = brivan->wait_for_shown_main_window();
     ASSERT_NE(main, nullptr);
     pane = FindWindowExW(main, nullptr, L"BrivanPane", nullptr);
-    ASSERT_TRUE(test::wait_for_hosted(main, 2)) << brivan->log();
+    ASSERT_TRUE(test::wait_until([&] { return test::count(brivan->log(), "Gắn cửa sổ") == 2; }));
     const auto pids = test::launched_pids(brivan->log());
     ASSERT_EQ(pids.size(), 2u);
     ASSERT_TRUE(test::wait_until([&] { return (zalo_a = test::zalo_window(pids[0])) != nullptr; }));
