@@ -10,6 +10,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 source scripts/wine-env.sh
 ensure_display || exit 1
+# A display started here ends with the script.
+trap stop_display EXIT
 
 status=0
 pass() { echo "ok: $*"; }
@@ -50,7 +52,7 @@ prefix=$root/build/wine/package-prefix
 WINEPREFIX=$prefix wineserver -k 2>/dev/null
 rm -rf "$prefix" "$prefix.lock"
 ensure_prefix "$prefix"
-trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
+trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null; stop_display' EXIT
 
 win() { wine "$@" 2>/dev/null | tr -d '\r'; }
 msiexec() { wine msiexec "$@" /qn >/dev/null 2>&1; }
